@@ -1,0 +1,48 @@
+#include "engine/command_table.h"
+
+#include <array>
+
+#include "engine/ansi_text.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr std::array kCommands = {
+#define CORVELLE_COMMAND_SPEC(name, word, check, hides) \
+    CommandSpec{CommandId::name, word, ArgumentCheck::check, hides},
+    CORVELLE_COMMANDS(CORVELLE_COMMAND_SPEC)
+#undef CORVELLE_COMMAND_SPEC
+};
+
+bool EqualsUpper(std::string_view text, std::string_view upperWord) {
+    if (text.size() != upperWord.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (UpperCase1252(text[i]) != upperWord[i]) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+const CommandSpec* MatchCommand(std::string_view line, std::size_t start) {
+    if (start >= line.size()) return nullptr;
+    const std::string_view rest = line.substr(start);
+    for (const CommandSpec& spec : kCommands) {
+        if (EqualsUpper(rest.substr(0, spec.word.size()), spec.word)) return &spec;
+    }
+    return nullptr;
+}
+
+std::size_t PrefixLength(std::string_view line) {
+    const std::string_view head = line.substr(0, 2);
+    return EqualsUpper(head, "Y.") || EqualsUpper(head, "N.") ? 2 : 0;
+}
+
+bool PrefixMatchesAnswer(std::string_view line, int lastAnswer) {
+    const std::string_view head = line.substr(0, 2);
+    return (EqualsUpper(head, "Y.") && lastAnswer == 6) ||
+           (EqualsUpper(head, "N.") && lastAnswer == 7);
+}
+
+}  // namespace corvelle

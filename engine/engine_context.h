@@ -1,0 +1,26 @@
+#pragma once
+#include <string>
+
+#include "engine/main_window_surface.h"
+#include "engine/output_surface.h"
+#include "engine/picture_surface.h"
+#include "engine/run_state.h"
+#include "platform/message_boxes.h"
+#include "platform/multimedia_device.h"
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+// Everything the script engine works on: the run state and the outside world it is handed.
+struct EngineContext {
+    RunState& run;
+    std::string& startupArgument;
+    OutputSurface& output;
+    PictureSurface& picture;
+    MultimediaDevice& device;
+    MessageBoxes& boxes;
+    SystemServices& system;
+    MainWindowSurface& mainWindow;
+};
+
+}  // namespace corvelle

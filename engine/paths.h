@@ -1,0 +1,13 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "engine/engine_context.h"
+
+namespace corvelle {
+
+// A path as written in a script, made absolute against the folder of the document being run
+// (the working directory when it has none). Absolute paths and the empty text stay as written.
+std::string ResolvePath(EngineContext& ctx, std::string_view path);
+
+}  // namespace corvelle

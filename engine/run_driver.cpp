@@ -1,0 +1,126 @@
+#include "engine/run_driver.h"
+
+#include <string_view>
+
+#include "engine/ansi_text.h"
+#include "engine/line_executor.h"
+#include "engine/sound_commands.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr char kCr = '\r';
+constexpr char kLf = '\n';
+
+// Keeps RunState::running true for the walk, also when the program ends through an exception
+// in tests.
+class RunningGuard {
+public:
+    explicit RunningGuard(RunState& run) : run_(run), outer_(run.running) { run_.running = true; }
+    ~RunningGuard() { run_.running = outer_; }
+    RunningGuard(const RunningGuard&) = delete;
+    RunningGuard& operator=(const RunningGuard&) = delete;
+
+private:
+    RunState& run_;
+    bool outer_;
+};
+
+// A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
+void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
+    for (char c : piece) {
+        if (c != kCr && c != kLf) buffer += c;
+    }
+}
+
+void StopSteps(EngineContext& ctx) {
+    ctx.run.runAllowed = false;
+    ctx.mainWindow.SetBusyPointer(false);
+    AbortRun(ctx);
+}
+
+bool Failed(const EngineContext& ctx) { return ctx.run.failStatus == kFail; }
+
+// Hands every line that ends in CR LF to ExecuteLine; false when the run stopped on "FAIL".
+bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
+    std::size_t start = 0;
+    for (;;) {
+        const std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) break;
+        AppendWithoutBreaks(buffer, text.substr(start, end - start));
+        ctx.run.currentLine.swap(buffer);
+        buffer.clear();
+        if (!ctx.run.currentLine.empty()) {
+            ExecuteLine(ctx);
+            if (Failed(ctx)) return false;
+        }
+        ++ctx.run.lineNumber;
+        start = end + 2;
+    }
+    AppendWithoutBreaks(buffer, text.substr(start));
+    return true;
+}
+
+}  // namespace
+
+void RunScript(EngineContext& ctx) {
+    RunningGuard guard(ctx.run);
+    if (ctx.run.checkMode) {
+        ctx.mainWindow.SetBusyPointer(true);
+    } else {
+        ctx.output.Show();
+    }
+    ctx.run.failStatus.clear();
+    ctx.run.currentLine.clear();
+    ctx.run.lineNumber = 1;
+    // The text is taken once: edits made while a command waits do not change this run.
+    const std::string text = ctx.mainWindow.EditorText();
+    std::string buffer;
+    if (!WalkLines(ctx, text, buffer)) {
+        StopSteps(ctx);
+        return;
+    }
+    ctx.run.currentLine = std::move(buffer);
+    ExecuteLine(ctx);
+    if (Failed(ctx)) {
+        StopSteps(ctx);
+    } else {
+        ctx.mainWindow.SetBusyPointer(false);
+        FinishRun(ctx);
+    }
+}
+
+void AbortRun(EngineContext& ctx) {
+    if (!ctx.startupArgument.empty()) {
+        StopAndCloseDevice(ctx);
+        ctx.system.EndProgram();
+        return;
+    }
+    ctx.output.Clear();
+    ctx.output.Hide();
+    ctx.picture.Hide();
+    ctx.mainWindow.SetBusyPointer(false);
+    StopAndCloseDevice(ctx);
+    ctx.mainWindow.SetStatusText("~");
+}
+
+void FinishRun(EngineContext& ctx) {
+    if (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX")) {
+        StopAndCloseDevice(ctx);
+        ctx.system.EndProgram();
+        return;
+    }
+    ctx.output.Clear();
+    ctx.output.Hide();
+    ctx.picture.Hide();
+    if (ctx.run.checkMode && !ctx.run.checkBeforeRun) {
+        ctx.boxes.MsgBox("Syntax appears to be OK.", box::kOk + box::kInformation, "CHECK OK");
+    }
+    StopAndCloseDevice(ctx);
+    ctx.mainWindow.SetStatusText("~");
+}
+
+void OnOutputClosed(EngineContext& ctx) { FinishRun(ctx); }
+
+}  // namespace corvelle

@@ -1,0 +1,81 @@
+#include "engine/sound_commands.h"
+
+#include <cmath>
+#include <limits>
+
+#include "engine/language.h"
+#include "engine/paths.h"
+
+namespace corvelle {
+
+namespace {
+
+void PlayFile(EngineContext& ctx, std::string_view argument, const char* deviceType) {
+    ctx.device.Command("stop");
+    ctx.device.Command("close");
+    ctx.device.SetDeviceType(deviceType);
+    // The path is used as written: upper-casing it would break it on a case-sensitive system.
+    ctx.device.SetFileName(ResolvePath(ctx, argument));
+    const bool opened = ctx.device.Command("open");
+    const bool playing = opened && ctx.device.Command("play");
+    ctx.run.soundPlaying = playing;
+    if (!playing) ctx.output.Append("Could not play \"" + std::string(argument) + "\".");
+}
+
+}  // namespace
+
+void PlayWave(EngineContext& ctx, std::string_view argument) {
+    PlayFile(ctx, argument, "WaveAudio");
+}
+
+void PlayMidi(EngineContext& ctx, std::string_view argument) {
+    PlayFile(ctx, argument, "Sequencer");
+}
+
+void CdTrack(EngineContext& ctx, std::string_view argument) {
+    ctx.device.Command("stop");
+    ctx.device.Command("close");
+    ctx.device.SetDeviceType("CDAudio");
+    ctx.device.SetFileName("");
+    ctx.device.Command("open");
+    const double k = RoundHalfEven(ReadLeadingNumber(argument) - 1.0);
+    const double limit = std::numeric_limits<std::int16_t>::max();
+    const int nexts = k > 0.0 ? static_cast<int>(std::min(k, limit)) : 0;
+    for (int i = 0; i < nexts; ++i) ctx.device.Command("next");
+    ctx.device.Command("play");
+    ctx.run.soundPlaying = false;
+}
+
+void StopPlay(EngineContext& ctx) { StopAndCloseDevice(ctx); }
+
+void WaitEos(EngineContext& ctx) {
+    ctx.run.soundDone = false;
+    if (!ctx.run.soundPlaying) return;
+    while (!ctx.run.soundDone) {
+        if (!ctx.run.soundPlaying) {
+            ctx.run.soundDone = true;
+            break;
+        }
+        ctx.system.ProcessEvents();
+    }
+}
+
+void StopAndCloseDevice(EngineContext& ctx) {
+    ctx.device.Command("stop");
+    ctx.device.Command("close");
+    ctx.run.soundPlaying = false;
+}
+
+void OnPlayCompleted(EngineContext& ctx, int code) {
+    if (code == notify::kSuccessful) {
+        ctx.run.soundPlaying = false;
+        ctx.run.soundDone = true;
+    } else if (code == notify::kFailure && ctx.run.soundPlaying) {
+        // Playing broke off on the way: no successful completion will come.
+        ctx.run.soundPlaying = false;
+        ctx.run.soundDone = true;
+        ctx.output.Append("Playing stopped: the sound could not be played to its end.");
+    }
+}
+
+}  // namespace corvelle

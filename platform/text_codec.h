@@ -1,0 +1,13 @@
+#pragma once
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace corvelle {
+
+// The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip.
+QString ToQString(std::string_view bytes);
+// Characters outside the code page become 0x1A.
+std::string FromQString(const QString& text);
+
+}  // namespace corvelle

@@ -1,0 +1,188 @@
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "engine/engine_context.h"
+#include "platform/common_dialogs.h"
+#include "tests/support/transcript.h"
+
+namespace corvelle::testing {
+
+// Thrown by the fake's EndProgram, so that a test sees the end of the program.
+struct ProgramEnded {};
+
+class FakeOutput : public OutputSurface {
+public:
+    explicit FakeOutput(Transcript& log) : log_(log) {}
+    void Append(const std::string& item) override;
+    void Clear() override;
+    void SetTitle(const std::string& title) override;
+    void SetStatus(const std::string& text) override;
+    void SetFontSize(double points) override;
+    void SetFontName(const std::string& name) override;
+    void SetForeColour(ColourValue colour) override;
+    void SetBackColour(ColourValue colour) override;
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() override { return visible; }
+    void SetTimerEnabled(bool enabled) override;
+
+    std::vector<std::string> items;
+    bool visible = false;
+    bool timerEnabled = false;
+    std::string title, status, fontName;
+    double fontSize = 0;
+    ColourValue foreColour = 0xFFFFFF, backColour = 0;
+
+private:
+    Transcript& log_;
+};
+
+class FakePicture : public PictureSurface {
+public:
+    explicit FakePicture(Transcript& log) : log_(log) {}
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() override { return visible; }
+    void HideImage() override;
+    bool LoadImage(const std::string& path, TwipSize* naturalSize) override;
+    bool PlaceImage(const TwipRect& rect, bool stretch) override;
+    void SetLabelText(const std::string& text) override;
+    void SetLabelVisible(bool visible) override;
+    void SetBackColour(ColourValue colour) override;
+
+    // Pictures the fake can "load": path -> natural size in twips.
+    std::map<std::string, TwipSize> pictures;
+    bool visible = false;
+    bool imageVisible = false;
+    bool labelVisible = false;
+    std::string labelText;
+    TwipRect imageRect;
+    bool stretch = false;
+    std::optional<ColourValue> backColour;
+
+private:
+    Transcript& log_;
+};
+
+class FakeDevice : public MultimediaDevice {
+public:
+    explicit FakeDevice(Transcript& log) : log_(log) {}
+    void SetDeviceType(const std::string& type) override;
+    void SetFileName(const std::string& path) override;
+    bool Command(const std::string& command) override;
+    int Tracks() override;
+    void SetNotify(std::function<void(int)> handler) override { notify = std::move(handler); }
+
+    int tracks = 0;
+    // Files whose "open" fails.
+    std::vector<std::string> unplayable;
+    std::string deviceType, fileName;
+    std::function<void(int)> notify;
+
+private:
+    Transcript& log_;
+};
+
+class FakeBoxes : public MessageBoxes, public CommonDialogs {
+public:
+    explicit FakeBoxes(Transcript& log) : log_(log) {}
+    int MsgBox(const std::string& text, int code, const std::string& title) override;
+    InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
+                            const std::string& defaultText) override;
+    int ShowOpen(CommonDialog& dialog) override;
+    int ShowSave(CommonDialog& dialog) override;
+    int ShowPrinter(int flags) override;
+
+    // Answers given in order. An OK-only box needs none; any other box without an answer
+    // queued fails the test.
+    std::deque<int> answers;
+    std::deque<InputBoxAnswer> inputs;
+    // A chosen path, or nullopt for Cancel.
+    std::deque<std::optional<std::string>> fileChoices;
+    std::deque<int> printerResults;
+    // Called while a message box is up (after it was logged, before it returns).
+    std::function<void()> whileBoxShown;
+
+private:
+    int ShowFile(const char* kind, CommonDialog& dialog);
+    Transcript& log_;
+};
+
+class FakeSystem : public SystemServices {
+public:
+    explicit FakeSystem(Transcript& log) : log_(log) {}
+    bool StartProcess(const std::string& commandLine, const std::string& workingDir) override;
+    bool CopyFile(const std::string& source, const std::string& destination,
+                  std::string* error) override;
+    DeleteResult DeleteFiles(const std::string& pattern) override;
+    void Beep() override;
+    void ProcessEvents() override;
+    void EndProgram() override;
+    TwipSize ScreenSize() override { return screen; }
+    void SetBusyPointer(bool busy) override;
+
+    // Events delivered one per ProcessEvents call; a wait with none left fails the test.
+    std::deque<std::pair<std::string, std::function<void()>>> events;
+    std::vector<std::string> startable;  // command lines that start
+    bool copySucceeds = true;
+    DeleteResult deleteResult{1, {}, {}};
+    TwipSize screen{9600, 7200};  // 640 x 480 pixels
+    bool busy = false;
+
+private:
+    Transcript& log_;
+};
+
+class FakeMainWindow : public MainWindowSurface {
+public:
+    explicit FakeMainWindow(Transcript& log) : log_(log) {}
+    void SetStatusText(const std::string& text) override;
+    void SetBusyPointer(bool busy) override;
+    std::string EditorText() override { return editorText; }
+    void RequestClose() override;
+    std::string DocumentFolder() override { return documentFolder; }
+
+    std::string editorText;
+    std::string statusText;
+    std::string documentFolder = "/doc";
+    bool busy = false;
+    bool logStatus = true;
+    // What closing does; default: the program ends.
+    std::function<void()> onClose;
+
+private:
+    Transcript& log_;
+};
+
+// All fakes, one run state and the context that joins them.
+class FakePlatform {
+public:
+    FakePlatform();
+    FakePlatform(const FakePlatform&) = delete;
+    FakePlatform& operator=(const FakePlatform&) = delete;
+
+    // Queues a window event for the next wait: "tick", "click", "key N", "notify N",
+    // "close-output", or several separated by blanks with a repeat count ("tick*3").
+    void Queue(const std::string& events);
+    // Runs text through the run driver; true when the program ended.
+    bool Run(const std::string& text, bool check = false);
+
+    Transcript log;
+    RunState run;
+    std::string startupArgument;
+    FakeOutput output{log};
+    FakePicture picture{log};
+    FakeDevice device{log};
+    FakeBoxes boxes{log};
+    FakeSystem system{log};
+    FakeMainWindow mainWindow{log};
+    EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
+};
+
+}  // namespace corvelle::testing
