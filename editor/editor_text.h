@@ -1,0 +1,18 @@
+#pragma once
+#include <QString>
+#include <string>
+
+class QPlainTextEdit;
+
+namespace corvelle {
+
+// The editor text is Windows-1252 bytes with lines joined by CR LF; a lone LF may stand inside a
+// line. In the widget each line is a block and a lone LF is a line separator (U+2028), so both
+// survive display and come back unchanged.
+QString EditorBytesToWidgetText(const std::string& bytes);
+std::string WidgetRawTextToEditorBytes(const QString& rawText);
+
+void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes);
+std::string EditorBytes(const QPlainTextEdit& editor);
+
+}  // namespace corvelle
