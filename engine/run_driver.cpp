@@ -40,7 +40,9 @@ void StopSteps(EngineContext& ctx) {
     AbortRun(ctx);
 }
 
-bool Failed(const EngineContext& ctx) { return ctx.run.failStatus == kFail; }
+bool Failed(const EngineContext& ctx) {
+    return ctx.run.failStatus == kFail;
+}
 
 // Hands every line that ends in CR LF to ExecuteLine; false when the run stopped on "FAIL".
 bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
@@ -121,6 +123,8 @@ void FinishRun(EngineContext& ctx) {
     ctx.mainWindow.SetStatusText("~");
 }
 
-void OnOutputClosed(EngineContext& ctx) { FinishRun(ctx); }
+void OnOutputClosed(EngineContext& ctx) {
+    FinishRun(ctx);
+}
 
 }  // namespace corvelle
