@@ -1,11 +1,13 @@
 #include "app/program.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/placeholder_picture.h"
 #include "editor/form1.h"
 #include "engine/ansi_text.h"
+#include "engine/immediate_window.h"
 #include "engine/output_window.h"
 #include "engine/run_driver.h"
 #include "engine/sound_commands.h"
@@ -53,6 +55,9 @@ Program::Program(std::string argument)
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
+    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
+    QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
+                     [this] { immediate->Open(); });
     dialogs.SetParentWindow(form1.get());
     system.SetScreenWindow(form1.get());
     system.SetBeforeEnd([this] {

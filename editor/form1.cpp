@@ -78,9 +78,8 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    for (const char* name :
-         {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref", "mnufprintsetup", "mnufprint",
-          "mnutdecode", "mnutcode", "mnuimmediate"}) {
+    for (const char* name : {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref",
+                             "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
         Action(name)->setEnabled(false);
     }
     for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
@@ -94,7 +93,7 @@ void Form1::ConnectCommands() {
 }
 
 void Form1::Guarded(const std::function<void()>& command) {
-    if (ctx_ == nullptr || ctx_->run.running) return;
+    if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
     for (QAction* action : runActions) action->setEnabled(false);
     command();
     for (QAction* action : runActions) action->setEnabled(true);
