@@ -39,15 +39,15 @@ void WaitUntil(EngineContext& ctx, auto done) {
 }  // namespace
 
 void Timer(EngineContext& ctx, std::string_view argument) {
-    ctx.run.tickCount = 0;
     const std::optional<std::int16_t> seconds = ReadSeconds(argument);
     if (!seconds) {
-        // A wait of unknown length would be a guess; the run goes on with the next line.
-        ctx.run.tickTarget = 0;
+        // A wait of unknown length would be a guess: the line is reported and the run goes on.
+        // The counters are left alone, for a wait this line may have been typed inside.
         ctx.output.Append("TIMER needs a number of seconds from -32768 to 32767, not \"" +
                           std::string(argument) + "\".");
         return;
     }
+    ctx.run.tickCount = 0;
     ctx.run.tickTarget = *seconds;
     const ScopedFlag waiting(ctx.run.waiting);
     ctx.output.SetTimerEnabled(true);

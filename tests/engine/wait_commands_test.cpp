@@ -77,6 +77,17 @@ TEST(Timer, ArgumentThatIsNoNumberOrTooLargeIsReportedAndDoesNotWait) {
     }
 }
 
+TEST(Timer, FaultyLineTypedDuringAWaitLeavesThatWaitAlone) {
+    FakePlatform fake;
+    fake.Queue("tick");
+    fake.system.events.emplace_back("immediate", [&] { RunImmediate(fake, "TIMER.ten"); });
+    fake.Queue("tick*2");
+    fake.Run("TIMER.3\r\nECHO.after");
+    EXPECT_TRUE(fake.system.events.empty());
+    EXPECT_EQ(fake.run.tickCount, 3);
+    EXPECT_TRUE(Ran(fake.log, "ECHO.after"));
+}
+
 TEST(Timer, LargestArgumentWaitsUntilAClick) {
     FakePlatform fake;
     fake.Queue("tick click");
