@@ -1,0 +1,309 @@
+#include "platform/gst_device.h"
+
+#include <gst/gst.h>
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
+
+#include "tests/support/media_fixtures.h"
+
+namespace corvelle {
+namespace {
+
+using testing::MediaFixtures;
+
+// What a test sink received: 16-bit stereo at 44.1 kHz, as runs of equal left-channel values.
+struct Capture {
+    struct Run {
+        std::int16_t value;
+        std::int64_t frames;
+    };
+    std::mutex mutex;
+    std::int64_t frames = 0;
+    int peak = 0;
+    std::vector<Run> runs;
+
+    void Add(const std::int16_t* samples, std::int64_t count) {
+        std::lock_guard lock(mutex);
+        for (std::int64_t i = 0; i + 1 < count; i += 2) {
+            const std::int16_t left = samples[i];
+            peak = std::max(peak, std::abs(static_cast<int>(left)));
+            if (runs.empty() || runs.back().value != left) runs.push_back({left, 0});
+            ++runs.back().frames;
+            ++frames;
+        }
+    }
+    std::int64_t Frames() {
+        std::lock_guard lock(mutex);
+        return frames;
+    }
+};
+
+void OnHandoff(GstElement*, GstBuffer* buffer, GstPad*, gpointer capture) {
+    GstMapInfo map;
+    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
+    static_cast<Capture*>(capture)->Add(reinterpret_cast<const std::int16_t*>(map.data),
+                                        static_cast<std::int64_t>(map.size / 2));
+    gst_buffer_unmap(buffer, &map);
+}
+
+// capsfilter ! fakesink in one bin: plays in real time and records every sample.
+GstElement* MakeCaptureSink(Capture* capture) {
+    GstElement* bin = gst_bin_new(nullptr);
+    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
+    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+    GstCaps* caps =
+        gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved");
+    g_object_set(filter, "caps", caps, nullptr);
+    gst_caps_unref(caps);
+    g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
+    g_signal_connect(sink, "handoff", G_CALLBACK(OnHandoff), capture);
+    gst_bin_add_many(GST_BIN(bin), filter, sink, nullptr);
+    gst_element_link(filter, sink);
+    GstPad* pad = gst_element_get_static_pad(filter, "sink");
+    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
+    gst_object_unref(pad);
+    return bin;
+}
+
+class GstDeviceTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(media.IsValid());
+        device.SetAudioSink([this] { return MakeCaptureSink(&capture); });
+        device.SetNotify([this](int code) { codes.push_back(code); });
+    }
+
+    // Processes events until a completion arrives or the time is up.
+    std::optional<int> WaitForCompletion(int milliseconds = 5000) {
+        bool timedOut = false;
+        QTimer deadline;
+        deadline.setSingleShot(true);
+        QObject::connect(&deadline, &QTimer::timeout, [&] { timedOut = true; });
+        deadline.start(milliseconds);
+        const std::size_t before = codes.size();
+        while (codes.size() == before && !timedOut) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        if (codes.size() == before) return std::nullopt;
+        return codes.back();
+    }
+
+    bool OpenFile(const char* type, const std::string& path) {
+        device.SetDeviceType(type);
+        device.SetFileName(path);
+        return device.Command("open");
+    }
+
+    MediaFixtures media;
+    Capture capture;
+    GstMultimediaDevice device;
+    std::vector<int> codes;
+};
+
+constexpr std::int64_t kHalfSecond = MediaFixtures::kWavRate / 2;
+
+TEST_F(GstDeviceTest, WavPlaysToItsEndAndReportsSuccess) {
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.5)));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_EQ(capture.Frames(), kHalfSecond);
+    EXPECT_GT(capture.peak, 10000);
+    EXPECT_EQ(codes.size(), 1u);
+}
+
+TEST_F(GstDeviceTest, MidiPlaysThroughTheConfiguredSoundfont) {
+    EXPECT_EQ(device.Soundfont(), "/usr/share/sounds/sf2/TimGM6mb.sf2");
+    const std::string midi = media.Midi("note.mid", 0.5);
+    ASSERT_TRUE(OpenFile("Sequencer", midi));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_NEAR(static_cast<double>(capture.Frames()), kHalfSecond, kHalfSecond * 0.2);
+    EXPECT_GT(capture.peak, 100);  // the synthesiser sounded the note
+
+    // The soundfont really is the one set: without it the synthesiser cannot start.
+    device.Command("close");
+    device.SetSoundfont(media.Folder() + "/missing.sf2");
+    EXPECT_FALSE(OpenFile("Sequencer", midi));
+}
+
+TEST_F(GstDeviceTest, FilesThatCannotPlayFailToOpen) {
+    const std::string cases[] = {
+        media.Folder() + "/missing.wav",
+        media.Text("words.wav", "not a sound at all, just a few words of text"),
+        media.Text("empty.wav", ""),
+        media.Folder(),
+        "",
+    };
+    for (const std::string& path : cases) {
+        EXPECT_FALSE(OpenFile("WaveAudio", path)) << path;
+        EXPECT_FALSE(device.Command("play")) << path;
+    }
+    EXPECT_FALSE(OpenFile("Sequencer", media.Text("words.mid", "MThd but not really")));
+    EXPECT_FALSE(OpenFile("NoSuchDevice", media.Wav("tone.wav", 0.1)));
+}
+
+TEST_F(GstDeviceTest, FileNamesAreWindows1252Bytes) {
+    const std::string onDisk = media.Wav("t\xC3\xB6ne.wav", 0.1);  // "töne.wav" in UTF-8
+    const std::string asScriptBytes = media.Folder() + "/t\xF6ne.wav";
+    EXPECT_TRUE(OpenFile("WaveAudio", asScriptBytes)) << onDisk;
+}
+
+TEST_F(GstDeviceTest, CommandsWithNothingOpen) {
+    EXPECT_TRUE(device.Command("stop"));
+    EXPECT_TRUE(device.Command("close"));
+    EXPECT_FALSE(device.Command("play"));
+    EXPECT_FALSE(device.Command("next"));
+    EXPECT_FALSE(device.Command("rewind"));
+    EXPECT_EQ(device.Tracks(), 0);
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.1)));
+    EXPECT_FALSE(device.Command("next"));  // only a CD has tracks
+    EXPECT_EQ(device.Tracks(), 0);
+}
+
+TEST_F(GstDeviceTest, StopEndsPlayingWithoutACompletion) {
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.3)));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_TRUE(device.Command("stop"));
+    EXPECT_TRUE(device.Command("close"));
+    EXPECT_EQ(WaitForCompletion(600), std::nullopt);
+    EXPECT_LT(capture.Frames(), MediaFixtures::kWavRate * 3 / 10);
+}
+
+// The end of a sound that was never waited for must not be taken for the end of the next one.
+TEST_F(GstDeviceTest, ASupersededSoundsEndIsNotReported) {
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("short.wav", 0.1)));
+    ASSERT_TRUE(device.Command("play"));
+    std::this_thread::sleep_for(std::chrono::milliseconds(400));  // it ends; nobody looks
+    device.Command("stop");
+    device.Command("close");
+    const std::int64_t firstFrames = capture.Frames();
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.5)));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_EQ(capture.Frames() - firstFrames, kHalfSecond);
+    EXPECT_EQ(codes.size(), 1u);
+}
+
+// A completion must also come through to a wait nested inside another event handler.
+TEST_F(GstDeviceTest, CompletionReachesANestedWait) {
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.2)));
+    std::optional<int> nested;
+    bool done = false;
+    QTimer::singleShot(0, [&] {
+        ASSERT_TRUE(device.Command("play"));
+        nested = WaitForCompletion();
+        done = true;
+    });
+    while (!done) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(nested, notify::kSuccessful);
+}
+
+void PostErrorOnRender(GstElement* sink, GstBuffer*, GstPad*, gpointer) {
+    GError* error = g_error_new_literal(GST_RESOURCE_ERROR, GST_RESOURCE_ERROR_WRITE, "gone");
+    gst_element_post_message(sink, gst_message_new_error(GST_OBJECT(sink), error, "test"));
+    g_error_free(error);
+}
+
+TEST_F(GstDeviceTest, AnErrorWhilePlayingReportsFailureOnce) {
+    device.SetAudioSink([] {
+        GstElement* sink = gst_element_factory_make("fakesink", nullptr);
+        g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
+        g_signal_connect(sink, "handoff", G_CALLBACK(PostErrorOnRender), nullptr);
+        return sink;
+    });
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("tone.wav", 0.3)));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kFailure);
+    EXPECT_EQ(WaitForCompletion(600), std::nullopt);
+    EXPECT_FALSE(device.Command("play"));
+}
+
+// Without a sound card the default sink plays silently in real time and still ends.
+TEST(GstDeviceDefaultSink, PlaysToTheEnd) {
+    MediaFixtures media;
+    GstMultimediaDevice device;
+    int code = 0;
+    device.SetNotify([&](int c) { code = c; });
+    device.SetDeviceType("WaveAudio");
+    device.SetFileName(media.Wav("tone.wav", 0.2));
+    ASSERT_TRUE(device.Command("open"));
+    ASSERT_TRUE(device.Command("play"));
+    QTimer::singleShot(5000, [&] { code = -1; });
+    while (code == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    EXPECT_EQ(code, notify::kSuccessful);
+}
+
+class GstCdTest : public GstDeviceTest {
+protected:
+    static constexpr int kSectors[] = {30, 24, 18};  // tracks of 0.4, 0.32 and 0.24 s
+
+    bool OpenDisc(const std::string& image) {
+        device.SetCdDevice(image);
+        device.SetDeviceType("CDAudio");
+        device.SetFileName("");
+        return device.Command("open");
+    }
+    std::string Disc() { return media.CdImage("disc", {kSectors[0], kSectors[1], kSectors[2]}); }
+    // Runs expected when playing from a 0-based track to the end of the disc.
+    static std::vector<std::pair<int, std::int64_t>> FromTrack(int first) {
+        std::vector<std::pair<int, std::int64_t>> runs;
+        for (int t = first; t < 3; ++t) {
+            runs.emplace_back(MediaFixtures::TrackValue(t + 1),
+                              MediaFixtures::SectorFrames(kSectors[t]));
+        }
+        return runs;
+    }
+    std::vector<std::pair<int, std::int64_t>> Played() {
+        std::vector<std::pair<int, std::int64_t>> runs;
+        for (const Capture::Run& run : capture.runs) runs.emplace_back(run.value, run.frames);
+        return runs;
+    }
+};
+
+TEST_F(GstCdTest, CountsTheTracksOfTheImage) {
+    ASSERT_TRUE(OpenDisc(Disc()));
+    EXPECT_EQ(device.Tracks(), 3);
+    device.Command("close");
+    EXPECT_EQ(device.Tracks(), 0);
+    EXPECT_FALSE(OpenDisc(media.Folder() + "/missing.cue"));
+    EXPECT_EQ(device.Tracks(), 0);
+    EXPECT_FALSE(OpenDisc(media.Text("bad.cue", "this is no disc")));
+    EXPECT_EQ(device.Tracks(), 0);
+}
+
+TEST_F(GstCdTest, PlaysFromTheTrackReachedByNextToTheEndOfTheDisc) {
+    const std::string disc = Disc();
+    for (int nexts = 0; nexts < 3; ++nexts) {
+        capture.runs.clear();
+        ASSERT_TRUE(OpenDisc(disc));
+        for (int i = 0; i < nexts; ++i) EXPECT_TRUE(device.Command("next"));
+        ASSERT_TRUE(device.Command("play"));
+        EXPECT_EQ(WaitForCompletion(), notify::kSuccessful) << nexts;
+        EXPECT_EQ(Played(), FromTrack(nexts)) << nexts << " next commands";
+        device.Command("stop");
+        device.Command("close");
+    }
+}
+
+TEST_F(GstCdTest, NextStopsAtTheLastTrack) {
+    ASSERT_TRUE(OpenDisc(Disc()));
+    EXPECT_TRUE(device.Command("next"));
+    EXPECT_TRUE(device.Command("next"));
+    EXPECT_FALSE(device.Command("next"));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_EQ(Played(), FromTrack(2));
+}
+
+}  // namespace
+}  // namespace corvelle
