@@ -14,66 +14,15 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
 
 namespace corvelle {
 namespace {
 
+using testing::MakeCaptureSink;
 using testing::MediaFixtures;
-
-// What a test sink received: 16-bit stereo at 44.1 kHz, as runs of equal left-channel values.
-struct Capture {
-    struct Run {
-        std::int16_t value;
-        std::int64_t frames;
-    };
-    std::mutex mutex;
-    std::int64_t frames = 0;
-    int peak = 0;
-    std::vector<Run> runs;
-
-    void Add(const std::int16_t* samples, std::int64_t count) {
-        std::lock_guard lock(mutex);
-        for (std::int64_t i = 0; i + 1 < count; i += 2) {
-            const std::int16_t left = samples[i];
-            peak = std::max(peak, std::abs(static_cast<int>(left)));
-            if (runs.empty() || runs.back().value != left) runs.push_back({left, 0});
-            ++runs.back().frames;
-            ++frames;
-        }
-    }
-    std::int64_t Frames() {
-        std::lock_guard lock(mutex);
-        return frames;
-    }
-};
-
-void OnHandoff(GstElement*, GstBuffer* buffer, GstPad*, gpointer capture) {
-    GstMapInfo map;
-    if (!gst_buffer_map(buffer, &map, GST_MAP_READ)) return;
-    static_cast<Capture*>(capture)->Add(reinterpret_cast<const std::int16_t*>(map.data),
-                                        static_cast<std::int64_t>(map.size / 2));
-    gst_buffer_unmap(buffer, &map);
-}
-
-// capsfilter ! fakesink in one bin: plays in real time and records every sample.
-GstElement* MakeCaptureSink(Capture* capture) {
-    GstElement* bin = gst_bin_new(nullptr);
-    GstElement* filter = gst_element_factory_make("capsfilter", nullptr);
-    GstElement* sink = gst_element_factory_make("fakesink", nullptr);
-    GstCaps* caps =
-        gst_caps_from_string("audio/x-raw,format=S16LE,rate=44100,channels=2,layout=interleaved");
-    g_object_set(filter, "caps", caps, nullptr);
-    gst_caps_unref(caps);
-    g_object_set(sink, "sync", TRUE, "signal-handoffs", TRUE, nullptr);
-    g_signal_connect(sink, "handoff", G_CALLBACK(OnHandoff), capture);
-    gst_bin_add_many(GST_BIN(bin), filter, sink, nullptr);
-    gst_element_link(filter, sink);
-    GstPad* pad = gst_element_get_static_pad(filter, "sink");
-    gst_element_add_pad(bin, gst_ghost_pad_new("sink", pad));
-    gst_object_unref(pad);
-    return bin;
-}
+using testing::SampleCapture;
 
 class GstDeviceTest : public ::testing::Test {
 protected:
@@ -105,7 +54,7 @@ protected:
     }
 
     MediaFixtures media;
-    Capture capture;
+    SampleCapture capture;
     GstMultimediaDevice device;
     std::vector<int> codes;
 };
@@ -117,7 +66,7 @@ TEST_F(GstDeviceTest, WavPlaysToItsEndAndReportsSuccess) {
     ASSERT_TRUE(device.Command("play"));
     EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
     EXPECT_EQ(capture.Frames(), kHalfSecond);
-    EXPECT_GT(capture.peak, 10000);
+    EXPECT_GT(capture.Peak(), 10000);
     EXPECT_EQ(codes.size(), 1u);
 }
 
@@ -128,7 +77,7 @@ TEST_F(GstDeviceTest, MidiPlaysThroughTheConfiguredSoundfont) {
     ASSERT_TRUE(device.Command("play"));
     EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
     EXPECT_NEAR(static_cast<double>(capture.Frames()), kHalfSecond, kHalfSecond * 0.2);
-    EXPECT_GT(capture.peak, 100);  // the synthesiser sounded the note
+    EXPECT_GT(capture.Peak(), 100);  // the synthesiser sounded the note
 
     // The soundfont really is the one set: without it the synthesiser cannot start.
     device.Command("close");
@@ -255,17 +204,12 @@ protected:
     }
     std::string Disc() { return media.CdImage("disc", {kSectors[0], kSectors[1], kSectors[2]}); }
     // Runs expected when playing from a 0-based track to the end of the disc.
-    static std::vector<std::pair<int, std::int64_t>> FromTrack(int first) {
-        std::vector<std::pair<int, std::int64_t>> runs;
+    static std::vector<SampleCapture::Run> FromTrack(int first) {
+        std::vector<SampleCapture::Run> runs;
         for (int t = first; t < 3; ++t) {
-            runs.emplace_back(MediaFixtures::TrackValue(t + 1),
-                              MediaFixtures::SectorFrames(kSectors[t]));
+            runs.push_back(
+                {MediaFixtures::TrackValue(t + 1), MediaFixtures::SectorFrames(kSectors[t])});
         }
-        return runs;
-    }
-    std::vector<std::pair<int, std::int64_t>> Played() {
-        std::vector<std::pair<int, std::int64_t>> runs;
-        for (const Capture::Run& run : capture.runs) runs.emplace_back(run.value, run.frames);
         return runs;
     }
 };
@@ -284,12 +228,12 @@ TEST_F(GstCdTest, CountsTheTracksOfTheImage) {
 TEST_F(GstCdTest, PlaysFromTheTrackReachedByNextToTheEndOfTheDisc) {
     const std::string disc = Disc();
     for (int nexts = 0; nexts < 3; ++nexts) {
-        capture.runs.clear();
+        capture.Clear();
         ASSERT_TRUE(OpenDisc(disc));
         for (int i = 0; i < nexts; ++i) EXPECT_TRUE(device.Command("next"));
         ASSERT_TRUE(device.Command("play"));
         EXPECT_EQ(WaitForCompletion(), notify::kSuccessful) << nexts;
-        EXPECT_EQ(Played(), FromTrack(nexts)) << nexts << " next commands";
+        EXPECT_EQ(capture.Runs(), FromTrack(nexts)) << nexts << " next commands";
         device.Command("stop");
         device.Command("close");
     }
@@ -302,7 +246,7 @@ TEST_F(GstCdTest, NextStopsAtTheLastTrack) {
     EXPECT_FALSE(device.Command("next"));
     ASSERT_TRUE(device.Command("play"));
     EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
-    EXPECT_EQ(Played(), FromTrack(2));
+    EXPECT_EQ(capture.Runs(), FromTrack(2));
 }
 
 }  // namespace
