@@ -47,11 +47,13 @@ GstBusSyncReply ForwardToDeviceBus(GstBus*, GstMessage* message, gpointer device
     return GST_BUS_DROP;
 }
 
-void OnElementSetup(GstElement*, GstElement* element, gpointer soundfont) {
+// Read when the element is made, so that the setting in force at that moment applies.
+void OnElementSetup(GstElement*, GstElement* element, gpointer device) {
     GstElementFactory* factory = gst_element_get_factory(element);
     if (factory == nullptr) return;
     if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
-        g_object_set(element, "soundfont", static_cast<const char*>(soundfont), nullptr);
+        const std::string& soundfont = static_cast<GstMultimediaDevice*>(device)->Soundfont();
+        g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
     }
 }
 
@@ -190,8 +192,7 @@ GstElement* GstMultimediaDevice::MakeFilePipeline() {
     g_object_set(playbin, "uri", uri, "audio-sink", sink, nullptr);
     g_free(uri);
     gst_util_set_object_arg(G_OBJECT(playbin), "flags", "audio+soft-volume");
-    g_signal_connect(playbin, "element-setup", G_CALLBACK(OnElementSetup),
-                     const_cast<char*>(soundfont_.c_str()));
+    g_signal_connect(playbin, "element-setup", G_CALLBACK(OnElementSetup), this);
     return playbin;
 }
 

@@ -22,6 +22,7 @@ namespace corvelle {
 // Completion reaches the GUI thread through one device-wide bus: every pipeline's bus hands its
 // end-of-stream and error messages over to it, and a socket notifier on its fd drains it. That
 // works inside nested waits, and a closed pipeline's late messages are dropped with it.
+// Create it after the QApplication, on the GUI thread.
 class GstMultimediaDevice : public MultimediaDevice {
 public:
     static constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";

@@ -249,5 +249,17 @@ TEST_F(GstCdTest, NextStopsAtTheLastTrack) {
     EXPECT_EQ(capture.Runs(), FromTrack(2));
 }
 
+TEST_F(GstCdTest, NextWhilePlayingMovesOnAtOnce) {
+    ASSERT_TRUE(OpenDisc(Disc()));
+    ASSERT_TRUE(device.Command("play"));
+    QTimer::singleShot(150, [this] { EXPECT_TRUE(device.Command("next")); });
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    const std::vector<SampleCapture::Run> runs = capture.Runs();
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].value, MediaFixtures::TrackValue(1));
+    EXPECT_LT(runs[0].frames, MediaFixtures::SectorFrames(kSectors[0]));  // left early
+    EXPECT_EQ(std::vector(runs.begin() + 1, runs.end()), FromTrack(1));
+}
+
 }  // namespace
 }  // namespace corvelle
