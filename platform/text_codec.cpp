@@ -7,7 +7,8 @@ namespace corvelle {
 
 QString ToQString(std::string_view bytes) {
     QStringDecoder decoder("windows-1252");
-    return QString(decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
+    return QString(
+        decoder.decode(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size()))));
 }
 
 std::string FromQString(const QString& text) {
