@@ -9,18 +9,14 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "engine/run_driver.h"
-#include "engine/sound_commands.h"
 #include "platform/gst_device.h"
 #include "tests/support/capture_sink.h"
-#include "tests/support/fake_platform.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/real_device_engine.h"
 
 namespace corvelle {
 namespace {
@@ -88,34 +84,7 @@ private:
     std::optional<Clock::time_point> at_;
 };
 
-// The engine with the real device; the other surfaces are the recording fakes.
-class Bench {
-public:
-    Bench() {
-        fake.system.realEvents = true;
-        fake.mainWindow.documentFolder = media.Folder();
-        device.SetNotify([this](int code) { OnPlayCompleted(ctx, code); });
-        fake.log.onAdd = [this](const std::string& line) {
-            if (const auto found = at.find(line); found != at.end()) found->second();
-        };
-    }
-    void Run(const std::string& text) {
-        fake.log.Clear();
-        fake.mainWindow.editorText = text;
-        RunScript(ctx);
-    }
-    // The moment the run driver starts a line.
-    void MarkLine(const std::string& line, std::function<void()> action) {
-        at["form1.status \"" + line + "\""] = std::move(action);
-    }
-
-    MediaFixtures media;
-    testing::FakePlatform fake;
-    GstMultimediaDevice device;
-    EngineContext ctx{fake.run, fake.startupArgument, fake.output, fake.picture,
-                      device,   fake.boxes,           fake.system, fake.mainWindow};
-    std::map<std::string, std::function<void()>> at;
-};
+using Bench = testing::RealDeviceEngine;
 
 // Bare playbin, the same file and sink, straight to PLAYING: the least any player pays.
 double BaselineStartMs(const std::string& path, SampleCapture& capture) {
@@ -144,7 +113,7 @@ void MeasureStart(Bench& bench) {
         return sink;
     });
     Clock::time_point lineStart;
-    bench.MarkLine("PLAYWAVE.short.wav", [&] { lineStart = Clock::now(); });
+    bench.AtLine("PLAYWAVE.short.wav", [&] { lineStart = Clock::now(); });
     std::vector<double> handed, played, baseline;
     for (int i = 0; i < kRepeats; ++i) {
         capture.Clear();
@@ -183,7 +152,7 @@ void MeasureEnd(Bench& bench) {
     SampleCapture capture;
     bench.device.SetAudioSink([&] { return testing::MakeCaptureSink(&capture); });
     Clock::time_point after;
-    bench.MarkLine("ECHO.after", [&] { after = Clock::now(); });
+    bench.AtLine("ECHO.after", [&] { after = Clock::now(); });
     std::vector<double> delays;
     for (int i = 0; i < kRepeats; ++i) {
         capture.Clear();
@@ -199,12 +168,12 @@ void MeasureWaitCpu(Bench& bench) {
     bench.device.SetAudioSink(std::string(GstMultimediaDevice::kDefaultSink));
     double cpuStart = 0, cpuEnd = 0, processStart = 0, processEnd = 0;
     Clock::time_point wallStart, wallEnd;
-    bench.MarkLine("WAITEOS.", [&] {
+    bench.AtLine("WAITEOS.", [&] {
         wallStart = Clock::now();
         cpuStart = ThreadCpuSeconds();
         processStart = ProcessCpuSeconds();
     });
-    bench.MarkLine("ECHO.after", [&] {
+    bench.AtLine("ECHO.after", [&] {
         cpuEnd = ThreadCpuSeconds();
         processEnd = ProcessCpuSeconds();
         wallEnd = Clock::now();
@@ -228,7 +197,7 @@ void MeasureWaitCpu(Bench& bench) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    corvelle::Bench bench;
+    corvelle::testing::RealDeviceEngine bench;
     std::printf(
         "sound_bench: median and worst of %d runs; ratio = median / target, <= 1 meets it\n",
         corvelle::kRepeats);

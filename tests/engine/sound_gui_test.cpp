@@ -4,12 +4,12 @@
 
 #include <QListWidget>
 #include <QTest>
-#include <QTimer>
 
 #include "engine/sound_commands.h"
 #include "platform/gst_device.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/real_device_engine.h"
 #include "tests/support/real_windows.h"
 
 namespace corvelle::testing {
@@ -73,9 +73,7 @@ TEST_F(SoundGui, EscapeInTheOutputListStopsTheSoundAndTheRun) {
     EXPECT_FALSE(windows.fake.run.soundPlaying);
     EXPECT_FALSE(windows.output->Window()->isVisible());
     const std::int64_t framesAfterRun = capture.Frames();
-    bool over = false;
-    QTimer::singleShot(300, [&] { over = true; });
-    while (!over) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    ProcessEventsFor(300);
     EXPECT_EQ(capture.Frames(), framesAfterRun);  // the device is stopped and closed
     EXPECT_LT(framesAfterRun, kRate);
 }

@@ -1,76 +1,51 @@
 // The sound commands driving the real GStreamer device, with the other surfaces faked.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QTimer>
-#include <functional>
-#include <map>
 
-#include "engine/run_driver.h"
-#include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "platform/gst_device.h"
 #include "tests/support/capture_sink.h"
-#include "tests/support/fake_platform.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/real_device_engine.h"
 
 namespace corvelle {
 namespace {
 
-using testing::FakePlatform;
 using testing::MediaFixtures;
+using testing::ProcessEventsFor;
 using testing::SampleCapture;
 
 constexpr std::int64_t kRate = MediaFixtures::kWavRate;
 
-void ProcessEventsFor(int milliseconds) {
-    bool over = false;
-    QTimer::singleShot(milliseconds, [&] { over = true; });
-    while (!over) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-}
-
 class SoundPlayback : public ::testing::Test {
 protected:
     SoundPlayback() {
-        fake.system.realEvents = true;
-        fake.mainWindow.documentFolder = media.Folder();
-        device.SetAudioSink([this] { return testing::MakeCaptureSink(&capture); });
-        device.SetNotify([this](int code) { OnPlayCompleted(ctx, code); });
-        fake.log.onAdd = [this](const std::string& line) {
-            if (const auto found = at.find(line); found != at.end()) found->second();
-        };
+        engine.device.SetAudioSink([this] { return testing::MakeCaptureSink(&capture); });
     }
 
-    void Run(const std::string& text) {
-        fake.mainWindow.editorText = text;
-        RunScript(ctx);
-    }
+    void Run(const std::string& text) { engine.Run(text); }
     // Frames played when the line of the fake's transcript was written.
     void RecordFramesAt(const std::string& line, std::int64_t* frames) {
-        at[line] = [this, frames] { *frames = capture.Frames(); };
+        engine.At(line, [this, frames] { *frames = capture.Frames(); });
     }
 
-    MediaFixtures media;
     SampleCapture capture;
-    FakePlatform fake;
-    GstMultimediaDevice device;
-    EngineContext ctx{fake.run, fake.startupArgument, fake.output, fake.picture,
-                      device,   fake.boxes,           fake.system, fake.mainWindow};
-    std::map<std::string, std::function<void()>> at;
+    testing::RealDeviceEngine engine;
 };
 
 TEST_F(SoundPlayback, TheLineAfterWaitEosRunsWhenTheSoundHasPlayedToItsEnd) {
-    media.Wav("tone.wav", 0.5);
+    engine.media.Wav("tone.wav", 0.5);
     std::int64_t framesAtAfter = -1;
     RecordFramesAt("output.append \"after\"", &framesAtAfter);
     Run("PLAYWAVE.tone.wav\r\nWAITEOS.\r\nECHO.after");
     EXPECT_EQ(framesAtAfter, kRate / 2);
-    EXPECT_TRUE(fake.run.soundDone);
-    EXPECT_GT(fake.system.realPasses, 0);
+    EXPECT_TRUE(engine.fake.run.soundDone);
+    EXPECT_GT(engine.fake.system.realPasses, 0);
 }
 
 TEST_F(SoundPlayback, MidiIsWaitedForLikeWave) {
-    media.Midi("note.mid", 0.4);
+    engine.media.Midi("note.mid", 0.4);
     std::int64_t framesAtAfter = -1;
     RecordFramesAt("output.append \"after\"", &framesAtAfter);
     Run("PLAYMIDI.note.mid\r\nWAITEOS.\r\nECHO.after");
@@ -78,8 +53,8 @@ TEST_F(SoundPlayback, MidiIsWaitedForLikeWave) {
 }
 
 TEST_F(SoundPlayback, ASecondSoundReplacesTheFirstAtOnce) {
-    media.Wav("one.wav", 0.5);
-    media.Wav("two.wav", 0.3);
+    engine.media.Wav("one.wav", 0.5);
+    engine.media.Wav("two.wav", 0.3);
     std::int64_t framesAtSecond = -1, framesAtAfter = -1;
     RecordFramesAt("form1.status \"PLAYWAVE.two.wav\"", &framesAtSecond);
     RecordFramesAt("output.append \"after\"", &framesAtAfter);
@@ -89,22 +64,22 @@ TEST_F(SoundPlayback, ASecondSoundReplacesTheFirstAtOnce) {
 }
 
 TEST_F(SoundPlayback, TheEndOfTheRunCutsOffASoundNotWaitedFor) {
-    media.Wav("tone.wav", 0.5);
+    engine.media.Wav("tone.wav", 0.5);
     Run("PLAYWAVE.tone.wav");
     const std::int64_t framesAtEnd = capture.Frames();
     ProcessEventsFor(700);
     EXPECT_EQ(capture.Frames(), framesAtEnd);
     EXPECT_LT(framesAtEnd, kRate / 2);
-    EXPECT_FALSE(fake.run.soundPlaying);
+    EXPECT_FALSE(engine.fake.run.soundPlaying);
 }
 
 TEST_F(SoundPlayback, EscapeDuringWaitEosStopsTheSoundAndTheRun) {
-    media.Wav("tone.wav", 1.0);
-    QTimer::singleShot(200, [this] { OnKeyPress(ctx, 27); });
+    engine.media.Wav("tone.wav", 1.0);
+    QTimer::singleShot(200, [this] { OnKeyPress(engine.ctx, 27); });
     Run("PLAYWAVE.tone.wav\r\nWAITEOS.\r\nECHO.after");
     const std::int64_t framesAtEscape = capture.Frames();
-    EXPECT_EQ(fake.run.failStatus, "FAIL");
-    EXPECT_TRUE(fake.log.Filter({"output.append"}).empty());
+    EXPECT_EQ(engine.fake.run.failStatus, "FAIL");
+    EXPECT_TRUE(engine.fake.log.Filter({"output.append"}).empty());
     EXPECT_LT(framesAtEscape, kRate / 2);
     ProcessEventsFor(300);
     EXPECT_EQ(capture.Frames(), framesAtEscape);
@@ -112,12 +87,12 @@ TEST_F(SoundPlayback, EscapeDuringWaitEosStopsTheSoundAndTheRun) {
 
 TEST_F(SoundPlayback, CdTrackPlaysOnWhileTheNextLinesRun) {
     constexpr int kSectors = 30;  // 0.4 s a track
-    device.SetCdDevice(media.CdImage("disc", {kSectors, kSectors, kSectors}));
+    engine.device.SetCdDevice(engine.media.CdImage("disc", {kSectors, kSectors, kSectors}));
     std::int64_t framesAtAfter = -1;
-    at["output.append \"after\""] = [&] {
+    engine.At("output.append \"after\"", [&] {
         framesAtAfter = capture.Frames();
         ProcessEventsFor(200);  // the run goes on; the disc plays meanwhile
-    };
+    });
     Run("CDTRACK.3\r\nWAITEOS.\r\nECHO.after");
     EXPECT_LT(framesAtAfter, MediaFixtures::SectorFrames(kSectors) / 2);
     const std::vector<SampleCapture::Run> runs = capture.Runs();
@@ -128,13 +103,13 @@ TEST_F(SoundPlayback, CdTrackPlaysOnWhileTheNextLinesRun) {
 }
 
 TEST_F(SoundPlayback, AFileThatCannotPlayIsReportedAndNotWaitedFor) {
-    media.Text("notes.wav", "these are words, not samples");
+    engine.media.Text("notes.wav", "these are words, not samples");
     Run("PLAYWAVE.notes.wav\r\nPLAYMIDI.missing.mid\r\nWAITEOS.\r\nECHO.after");
-    EXPECT_EQ(fake.log.Filter({"output.append"}),
+    EXPECT_EQ(engine.fake.log.Filter({"output.append"}),
               (std::vector<std::string>{"output.append \"Could not play \\\"notes.wav\\\".\"",
                                         "output.append \"Could not play \\\"missing.mid\\\".\"",
                                         "output.append \"after\""}));
-    EXPECT_EQ(fake.system.realPasses, 0);
+    EXPECT_EQ(engine.fake.system.realPasses, 0);
 }
 
 }  // namespace
