@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -70,6 +71,8 @@ void Form1::BuildLayout() {
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
     setCentralWidget(text1_);
+    connect(text1_->document(), &QTextDocument::contentsChanged, this,
+            [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusLabel_->setObjectName("StatusText");

@@ -16,7 +16,7 @@ std::string Quoted(std::string_view text) {
 }  // namespace
 
 void RunProgram(EngineContext& ctx, std::string_view argument) {
-    if (!ctx.system.StartProcess(std::string(argument), ResolvePath(ctx, ""))) {
+    if (!ctx.system.StartProcess(std::string(argument), ScriptFolder(ctx))) {
         ctx.output.Append("Error file not found.");
     }
 }

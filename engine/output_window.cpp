@@ -98,6 +98,7 @@ OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::mov
     // reach for the window that is going.
     auto closed = events_.onClosed;
     events_.onClosed = [this, closed] {
+        pendingItems_.clear();
         if (window_) window_->hide();
         window_.clear();
         if (closed) closed();
@@ -113,11 +114,28 @@ OutputWindow& OutputWindowHost::Ensure() {
     return *window_;
 }
 
+OutputWindow* OutputWindowHost::Window() {
+    FlushItems();
+    return window_;
+}
+
 void OutputWindowHost::Append(const std::string& item) {
-    Ensure().List1()->addItem(ToQString(item));
+    Ensure();
+    pendingItems_.append(ToQString(item));
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, window_.data(), [this] { FlushItems(); });
+}
+
+void OutputWindowHost::FlushItems() {
+    flushScheduled_ = false;
+    if (pendingItems_.isEmpty()) return;
+    if (window_) window_->List1()->addItems(pendingItems_);
+    pendingItems_.clear();
 }
 
 void OutputWindowHost::Clear() {
+    pendingItems_.clear();
     if (window_) window_->List1()->clear();
 }
 

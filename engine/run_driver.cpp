@@ -17,8 +17,11 @@ constexpr char kLf = '\n';
 
 // A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
 void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
-    for (char c : piece) {
-        if (c != kCr && c != kLf) buffer += c;
+    for (std::size_t start = 0; start < piece.size();) {
+        const std::size_t stop = piece.find_first_of("\r\n", start);
+        buffer.append(piece.substr(start, stop - start));
+        if (stop == std::string_view::npos) break;
+        start = stop + 1;
     }
 }
 

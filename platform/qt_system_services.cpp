@@ -33,6 +33,21 @@ QString ResolveProgram(const QString& program, const QString& workingDir) {
     return QStandardPaths::findExecutable(program);
 }
 
+bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            if (error != nullptr) *error = FromQString(out.errorString());
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        if (error != nullptr) *error = FromQString(in.errorString());
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool QtSystemServices::StartProcess(const std::string& commandLine, const std::string& workingDir) {
@@ -55,22 +70,23 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
     QFile in(ToQString(source));
     if (QFileInfo(in.fileName()).isDir()) return fail("the source is a folder");
     if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
-    // Written through a temporary file, so a failed copy leaves an existing destination intact.
-    QSaveFile out(ToQString(destination));
-    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            out.cancelWriting();
-            return fail(out.errorString());
-        }
+    const QFileInfo target(ToQString(destination));
+    // A device or pipe is written as it is: replacing it by a regular file would destroy it.
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile out(target.filePath());
+        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+        return CopyContents(in, out, error) && (out.flush() || fail(out.errorString()));
     }
-    if (in.error() != QFileDevice::NoError) {
+    // Written through a temporary file, so a failed copy leaves an existing destination intact.
+    // A link is followed, so that the file it names is what gets replaced.
+    QSaveFile out(target.isSymLink() ? target.canonicalFilePath() : target.filePath());
+    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+    if (!CopyContents(in, out, error)) {
         out.cancelWriting();
-        return fail(in.errorString());
+        return false;
     }
     if (!out.commit()) return fail(out.errorString());
-    QFile::setPermissions(out.fileName(), in.permissions());
+    if (!target.exists()) QFile::setPermissions(out.fileName(), in.permissions());
     return true;
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 #include <QPointer>
+#include <QWidget>
 #include <functional>
 
 #include "platform/system_services.h"
-
-class QWidget;
 
 namespace corvelle {
 
