@@ -1,4 +1,6 @@
 #pragma once
+#include <time.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -17,6 +19,13 @@ inline double BestOf(int n, const std::function<double()>& fn) {
     double best = 1e300;
     for (int i = 0; i < n; ++i) best = std::min(best, fn());
     return best;
+}
+
+// CPU time the whole process has used so far, every thread included.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
 }
 
 inline double Time(const std::function<void()>& fn) {

@@ -1,14 +1,13 @@
 // CPU that a TIMER wait costs: the real blocking event pass against a loop that spins on plain
 // processEvents(), side by side over the same wait on the real output window's timer.
 // Run under a display: xvfb-run -a ./build/bench/wait_bench [seconds]
-#include <time.h>
-
 #include <QApplication>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 
 #include "app/program.h"
+#include "bench/bench_support.h"
 #include "editor/form1.h"
 #include "engine/output_window.h"
 #include "engine/wait_commands.h"
@@ -37,12 +36,6 @@ private:
     bool spin_;
 };
 
-double Seconds(clockid_t clock) {
-    timespec now{};
-    clock_gettime(clock, &now);
-    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
-}
-
 struct Measured {
     double cpu = 0;
     double wall = 0;
@@ -53,11 +46,10 @@ Measured MeasureTimer(Program& program, bool spin, int seconds) {
     CountingServices system(spin);
     EngineContext ctx{program.run,     program.startupArgument, *program.output, *program.picture,
                       *program.device, program.dialogs,         system,          *program.form1};
-    const double cpu0 = Seconds(CLOCK_PROCESS_CPUTIME_ID);
-    const double wall0 = Seconds(CLOCK_MONOTONIC);
-    corvelle::Timer(ctx, std::to_string(seconds));
-    return {Seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0, Seconds(CLOCK_MONOTONIC) - wall0,
-            system.passes};
+    const double cpu0 = corvelle::bench::ProcessCpuSeconds();
+    const double wall =
+        corvelle::bench::Time([&] { corvelle::Timer(ctx, std::to_string(seconds)); });
+    return {corvelle::bench::ProcessCpuSeconds() - cpu0, wall, system.passes};
 }
 
 void Print(const char* name, const Measured& m) {
@@ -71,7 +63,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
     Program program("");
-    // Let start-up events settle so that neither side pays for them.
+    // The window is made and start-up events settle first, so that neither side pays for them.
+    program.output->Ensure();
     QCoreApplication::processEvents();
 
     const Measured blocking = MeasureTimer(program, false, seconds);
