@@ -73,6 +73,8 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     statusBar_->addWidget(statusText_, 1);
     timer_->setObjectName("Timer1");
     timer_->setInterval(1000);
+    // A coarse timer may tick up to 5 % early or late: a TIMER of a minute would be off by seconds.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (events_.onTick) events_.onTick();
     });
