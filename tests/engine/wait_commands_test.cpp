@@ -97,24 +97,24 @@ TEST(Timer, LargestArgumentWaitsUntilAClick) {
 }
 
 TEST(Timer, ClickOrKeyEndsTheWaitAtOnceAndTheRunGoesOn) {
-    for (const char* event : {"click", "key 65", "key 13", "key 1"}) {
+    const struct {
+        const char* events;
+        std::size_t left;
+    } cases[] = {
+        {"tick click tick*5", 5}, {"tick key 65 tick*5", 5},  {"tick key 13 tick*5", 5},
+        {"tick key 1 tick*5", 5}, {"key 0 tick*3 tick*2", 2},  // a key without a character only
+                                                               // lets the ticks count
+    };
+    for (const auto& c : cases) {
         FakePlatform fake;
-        fake.Queue(std::string("tick ") + event + " tick*5");
+        fake.Queue(c.events);
         fake.Run("TIMER.3\r\nECHO.after");
-        SCOPED_TRACE(event);
-        EXPECT_EQ(fake.system.events.size(), 5u);
+        SCOPED_TRACE(c.events);
+        EXPECT_EQ(fake.system.events.size(), c.left);
         EXPECT_TRUE(Ran(fake.log, "ECHO.after"));
         EXPECT_EQ(fake.run.failStatus, "");
         ExpectCleanedUp(fake);
     }
-}
-
-TEST(Timer, KeyWithoutACharacterDoesNotEndTheWait) {
-    FakePlatform fake;
-    fake.Queue("key 0 tick tick tick*2");
-    fake.Run("TIMER.2\r\nECHO.after");
-    EXPECT_EQ(fake.system.events.size(), 2u);
-    EXPECT_TRUE(Ran(fake.log, "ECHO.after"));
 }
 
 TEST(Timer, EscapeDuringALongWaitEndsTheRun) {
