@@ -22,9 +22,11 @@ void WidgetDocumentView::SetEditorText(const std::string& text) {
     QTextDocument& document = *editor_.document();
     const QString widgetText = EditorBytesToWidgetText(text);
     // characterCount() is cheap and counts the final paragraph end: compare whole texts only
-    // when the lengths agree.
-    if (document.characterCount() == widgetText.size() + 1 && document.toRawText() == widgetText) {
-        return;
+    // when the lengths agree. The raw text separates blocks with U+2029.
+    if (document.characterCount() == widgetText.size() + 1) {
+        QString raw = widgetText;
+        raw.replace(QChar('\n'), QChar::ParagraphSeparator);
+        if (document.toRawText() == raw) return;
     }
     editor_.setPlainText(widgetText);
 }
