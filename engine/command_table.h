@@ -10,33 +10,33 @@ enum class ArgumentCheck { kNone, kTrackNumber, kSourceAndDestination, kFileName
 // The language's command words, in the order they are tested. HIDES: the command first hides
 // the picture window so that the output window or a question can be seen.
 // X(Name, word, argument check, hides the picture window)
-#define CORVELLE_COMMANDS(X)                                   \
-    X(Echo, "ECHO.", kNone, true)                              \
-    X(Run, "RUN.", kNone, true)                                \
-    X(Title, "TITLE.", kNone, true)                            \
-    X(Status, "STATUS.", kNone, true)                          \
-    X(Beep, "BEEP.", kNone, false)                             \
-    X(Exit, "EXIT.", kNone, true)                              \
-    X(Cls, "CLS.", kNone, true)                                \
-    X(Timer, "TIMER.", kNone, false)                           \
-    X(Pause, "PAUSE.", kNone, false)                           \
-    X(Size, "SIZE.", kNone, true)                              \
-    X(Font, "FONT.", kNone, true)                              \
-    X(FColour, "FCOLOUR.", kNone, true)                        \
-    X(BColour, "BCOLOUR.", kNone, true)                        \
-    X(Picture, "PICTURE.", kNone, false)                       \
-    X(PbColour, "PBCOLOUR.", kNone, false)                     \
-    X(Question, "QUESTION.", kNone, true)                      \
-    X(Show, "SHOW.", kNone, true)                              \
-    X(Hide, "HIDE.", kNone, true)                              \
-    X(ShowIfn, "SHOWIFN.", kNone, false)                       \
-    X(HideIfn, "HIDEIFN.", kNone, false)                       \
-    X(PlayWave, "PLAYWAVE.", kNone, false)                     \
-    X(CdTrack, "CDTRACK.", kTrackNumber, false)                \
-    X(StopPlay, "STOPPLAY.", kNone, false)                     \
-    X(PlayMidi, "PLAYMIDI.", kNone, false)                     \
-    X(WaitEos, "WAITEOS.", kNone, false)                       \
-    X(Copy, "COPY.", kSourceAndDestination, false)             \
+#define CORVELLE_COMMANDS(X)                       \
+    X(Echo, "ECHO.", kNone, true)                  \
+    X(Run, "RUN.", kNone, true)                    \
+    X(Title, "TITLE.", kNone, true)                \
+    X(Status, "STATUS.", kNone, true)              \
+    X(Beep, "BEEP.", kNone, false)                 \
+    X(Exit, "EXIT.", kNone, true)                  \
+    X(Cls, "CLS.", kNone, true)                    \
+    X(Timer, "TIMER.", kNone, false)               \
+    X(Pause, "PAUSE.", kNone, false)               \
+    X(Size, "SIZE.", kNone, true)                  \
+    X(Font, "FONT.", kNone, true)                  \
+    X(FColour, "FCOLOUR.", kNone, true)            \
+    X(BColour, "BCOLOUR.", kNone, true)            \
+    X(Picture, "PICTURE.", kNone, false)           \
+    X(PbColour, "PBCOLOUR.", kNone, false)         \
+    X(Question, "QUESTION.", kNone, true)          \
+    X(Show, "SHOW.", kNone, true)                  \
+    X(Hide, "HIDE.", kNone, true)                  \
+    X(ShowIfn, "SHOWIFN.", kNone, false)           \
+    X(HideIfn, "HIDEIFN.", kNone, false)           \
+    X(PlayWave, "PLAYWAVE.", kNone, false)         \
+    X(CdTrack, "CDTRACK.", kTrackNumber, false)    \
+    X(StopPlay, "STOPPLAY.", kNone, false)         \
+    X(PlayMidi, "PLAYMIDI.", kNone, false)         \
+    X(WaitEos, "WAITEOS.", kNone, false)           \
+    X(Copy, "COPY.", kSourceAndDestination, false) \
     X(Del, "DEL.", kFileName, false)
 
 enum class CommandId {

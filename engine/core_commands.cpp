@@ -9,12 +9,14 @@ namespace corvelle {
 
 namespace {
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
 
 }  // namespace
 
 void RunProgram(EngineContext& ctx, std::string_view argument) {
-    if (!ctx.system.StartProcess(std::string(argument), ResolvePath(ctx, ""))) {
+    if (!ctx.system.StartProcess(std::string(argument), ScriptFolder(ctx))) {
         ctx.output.Append("Error file not found.");
     }
 }
@@ -34,8 +36,8 @@ template <typename Apply>
 void SetColour(EngineContext& ctx, std::string_view argument, const char* what, Apply apply) {
     const ColourArgument colour = ReadColourArgument(argument);
     if (colour.negative) {
-        ctx.output.Append(std::string(what) + " colour components cannot be negative: " +
-                          Quoted(argument) + ".");
+        ctx.output.Append(std::string(what) +
+                          " colour components cannot be negative: " + Quoted(argument) + ".");
         return;
     }
     apply(colour.value);
@@ -64,8 +66,8 @@ void CopyFile(EngineContext& ctx, std::string_view argument) {
     }
     std::string error;
     if (!ctx.system.CopyFile(ResolvePath(ctx, source), ResolvePath(ctx, destination), &error)) {
-        ctx.output.Append("Could not copy " + Quoted(source) + " to " + Quoted(destination) +
-                          ": " + error + ".");
+        ctx.output.Append("Could not copy " + Quoted(source) + " to " + Quoted(destination) + ": " +
+                          error + ".");
     }
 }
 

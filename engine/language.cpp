@@ -25,7 +25,9 @@ std::string WithoutBlanks(std::string_view text) {
     return result;
 }
 
-bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsDigit(char c) {
+    return c >= '0' && c <= '9';
+}
 
 int DigitValue(char c) {
     if (IsDigit(c)) return c - '0';
@@ -98,7 +100,9 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
     const auto last = text.find_last_not_of(" \t");
     const std::string_view core = text.substr(first, last - first + 1);
     if (core.size() >= 2 && core[0] == '&') {
-        const int radix = (core[1] == 'h' || core[1] == 'H') ? 16 : (core[1] == 'o' || core[1] == 'O') ? 8 : 0;
+        const int radix = (core[1] == 'h' || core[1] == 'H')   ? 16
+                          : (core[1] == 'o' || core[1] == 'O') ? 8
+                                                               : 0;
         if (radix == 0 || core.size() == 2) return std::nullopt;
         for (char c : core.substr(2)) {
             if (DigitValue(c) >= radix) return std::nullopt;

@@ -25,33 +25,87 @@ void Carry(EngineContext& ctx, const CommandSpec& spec, std::string_view line, s
     const std::string_view argument = line.substr(p + spec.word.size());
     if (spec.hidesPicture) ctx.picture.Hide();
     switch (spec.id) {
-        case CommandId::Echo: ctx.output.Append(std::string(argument)); break;
-        case CommandId::Run: RunProgram(ctx, argument); break;
-        case CommandId::Title: ctx.output.SetTitle(std::string(argument)); break;
-        case CommandId::Status: ctx.output.SetStatus(std::string(argument)); break;
-        case CommandId::Beep: ctx.system.Beep(); break;
-        case CommandId::Exit: ctx.mainWindow.RequestClose(); break;
-        case CommandId::Cls: ctx.output.Clear(); break;
-        case CommandId::Timer: Timer(ctx, argument); break;
-        case CommandId::Pause: Pause(ctx); break;
-        case CommandId::Size: SetFontSize(ctx, argument); break;
-        case CommandId::Font: ctx.output.SetFontName(std::string(argument)); break;
-        case CommandId::FColour: SetForeColour(ctx, argument); break;
-        case CommandId::BColour: SetBackColour(ctx, argument); break;
-        case CommandId::Picture: Picture(ctx, argument); break;
-        case CommandId::PbColour: PbColour(ctx, line, p); break;
-        case CommandId::Question: Question(ctx, argument); break;
-        case CommandId::Show: ctx.output.Show(); break;
-        case CommandId::Hide: ctx.output.Hide(); break;
-        case CommandId::ShowIfn: ShowIfn(ctx); break;
-        case CommandId::HideIfn: HideIfn(ctx); break;
-        case CommandId::PlayWave: PlayWave(ctx, argument); break;
-        case CommandId::CdTrack: CdTrack(ctx, argument); break;
-        case CommandId::StopPlay: StopPlay(ctx); break;
-        case CommandId::PlayMidi: PlayMidi(ctx, argument); break;
-        case CommandId::WaitEos: WaitEos(ctx); break;
-        case CommandId::Copy: CopyFile(ctx, argument); break;
-        case CommandId::Del: DeleteFiles(ctx, argument); break;
+        case CommandId::Echo:
+            ctx.output.Append(std::string(argument));
+            break;
+        case CommandId::Run:
+            RunProgram(ctx, argument);
+            break;
+        case CommandId::Title:
+            ctx.output.SetTitle(std::string(argument));
+            break;
+        case CommandId::Status:
+            ctx.output.SetStatus(std::string(argument));
+            break;
+        case CommandId::Beep:
+            ctx.system.Beep();
+            break;
+        case CommandId::Exit:
+            ctx.mainWindow.RequestClose();
+            break;
+        case CommandId::Cls:
+            ctx.output.Clear();
+            break;
+        case CommandId::Timer:
+            Timer(ctx, argument);
+            break;
+        case CommandId::Pause:
+            Pause(ctx);
+            break;
+        case CommandId::Size:
+            SetFontSize(ctx, argument);
+            break;
+        case CommandId::Font:
+            ctx.output.SetFontName(std::string(argument));
+            break;
+        case CommandId::FColour:
+            SetForeColour(ctx, argument);
+            break;
+        case CommandId::BColour:
+            SetBackColour(ctx, argument);
+            break;
+        case CommandId::Picture:
+            Picture(ctx, argument);
+            break;
+        case CommandId::PbColour:
+            PbColour(ctx, line, p);
+            break;
+        case CommandId::Question:
+            Question(ctx, argument);
+            break;
+        case CommandId::Show:
+            ctx.output.Show();
+            break;
+        case CommandId::Hide:
+            ctx.output.Hide();
+            break;
+        case CommandId::ShowIfn:
+            ShowIfn(ctx);
+            break;
+        case CommandId::HideIfn:
+            HideIfn(ctx);
+            break;
+        case CommandId::PlayWave:
+            PlayWave(ctx, argument);
+            break;
+        case CommandId::CdTrack:
+            CdTrack(ctx, argument);
+            break;
+        case CommandId::StopPlay:
+            StopPlay(ctx);
+            break;
+        case CommandId::PlayMidi:
+            PlayMidi(ctx, argument);
+            break;
+        case CommandId::WaitEos:
+            WaitEos(ctx);
+            break;
+        case CommandId::Copy:
+            CopyFile(ctx, argument);
+            break;
+        case CommandId::Del:
+            DeleteFiles(ctx, argument);
+            break;
     }
 }
 

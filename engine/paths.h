@@ -10,4 +10,7 @@ namespace corvelle {
 // (the working directory when it has none). Absolute paths and the empty text stay as written.
 std::string ResolvePath(EngineContext& ctx, std::string_view path);
 
+// The folder relative paths resolve against, ending in "/".
+std::string ScriptFolder(EngineContext& ctx);
+
 }  // namespace corvelle

@@ -15,7 +15,11 @@ void PbColour(EngineContext& ctx, std::string_view line, std::size_t prefixLengt
     if (!colour.negative) ctx.picture.SetBackColour(colour.value);
 }
 
-void ShowIfn(EngineContext& ctx) { ctx.picture.SetLabelVisible(true); }
-void HideIfn(EngineContext& ctx) { ctx.picture.SetLabelVisible(false); }
+void ShowIfn(EngineContext& ctx) {
+    ctx.picture.SetLabelVisible(true);
+}
+void HideIfn(EngineContext& ctx) {
+    ctx.picture.SetLabelVisible(false);
+}
 
 }  // namespace corvelle

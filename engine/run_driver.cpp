@@ -10,9 +10,6 @@ namespace corvelle {
 
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-
 // Keeps RunState::running true for the walk, also when the program ends through an exception
 // in tests.
 class RunningGuard {
@@ -29,8 +26,11 @@ private:
 
 // A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
 void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
-    for (char c : piece) {
-        if (c != kCr && c != kLf) buffer += c;
+    for (std::size_t start = 0; start < piece.size();) {
+        const std::size_t stop = piece.find_first_of("\r\n", start);
+        buffer.append(piece.substr(start, stop - start));
+        if (stop == std::string_view::npos) break;
+        start = stop + 1;
     }
 }
 
@@ -40,7 +40,9 @@ void StopSteps(EngineContext& ctx) {
     AbortRun(ctx);
 }
 
-bool Failed(const EngineContext& ctx) { return ctx.run.failStatus == kFail; }
+bool Failed(const EngineContext& ctx) {
+    return ctx.run.failStatus == kFail;
+}
 
 // Hands every line that ends in CR LF to ExecuteLine; false when the run stopped on "FAIL".
 bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
@@ -121,6 +123,8 @@ void FinishRun(EngineContext& ctx) {
     ctx.mainWindow.SetStatusText("~");
 }
 
-void OnOutputClosed(EngineContext& ctx) { FinishRun(ctx); }
+void OnOutputClosed(EngineContext& ctx) {
+    FinishRun(ctx);
+}
 
 }  // namespace corvelle

@@ -46,7 +46,9 @@ void CdTrack(EngineContext& ctx, std::string_view argument) {
     ctx.run.soundPlaying = false;
 }
 
-void StopPlay(EngineContext& ctx) { StopAndCloseDevice(ctx); }
+void StopPlay(EngineContext& ctx) {
+    StopAndCloseDevice(ctx);
+}
 
 void WaitEos(EngineContext& ctx) {
     ctx.run.soundDone = false;

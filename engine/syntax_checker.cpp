@@ -27,7 +27,8 @@ std::string CheckArgument(ArgumentCheck check, std::string_view argument, Messag
             }
             return kOk;
         case ArgumentCheck::kFileName:
-            if (argument.empty()) return Reject(boxes, "Must enter file name to delete.", "Syntax Error");
+            if (argument.empty())
+                return Reject(boxes, "Must enter file name to delete.", "Syntax Error");
             return kOk;
     }
     return kFail;

@@ -10,7 +10,9 @@ namespace corvelle {
 
 namespace {
 
-bool Failed(const EngineContext& ctx) { return ctx.run.failStatus == kFail; }
+bool Failed(const EngineContext& ctx) {
+    return ctx.run.failStatus == kFail;
+}
 
 // The TIMER argument as a whole number of seconds, rounded towards minus infinity.
 std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
@@ -69,7 +71,9 @@ void Question(EngineContext& ctx, std::string_view argument) {
     ctx.run.lastAnswer = static_cast<std::int16_t>(answer == box::kAnswerYes ? 6 : 7);
 }
 
-void OnTimerTick(EngineContext& ctx) { ++ctx.run.tickCount; }
+void OnTimerTick(EngineContext& ctx) {
+    ++ctx.run.tickCount;
+}
 
 void OnContinue(EngineContext& ctx) {
     ctx.run.continueFlag = 1;

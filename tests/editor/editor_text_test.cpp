@@ -13,8 +13,7 @@ TEST(EditorText, RoundTripsThroughTheWidget) {
         if (b != '\r' && b != '\n') all += static_cast<char>(b);
     }
     const std::string cases[] = {
-        "",          "a\r\nb",      "a\r\n",        "\r\n",   "one\nline\r\ntwo",
-        "a\r\n\r\nb", "\n",          all,            "x\r\n" + all,
+        "", "a\r\nb", "a\r\n", "\r\n", "one\nline\r\ntwo", "a\r\n\r\nb", "\n", all, "x\r\n" + all,
     };
     QPlainTextEdit editor;
     for (const std::string& text : cases) {

@@ -1,0 +1,171 @@
+#include "editor/form1.h"
+
+#include <QAction>
+#include <QCloseEvent>
+#include <QFileInfo>
+#include <QFontDatabase>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTextDocument>
+#include <QTimer>
+#include <QToolBar>
+
+#include "editor/document_state.h"
+#include "editor/editor_text.h"
+#include "editor/main_menu.h"
+#include "editor/run_commands.h"
+#include "platform/text_codec.h"
+#include "platform/twips.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr int kFormWidth = 6750;
+constexpr int kTextWidth = 6735;
+constexpr int kTextHeight = 3675;
+
+// Ctrl+A is Save As here, so the editor must not take it for select-all.
+class ScriptEditor : public QPlainTextEdit {
+public:
+    using QPlainTextEdit::QPlainTextEdit;
+
+protected:
+    bool event(QEvent* event) override {
+        if (event->type() == QEvent::ShortcutOverride) {
+            auto* key = static_cast<QKeyEvent*>(event);
+            if (key->matches(QKeySequence::SelectAll)) {
+                event->ignore();
+                return true;
+            }
+        }
+        return QPlainTextEdit::event(event);
+    }
+};
+
+}  // namespace
+
+Form1::Form1(DocumentState& document)
+    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                               Qt::MSWindowsFixedSizeDialogHint),
+      document_(document),
+      text1_(new ScriptEditor(this)),
+      statusLabel_(new QLabel(this)) {
+    setObjectName("Form1");
+    setWindowTitle("Corvelle - [Untitled.qvx]");
+    BuildLayout();
+    actions_ = BuildMainMenu(*menuBar());
+    ConnectCommands();
+}
+
+void Form1::BuildLayout() {
+    text1_->setObjectName("Text1");
+    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
+    setCentralWidget(text1_);
+    connect(text1_->document(), &QTextDocument::contentsChanged, this,
+            [this] { editorBytes_.reset(); });
+    statusBar()->setObjectName("StatusBar1");
+    statusBar()->setSizeGripEnabled(false);
+    statusLabel_->setObjectName("StatusText");
+    statusBar()->addWidget(statusLabel_, 1);
+    setFixedWidth(TwipsToPixels(kFormWidth));
+}
+
+void Form1::ConnectCommands() {
+    for (const char* name :
+         {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref", "mnufprintsetup", "mnufprint",
+          "mnutdecode", "mnutcode", "mnuimmediate"}) {
+        Action(name)->setEnabled(false);
+    }
+    for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
+        if (!action->menu()) action->setEnabled(false);
+    }
+    connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
+    connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
+    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(ctx_->boxes); });
+    connect(Action("mnuexit"), &QAction::triggered, this, &Form1::close);
+    runActions = {Action("mnurun"), Action("mnusyntexcheck")};
+}
+
+void Form1::Guarded(const std::function<void()>& command) {
+    if (ctx_ == nullptr || ctx_->run.running) return;
+    for (QAction* action : runActions) action->setEnabled(false);
+    command();
+    for (QAction* action : runActions) action->setEnabled(true);
+}
+
+void Form1::Run() {
+    Guarded([this] { RunCommand(*ctx_); });
+}
+
+void Form1::SyntaxCheck() {
+    Guarded([this] { SyntaxCheckCommand(*ctx_); });
+}
+
+void Form1::CentreOnScreen() {
+    adjustSize();
+    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    const QSize size = frameGeometry().size();
+    move(area.x() + (area.width() - size.width()) / 2,
+         area.y() + (area.height() - size.height()) / 2);
+}
+
+void Form1::SetStatusText(const std::string& text) {
+    statusText_ = text;
+    // A run sets the status for every line without letting events in between, so only the
+    // last text can ever be seen: the label takes it at the next event pass.
+    if (statusPending_) return;
+    statusPending_ = true;
+    QTimer::singleShot(0, this, [this] { FlushStatus(); });
+}
+
+void Form1::FlushStatus() {
+    statusPending_ = false;
+    statusLabel_->setText(ToQString(statusText_));
+}
+
+void Form1::SetBusyPointer(bool busy) {
+    if (busy) {
+        setCursor(Qt::WaitCursor);
+    } else {
+        unsetCursor();
+    }
+}
+
+std::string Form1::EditorText() {
+    return EditorBytes(*text1_);
+}
+
+void Form1::SetEditorText(const std::string& bytes) {
+    SetEditorBytes(*text1_, bytes);
+}
+
+void Form1::RequestClose() {
+    close();
+}
+
+std::string Form1::DocumentFolder() {
+    if (document_.documentPath.empty()) return {};
+    return FromQString(QFileInfo(ToQString(document_.documentPath)).absolutePath());
+}
+
+void Form1::closeEvent(QCloseEvent* event) {
+    if (onCloseRequested && !onCloseRequested()) {
+        event->ignore();
+        return;
+    }
+    event->accept();
+}
+
+}  // namespace corvelle

@@ -1,0 +1,202 @@
+#include "engine/output_window.h"
+
+#include <QCloseEvent>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QScreen>
+#include <QStatusBar>
+#include <QTimer>
+#include <QVBoxLayout>
+
+#include "platform/key_codes.h"
+#include "platform/text_codec.h"
+#include "platform/twips.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr int kWindowWidth = 9870;
+constexpr int kWindowHeight = 5790;
+constexpr int kListHeight = 5520;
+
+QColor ToColor(ColourValue colour) {
+    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
+                  static_cast<int>((colour >> 16) & 0xFF));
+}
+
+void CentreOnScreen(QWidget& window) {
+    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const QRect area = screen->geometry();
+    window.move(area.x() + (area.width() - window.width()) / 2,
+                area.y() + (area.height() - window.height()) / 2);
+}
+
+}  // namespace
+
+OutputList::OutputList(const ScriptWindowEvents& events, QWidget* parent)
+    : QListWidget(parent), events_(events) {}
+
+void OutputList::keyPressEvent(QKeyEvent* event) {
+    if (events_.onKey) events_.onKey(KeyCharCode(*event));
+    QListWidget::keyPressEvent(event);
+}
+
+void OutputList::mousePressEvent(QMouseEvent* event) {
+    if (events_.onContinue) events_.onContinue();
+    QListWidget::mousePressEvent(event);
+}
+
+OutputWindow::OutputWindow(const ScriptWindowEvents& events)
+    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
+      events_(events),
+      list_(new OutputList(events, this)),
+      statusBar_(new QStatusBar(this)),
+      statusText_(new QLabel(statusBar_)),
+      timer_(new QTimer(this)) {
+    setObjectName("output");
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowTitle(QString());
+    list_->setObjectName("List1");
+    list_->setUniformItemSizes(true);
+    list_->setFrameShape(QFrame::NoFrame);
+    QPalette palette = list_->palette();
+    palette.setColor(QPalette::Base, Qt::black);
+    palette.setColor(QPalette::Text, Qt::white);
+    list_->setPalette(palette);
+    statusBar_->setObjectName("StatusBar1");
+    statusBar_->setSizeGripEnabled(false);
+    statusText_->setObjectName("StatusText");
+    statusBar_->addWidget(statusText_, 1);
+    timer_->setObjectName("Timer1");
+    timer_->setInterval(1000);
+    connect(timer_, &QTimer::timeout, this, [this] {
+        if (events_.onTick) events_.onTick();
+    });
+
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(list_);
+    layout->addWidget(statusBar_);
+    list_->setMinimumHeight(TwipsToPixels(kListHeight));
+    setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
+    CentreOnScreen(*this);
+}
+
+void OutputWindow::closeEvent(QCloseEvent* event) {
+    timer_->stop();
+    event->accept();
+    if (events_.onClosed) events_.onClosed();
+}
+
+OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::move(events)) {
+    // The host learns of the closing before the clean-up runs, so the clean-up does not
+    // reach for the window that is going.
+    auto closed = events_.onClosed;
+    events_.onClosed = [this, closed] {
+        pendingItems_.clear();
+        if (window_) window_->hide();
+        window_.clear();
+        if (closed) closed();
+    };
+}
+
+OutputWindowHost::~OutputWindowHost() {
+    delete window_.data();
+}
+
+OutputWindow& OutputWindowHost::Ensure() {
+    if (!window_) window_ = new OutputWindow(events_);
+    return *window_;
+}
+
+OutputWindow* OutputWindowHost::Window() {
+    FlushItems();
+    return window_;
+}
+
+void OutputWindowHost::Append(const std::string& item) {
+    Ensure();
+    pendingItems_.append(ToQString(item));
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, window_.data(), [this] { FlushItems(); });
+}
+
+void OutputWindowHost::FlushItems() {
+    flushScheduled_ = false;
+    if (pendingItems_.isEmpty()) return;
+    if (window_) window_->List1()->addItems(pendingItems_);
+    pendingItems_.clear();
+}
+
+void OutputWindowHost::Clear() {
+    pendingItems_.clear();
+    if (window_) window_->List1()->clear();
+}
+
+void OutputWindowHost::SetTitle(const std::string& title) {
+    Ensure().setWindowTitle(ToQString(title));
+}
+
+void OutputWindowHost::SetStatus(const std::string& text) {
+    Ensure().StatusText()->setText(ToQString(text));
+}
+
+void OutputWindowHost::SetFontSize(double points) {
+    QListWidget* list = Ensure().List1();
+    QFont font = list->font();
+    font.setPointSizeF(points);
+    list->setFont(font);
+}
+
+void OutputWindowHost::SetFontName(const std::string& name) {
+    QListWidget* list = Ensure().List1();
+    QFont font = list->font();
+    font.setFamilies({ToQString(name)});
+    list->setFont(font);
+}
+
+void OutputWindowHost::SetListColour(QPalette::ColorRole role, ColourValue colour) {
+    QListWidget* list = Ensure().List1();
+    QPalette palette = list->palette();
+    palette.setColor(role, ToColor(colour));
+    list->setPalette(palette);
+}
+
+void OutputWindowHost::SetForeColour(ColourValue colour) {
+    SetListColour(QPalette::Text, colour);
+}
+
+void OutputWindowHost::SetBackColour(ColourValue colour) {
+    SetListColour(QPalette::Base, colour);
+}
+
+void OutputWindowHost::Show() {
+    OutputWindow& window = Ensure();
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
+
+void OutputWindowHost::Hide() {
+    if (window_) window_->hide();
+}
+
+bool OutputWindowHost::IsVisible() {
+    return window_ && window_->isVisible();
+}
+
+void OutputWindowHost::SetTimerEnabled(bool enabled) {
+    if (enabled) {
+        Ensure().Timer1()->start();
+    } else if (window_) {
+        window_->Timer1()->stop();
+    }
+}
+
+}  // namespace corvelle

@@ -1,0 +1,92 @@
+#pragma once
+#include <QListWidget>
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "engine/output_surface.h"
+
+class QLabel;
+class QStatusBar;
+class QTimer;
+
+namespace corvelle {
+
+// Where the output and picture windows send their clicks and keys.
+struct ScriptWindowEvents {
+    std::function<void()> onTick;
+    std::function<void()> onContinue;
+    std::function<void(int charCode)> onKey;
+    std::function<void()> onClosed;
+};
+
+// The output list: every click and key goes to the script before the list handles it as usual.
+class OutputList : public QListWidget {
+    Q_OBJECT
+public:
+    OutputList(const ScriptWindowEvents& events, QWidget* parent);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    const ScriptWindowEvents& events_;
+};
+
+// The output window "output": List1, StatusBar1 and the one-second Timer1.
+class OutputWindow : public QWidget {
+    Q_OBJECT
+public:
+    explicit OutputWindow(const ScriptWindowEvents& events);
+
+    QListWidget* List1() const { return list_; }
+    QLabel* StatusText() const { return statusText_; }
+    QTimer* Timer1() const { return timer_; }
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    const ScriptWindowEvents& events_;
+    OutputList* list_;
+    QStatusBar* statusBar_;
+    QLabel* statusText_;
+    QTimer* timer_;
+};
+
+// The program-wide output window: created on first use, created anew after the user closed it.
+class OutputWindowHost : public OutputSurface {
+public:
+    explicit OutputWindowHost(ScriptWindowEvents events);
+    ~OutputWindowHost() override;
+
+    void Append(const std::string& item) override;
+    void Clear() override;
+    void SetTitle(const std::string& title) override;
+    void SetStatus(const std::string& text) override;
+    void SetFontSize(double points) override;
+    void SetFontName(const std::string& name) override;
+    void SetForeColour(ColourValue colour) override;
+    void SetBackColour(ColourValue colour) override;
+    void Show() override;
+    void Hide() override;
+    bool IsVisible() override;
+    void SetTimerEnabled(bool enabled) override;
+
+    // The window, or nullptr when it does not exist now; its list holds every item appended.
+    OutputWindow* Window();
+    OutputWindow& Ensure();
+
+private:
+    void SetListColour(QPalette::ColorRole role, ColourValue colour);
+    void FlushItems();
+    ScriptWindowEvents events_;
+    QPointer<OutputWindow> window_;
+    // Items appended since the list last took them. A run appends line after line without
+    // letting events in, so the list takes them in one go when it next could be seen.
+    QStringList pendingItems_;
+    bool flushScheduled_ = false;
+};
+
+}  // namespace corvelle

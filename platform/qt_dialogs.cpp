@@ -1,0 +1,161 @@
+#include "platform/qt_dialogs.h"
+
+#include <QFileDialog>
+#include <QInputDialog>
+#include <QPageSetupDialog>
+#include <QPrintDialog>
+#include <QPrinter>
+
+#include "platform/text_codec.h"
+
+namespace corvelle {
+
+QMessageBox::StandardButtons ButtonsForCode(int code) {
+    switch (code & 7) {
+        case 1:
+            return QMessageBox::Ok | QMessageBox::Cancel;
+        case 2:
+            return QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore;
+        case 3:
+            return QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel;
+        case 4:
+            return QMessageBox::Yes | QMessageBox::No;
+        case 5:
+            return QMessageBox::Retry | QMessageBox::Cancel;
+        default:
+            return QMessageBox::Ok;
+    }
+}
+
+QMessageBox::Icon IconForCode(int code) {
+    switch (code & 0x70) {
+        case box::kCritical:
+            return QMessageBox::Critical;
+        case box::kQuestion:
+            return QMessageBox::Question;
+        case box::kExclamation:
+            return QMessageBox::Warning;
+        case box::kInformation:
+            return QMessageBox::Information;
+        default:
+            return QMessageBox::NoIcon;
+    }
+}
+
+int AnswerForButton(QMessageBox::StandardButton button) {
+    switch (button) {
+        case QMessageBox::Ok:
+            return 1;
+        case QMessageBox::Cancel:
+            return 2;
+        case QMessageBox::Abort:
+            return 3;
+        case QMessageBox::Retry:
+            return 4;
+        case QMessageBox::Ignore:
+            return 5;
+        case QMessageBox::Yes:
+            return 6;
+        case QMessageBox::No:
+            return 7;
+        default:
+            return 2;
+    }
+}
+
+QtDialogs::QtDialogs() = default;
+QtDialogs::~QtDialogs() = default;
+
+int QtDialogs::MsgBox(const std::string& text, int code, const std::string& title) {
+    // A CR alone breaks the line on the classic boxes.
+    QString body = ToQString(text);
+    body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
+    QMessageBox box(IconForCode(code), ToQString(title), body, ButtonsForCode(code), parent_);
+    box.setObjectName("msgbox");
+    box.setTextFormat(Qt::PlainText);
+    const auto buttons = ButtonsForCode(code);
+    // The first button is the default, as on the classic boxes.
+    for (QMessageBox::StandardButton first :
+         {QMessageBox::Ok, QMessageBox::Abort, QMessageBox::Yes, QMessageBox::Retry}) {
+        if (buttons.testFlag(first)) {
+            box.setDefaultButton(first);
+            break;
+        }
+    }
+    const int result = box.exec();
+    return AnswerForButton(static_cast<QMessageBox::StandardButton>(result));
+}
+
+InputBoxAnswer QtDialogs::InputBox(const std::string& prompt, const std::string& title,
+                                   const std::string& defaultText) {
+    QInputDialog dialog(parent_);
+    dialog.setObjectName("inputbox");
+    dialog.setWindowTitle(ToQString(title));
+    dialog.setLabelText(ToQString(prompt));
+    dialog.setTextValue(ToQString(defaultText));
+    if (dialog.exec() != QDialog::Accepted) return {};
+    return {true, FromQString(dialog.textValue())};
+}
+
+QStringList NameFiltersFor(const std::string& filter) {
+    const QStringList parts = ToQString(filter).split('|');
+    QStringList result;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString pattern = parts[i + 1].trimmed();
+        pattern.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        const QString description = parts[i].trimmed();
+        // Qt reads the patterns from the last parentheses of an entry.
+        const QString base = description.contains('(')
+                                 ? description.left(description.lastIndexOf('(')).trimmed()
+                                 : description;
+        result << base + " (" + pattern.replace(';', ' ') + ")";
+    }
+    return result;
+}
+
+int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
+    QFileDialog dialog(parent_, ToQString(d.title));
+    dialog.setObjectName(save ? "savedialog" : "opendialog");
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setOption(QFileDialog::ReadOnly, false);
+    QString suffix = ToQString(d.defaultExt);
+    while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
+    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    const QStringList filters = NameFiltersFor(d.filter);
+    if (!filters.isEmpty()) {
+        dialog.setNameFilters(filters);
+        const qsizetype index = std::clamp<qsizetype>(d.filterIndex - 1, 0, filters.size() - 1);
+        dialog.selectNameFilter(filters[index]);
+    }
+    if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
+        return kCancelError;
+    }
+    d.fileName = FromQString(dialog.selectedFiles().front());
+    return 0;
+}
+
+int QtDialogs::ShowOpen(CommonDialog& dialog) {
+    return ShowFileDialog(dialog, false);
+}
+int QtDialogs::ShowSave(CommonDialog& dialog) {
+    return ShowFileDialog(dialog, true);
+}
+
+QPrinter& QtDialogs::Printer() {
+    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    return *printer_;
+}
+
+int QtDialogs::ShowPrinter(int flags) {
+    if (flags & kPrinterSetupFlag) {
+        QPageSetupDialog dialog(&Printer(), parent_);
+        return dialog.exec() == QDialog::Accepted ? 0 : kCancelError;
+    }
+    QPrintDialog dialog(&Printer(), parent_);
+    if (flags & kHidePrintToFileFlag) dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
+    return dialog.exec() == QDialog::Accepted ? 0 : kCancelError;
+}
+
+}  // namespace corvelle

@@ -1,0 +1,44 @@
+#pragma once
+#include <QMessageBox>
+#include <QPointer>
+#include <memory>
+
+#include "platform/common_dialogs.h"
+#include "platform/message_boxes.h"
+
+class QPrinter;
+class QWidget;
+
+namespace corvelle {
+
+// The buttons and icon of a classic message box code.
+QMessageBox::StandardButtons ButtonsForCode(int code);
+QMessageBox::Icon IconForCode(int code);
+int AnswerForButton(QMessageBox::StandardButton button);
+
+// Message boxes, input boxes and the common dialogs on Qt's standard dialogs.
+class QtDialogs : public MessageBoxes, public CommonDialogs {
+public:
+    QtDialogs();
+    ~QtDialogs() override;
+    // The window the modal dialogs belong to (the main window once it exists).
+    void SetParentWindow(QWidget* parent) { parent_ = parent; }
+
+    int MsgBox(const std::string& text, int code, const std::string& title) override;
+    InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
+                            const std::string& defaultText) override;
+    int ShowOpen(CommonDialog& dialog) override;
+    int ShowSave(CommonDialog& dialog) override;
+    int ShowPrinter(int flags) override;
+    QPrinter& Printer();
+
+private:
+    int ShowFileDialog(CommonDialog& dialog, bool save);
+    QPointer<QWidget> parent_;
+    std::unique_ptr<QPrinter> printer_;
+};
+
+// "Desc|pattern|Desc|pattern|" as Qt name filters.
+QStringList NameFiltersFor(const std::string& filter);
+
+}  // namespace corvelle

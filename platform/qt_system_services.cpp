@@ -1,0 +1,174 @@
+#include "platform/qt_system_services.h"
+
+#include <unistd.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGuiApplication>
+#include <QProcess>
+#include <QSaveFile>
+#include <QScreen>
+#include <QStandardPaths>
+#include <QWidget>
+#include <cstdio>
+
+#include "platform/text_codec.h"
+#include "platform/twips.h"
+
+namespace corvelle {
+
+namespace {
+
+// The program a command line names: a relative path with a folder in it resolves against the
+// working folder; a bare name is taken from there when it is there, else from PATH.
+QString ResolveProgram(const QString& program, const QString& workingDir) {
+    const QDir folder(workingDir);
+    if (program.contains('/')) {
+        return QDir::isAbsolutePath(program) ? program : folder.absoluteFilePath(program);
+    }
+    const QFileInfo local(folder.absoluteFilePath(program));
+    if (local.isFile() && local.isExecutable()) return local.absoluteFilePath();
+    return QStandardPaths::findExecutable(program);
+}
+
+bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (out.write(chunk) != chunk.size()) {
+            if (error != nullptr) *error = FromQString(out.errorString());
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        if (error != nullptr) *error = FromQString(in.errorString());
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool QtSystemServices::StartProcess(const std::string& commandLine, const std::string& workingDir) {
+    QStringList parts = QProcess::splitCommand(ToQString(commandLine));
+    if (parts.isEmpty()) return false;
+    const QString folder = ToQString(workingDir);
+    const QString program = ResolveProgram(parts.takeFirst(), folder);
+    if (program.isEmpty()) return false;
+    const QFileInfo info(program);
+    if (!info.isFile() || !info.isExecutable()) return false;
+    return QProcess::startDetached(program, parts, folder);
+}
+
+bool QtSystemServices::CopyFile(const std::string& source, const std::string& destination,
+                                std::string* error) {
+    auto fail = [&](const QString& reason) {
+        if (error != nullptr) *error = FromQString(reason);
+        return false;
+    };
+    QFile in(ToQString(source));
+    if (QFileInfo(in.fileName()).isDir()) return fail("the source is a folder");
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
+    const QFileInfo target(ToQString(destination));
+    // A device or pipe is written as it is: replacing it by a regular file would destroy it.
+    if (target.exists() && !target.isFile() && !target.isDir()) {
+        QFile out(target.filePath());
+        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+        return CopyContents(in, out, error) && (out.flush() || fail(out.errorString()));
+    }
+    // Written through a temporary file, so a failed copy leaves an existing destination intact.
+    // A link is followed, so that the file it names is what gets replaced.
+    QSaveFile out(target.isSymLink() ? target.canonicalFilePath() : target.filePath());
+    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
+    if (!CopyContents(in, out, error)) {
+        out.cancelWriting();
+        return false;
+    }
+    if (!out.commit()) return fail(out.errorString());
+    if (!target.exists()) QFile::setPermissions(out.fileName(), in.permissions());
+    return true;
+}
+
+bool MatchesWildcard(const QString& name, const QString& pattern) {
+    qsizetype n = 0, p = 0, starP = -1, starN = 0;
+    while (n < name.size()) {
+        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n, ++p;
+        } else if (p < pattern.size() && pattern[p] == '*') {
+            starP = p++;
+            starN = n;
+        } else if (starP >= 0) {
+            p = starP + 1;
+            n = ++starN;
+        } else {
+            return false;
+        }
+    }
+    while (p < pattern.size() && pattern[p] == '*') ++p;
+    return p == pattern.size();
+}
+
+DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
+    DeleteResult result;
+    const QFileInfo target(ToQString(pattern));
+    const QDir folder = target.dir();
+    const QString namePattern = target.fileName();
+    if (!folder.exists()) {
+        result.error = "folder not found";
+        return result;
+    }
+    if (namePattern.isEmpty()) return result;
+    const QFileInfoList entries =
+        folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    for (const QFileInfo& entry : entries) {
+        const QString name = entry.fileName();
+        // As in a shell, a wildcard does not match a hidden file's leading dot.
+        if (name.startsWith('.') && !namePattern.startsWith('.')) continue;
+        if (!MatchesWildcard(name, namePattern)) continue;
+        ++result.matched;
+        QFile file(entry.filePath());
+        if (!file.remove()) {
+            result.failures.push_back(
+                FromQString("\"" + entry.filePath() + "\": " + file.errorString()));
+        }
+    }
+    return result;
+}
+
+void QtSystemServices::Beep() {
+    QApplication::beep();
+}
+
+void QtSystemServices::ProcessEvents() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+}
+
+void QtSystemServices::EndProgram() {
+    if (beforeEnd_) beforeEnd_();
+    if (end_) {
+        end_();
+        return;
+    }
+    std::fflush(nullptr);
+    ::_exit(0);
+}
+
+TwipSize QtSystemServices::ScreenSize() {
+    QScreen* screen = screenWindow_ ? screenWindow_->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return {};
+    const QSize size = screen->geometry().size();
+    return {PixelsToTwips(size.width(), screen), PixelsToTwips(size.height(), screen)};
+}
+
+void QtSystemServices::SetBusyPointer(bool busy) {
+    if (busy == busy_) return;
+    busy_ = busy;
+    if (busy) {
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+    } else {
+        QApplication::restoreOverrideCursor();
+    }
+}
+
+}  // namespace corvelle

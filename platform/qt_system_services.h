@@ -1,0 +1,41 @@
+#pragma once
+#include <QPointer>
+#include <QWidget>
+#include <functional>
+
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+// Processes, files, the beep, the event loop and the screen on Qt.
+class QtSystemServices : public SystemServices {
+public:
+    bool StartProcess(const std::string& commandLine, const std::string& workingDir) override;
+    bool CopyFile(const std::string& source, const std::string& destination,
+                  std::string* error) override;
+    DeleteResult DeleteFiles(const std::string& pattern) override;
+    void Beep() override;
+    void ProcessEvents() override;
+    void EndProgram() override;
+    TwipSize ScreenSize() override;
+    void SetBusyPointer(bool busy) override;
+
+    // Run just before the program ends (stops the multimedia device).
+    void SetBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
+    // The window whose screen counts as "the screen".
+    void SetScreenWindow(QWidget* window) { screenWindow_ = window; }
+    // Replaces the end of the program, for tests of the real windows.
+    void SetEndProgram(std::function<void()> end) { end_ = std::move(end); }
+
+private:
+    std::function<void()> beforeEnd_;
+    std::function<void()> end_;
+    QPointer<QWidget> screenWindow_;
+    bool busy_ = false;
+};
+
+// True when name matches the pattern, where * stands for any run of characters and ? for any
+// one character; every other character stands for itself.
+bool MatchesWildcard(const QString& name, const QString& pattern);
+
+}  // namespace corvelle

@@ -1,0 +1,16 @@
+#pragma once
+#include <cstdint>
+
+class QScreen;
+
+namespace corvelle {
+
+// Layouts are written in twips (1440 per inch) and converted here only: 15 twips per pixel at
+// 96 dpi, scaled by the screen's logical DPI.
+constexpr std::int64_t kTwipsPerInch = 1440;
+
+double LogicalDpi(const QScreen* screen = nullptr);
+int TwipsToPixels(std::int64_t twips, const QScreen* screen = nullptr);
+std::int64_t PixelsToTwips(std::int64_t pixels, const QScreen* screen = nullptr);
+
+}  // namespace corvelle

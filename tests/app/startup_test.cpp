@@ -1,0 +1,87 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QFile>
+#include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+#include <QTimer>
+
+#include "app/program.h"
+#include "app/startup_argument.h"
+#include "editor/form1.h"
+
+namespace corvelle {
+namespace {
+
+// Answers the next modal message box with OK, keeping its title and text.
+struct BoxWatch {
+    std::shared_ptr<QString> seen = std::make_shared<QString>();
+    BoxWatch() {
+        auto target = seen;
+        QTimer::singleShot(0, [target] {
+            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (box == nullptr) return;
+            *target = box->windowTitle() + "|" + box->text();
+            box->button(QMessageBox::Ok)->click();
+        });
+    }
+};
+
+TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
+    char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
+    char* argv[] = {program, a, b};
+    EXPECT_EQ(StartupArgumentFrom(3, argv), "my script.qvx");
+    EXPECT_EQ(StartupArgumentFrom(1, argv), "");
+}
+
+TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
+    Program program("");
+    ASSERT_TRUE(program.Start());
+    EXPECT_TRUE(program.form1->isVisible());
+    EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
+    EXPECT_TRUE(program.form1->Text1()->toPlainText().isEmpty());
+    EXPECT_TRUE(program.document.documentSaved);
+    EXPECT_FALSE(program.document.hasFileName);
+}
+
+TEST(Startup, LoadsANamedScriptByteForByte) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("three.qvx");
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n");
+    file.close();
+    Program program(path.toStdString());
+    ASSERT_TRUE(program.Start());
+    EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
+    EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
+    EXPECT_TRUE(program.document.documentSaved);
+    EXPECT_TRUE(program.document.hasFileName);
+    EXPECT_EQ(program.document.documentPath, path.toStdString());
+    EXPECT_TRUE(program.startupArgument.empty());
+    EXPECT_EQ(program.form1->DocumentFolder(), dir.path().toStdString());
+}
+
+TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
+    QTemporaryDir dir;
+    for (const QString& path : {dir.filePath("missing.qvx"), dir.path()}) {
+        BoxWatch watch;
+        Program program(path.toStdString());
+        EXPECT_FALSE(program.Start());
+        EXPECT_EQ(*watch.seen, "Tavrin 98|Problem with file.  File may not exist.");
+        EXPECT_FALSE(program.form1->isVisible());
+    }
+}
+
+TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
+    BoxWatch watch;
+    Program program("/tmp/whatever.QcP");
+    EXPECT_FALSE(program.Start());
+    EXPECT_FALSE(program.form1->isVisible());
+    EXPECT_FALSE(watch.seen->isEmpty());
+}
+
+}  // namespace
+}  // namespace corvelle

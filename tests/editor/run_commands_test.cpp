@@ -1,0 +1,72 @@
+#include "editor/run_commands.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/support/fake_platform.h"
+
+namespace corvelle::testing {
+namespace {
+
+struct RunCase {
+    const char* name;
+    std::string text;
+    int answer;
+    bool ran;  // the script's ECHO reached the output list
+    std::vector<std::string> boxes;
+};
+
+TEST(RunCommand, AnswersToTheCheckQuestion) {
+    const std::string ask = "msgbox 35 \"Run\" \"Check syntax before running?\"";
+    const RunCase cases[] = {
+        {"cancel does nothing", "ECHO.x", box::kAnswerCancel, false, {ask}},
+        {"no runs at once", "ECHO.x", box::kAnswerNo, true, {ask}},
+        {"yes checks silently then runs", "ECHO.x", box::kAnswerYes, true, {ask}},
+        {"yes with a faulty last line runs nothing",
+         "ECHO.x\r\nBAD.",
+         box::kAnswerYes,
+         false,
+         {ask, "msgbox 16 \"CHECK FAILED\" \"Error in command line(2):\\rBAD.\""}},
+        {"yes with a faulty first line runs nothing",
+         "BAD.\r\nECHO.x",
+         box::kAnswerYes,
+         false,
+         {ask, "msgbox 16 \"CHECK FAILED\" \"Error in command line(1):\\rBAD.\""}},
+    };
+    for (const RunCase& c : cases) {
+        FakePlatform fake;
+        fake.mainWindow.editorText = c.text;
+        fake.boxes.answers = {c.answer};
+        RunCommand(fake.ctx);
+        std::vector<std::string> boxes;
+        for (const auto& line : fake.log.Filter({"msgbox "})) boxes.push_back(line);
+        EXPECT_EQ(boxes, c.boxes) << c.name;
+        EXPECT_EQ(!fake.log.Filter({"output.append \"x\""}).empty(), c.ran) << c.name;
+        if (c.answer != box::kAnswerCancel) {
+            EXPECT_EQ(fake.mainWindow.statusText, "~") << c.name;
+        }
+    }
+}
+
+TEST(SyntaxCheckCommand, SaysOkAlsoAfterARunThatCheckedFirst) {
+    FakePlatform fake;
+    fake.mainWindow.editorText = "ECHO.x";
+    fake.boxes.answers = {box::kAnswerYes};
+    RunCommand(fake.ctx);
+    fake.log.Clear();
+    SyntaxCheckCommand(fake.ctx);
+    EXPECT_EQ(fake.log.Filter({"msgbox"}),
+              std::vector<std::string>{"msgbox 64 \"CHECK OK\" \"Syntax appears to be OK.\""});
+    EXPECT_TRUE(fake.run.checkMode) << "check mode stays on after a check";
+    EXPECT_TRUE(fake.log.Filter({"output.show"}).empty()) << "a check shows no output window";
+}
+
+TEST(AboutCommand, ShowsTwoParagraphs) {
+    FakePlatform fake;
+    AboutCommand(fake.boxes);
+    const auto boxes = fake.log.Filter({"msgbox 64 \"Corvelle\""});
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("\\r\\r"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace corvelle::testing
