@@ -157,28 +157,43 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "Open did not load the script\n");
             return 1;
         }
+    }
 
+    // Writing is short and the disk is noisy: more rounds, taking turns at going first.
+    const auto writeBytes = [&] {
         clock.start();
         QSaveFile file(ToQString(copy));
         file.open(QIODevice::WriteOnly);
         file.write(saved.data(), static_cast<qint64>(saved.size()));
         file.commit();
         writeOnly.push_back(Ms(clock.nsecsElapsed()));
-
+    };
+    const auto saveScript = [&] {
         clock.start();
-        if (!commands.SaveScript()) return 1;
+        const bool ok = commands.SaveScript();
         save.push_back(Ms(clock.nsecsElapsed()));
+        return ok;
+    };
+    constexpr int kSaveRounds = 21;
+    for (int round = 0; round < kSaveRounds; ++round) {
+        if (round % 2 == 0) writeBytes();
+        if (!saveScript()) return 1;
+        if (round % 2 == 1) writeBytes();
     }
 
     const double openRatio = Median(open) / Median(setPlain);
     const double saveRatio = Median(save) / Median(writeOnly);
-    std::printf("medians of %d rounds (best in brackets)\n", kRounds);
+    std::printf("medians of %d rounds for Open, %d for Save (best in brackets)\n", kRounds,
+                kSaveRounds);
     std::printf("setPlainText of the text:         %8.1f ms (%.1f)\n", Median(setPlain),
                 *std::min_element(setPlain.begin(), setPlain.end()));
     std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50)\n",
                 Median(open), *std::min_element(open.begin(), open.end()), openRatio);
-    std::printf("  event passes during Open:       %8d, longest gap %.1f ms, 5 ms timer ticks %d\n",
-                passes[passes.size() / 2], Median(gaps), tickCounts[tickCounts.size() / 2]);
+    std::printf(
+        "  during Open: %d event passes, longest gap between them %.1f ms (worst round %.1f),"
+        " 5 ms timer ticks %d\n",
+        passes[passes.size() / 2], Median(gaps), *std::max_element(gaps.begin(), gaps.end()),
+        tickCounts[tickCounts.size() / 2]);
     std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
                 *std::min_element(writeOnly.begin(), writeOnly.end()));
     std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00)\n",
