@@ -22,7 +22,7 @@ public:
     // whenever slice has passed since the last time.
     struct LoadPacing {
         std::size_t pieceBytes = 64 * 1024;
-        std::chrono::milliseconds slice{15};
+        std::chrono::milliseconds slice{10};
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,
