@@ -10,7 +10,7 @@
 #include "engine/run_driver.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
-#include "platform/silent_device.h"
+#include "platform/gst_device.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -41,7 +41,7 @@ bool ReadScript(const std::string& path, std::string* text) {
 
 Program::Program(std::string argument)
     : startupArgument(std::move(argument)),
-      device(std::make_unique<SilentMultimediaDevice>()),
+      device(std::make_unique<GstMultimediaDevice>()),
       picture(std::make_unique<PlaceholderPicture>()) {
     ScriptWindowEvents events;
     events.onTick = [this] { OnTimerTick(*ctx); };
@@ -53,6 +53,7 @@ Program::Program(std::string argument)
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
+    device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     dialogs.SetParentWindow(form1.get());
     system.SetScreenWindow(form1.get());
     system.SetBeforeEnd([this] {
