@@ -4,6 +4,7 @@
 
 #include "editor/file_commands.h"
 #include "editor/toolbar_icons.h"
+#include "platform/twips.h"
 
 namespace corvelle {
 
@@ -30,6 +31,7 @@ constexpr ButtonSpec kButtons[] = {
 };
 
 constexpr int kFirstProtectedButton = 8;
+constexpr int kHeight = 390;  // twips
 
 }  // namespace
 
@@ -38,6 +40,7 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     setMovable(false);
     setFloatable(false);
     setIconSize(QSize(16, 16));
+    setFixedHeight(TwipsToPixels(kHeight));
     for (const ButtonSpec& spec : kButtons) {
         if (spec.key == nullptr) {
             addSeparator();

@@ -36,10 +36,20 @@ void WidgetDocumentView::AppendEditorText(const std::string& text) {
     QTextDocument& document = *editor_.document();
     const bool undo = document.isUndoRedoEnabled();
     document.setUndoRedoEnabled(false);
+    // The text box's own cursor stays where it was, at the top after a load, as with a text
+    // that is set at once; a cursor at the end would otherwise move along with the appended text.
+    const int anchor = editor_.textCursor().anchor();
+    const int position = editor_.textCursor().position();  // plain numbers: cursors move along
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
     end.insertText(EditorBytesToWidgetText(text));
     document.setUndoRedoEnabled(undo);
+    if (editor_.textCursor().position() != position || editor_.textCursor().anchor() != anchor) {
+        QTextCursor restored(&document);
+        restored.setPosition(anchor);
+        restored.setPosition(position, QTextCursor::KeepAnchor);
+        editor_.setTextCursor(restored);
+    }
 }
 
 void WidgetDocumentView::SetEditorReadOnly(bool readOnly) {

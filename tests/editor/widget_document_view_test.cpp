@@ -56,6 +56,7 @@ TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
     view.AppendEditorText("one\nstill one");
     view.AppendEditorText("\r\ntwo\r\n");
     EXPECT_EQ(view.EditorText(), "one\nstill one\r\ntwo\r\n");
+    EXPECT_EQ(editor->textCursor().position(), 0);  // the cursor stays at the top
     EXPECT_EQ(editor->document()->blockCount(), 3);
     EXPECT_FALSE(editor->document()->isUndoAvailable());
     EXPECT_TRUE(editor->document()->isUndoRedoEnabled());
