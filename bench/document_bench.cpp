@@ -61,11 +61,14 @@ class TimedView : public WidgetDocumentView {
 public:
     using WidgetDocumentView::WidgetDocumentView;
     void ProcessPendingEvents() override {
-        passes.push_back(clock.nsecsElapsed());
+        const qint64 start = clock.nsecsElapsed();
         WidgetDocumentView::ProcessPendingEvents();
+        passes.push_back(clock.nsecsElapsed());
+        inPasses += passes.back() - start;
     }
     QElapsedTimer clock;
-    std::vector<qint64> passes;
+    std::vector<qint64> passes;  // when each pass ended
+    qint64 inPasses = 0;
 };
 
 std::string LongScript(int lines) {
@@ -125,7 +128,7 @@ int main(int argc, char** argv) {
 
     const QString widgetText = EditorBytesToWidgetText(text);
     const std::string saved = text + "\r\n";
-    std::vector<double> setPlain, open, gaps, writeOnly, save;
+    std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
     std::vector<int> passes, tickCounts;
     QElapsedTimer clock;
     constexpr int kRounds = 7;
@@ -140,6 +143,7 @@ int main(int argc, char** argv) {
         QApplication::processEvents();
         document = {};
         view.passes.clear();
+        view.inPasses = 0;
         ticks = 0;
         view.clock.start();
         commands.OpenScript();
@@ -152,6 +156,7 @@ int main(int argc, char** argv) {
         }
         gaps.push_back(Ms(std::max(gap, total - last)));
         passes.push_back(static_cast<int>(view.passes.size()));
+        inPasses.push_back(Ms(view.inPasses));
         tickCounts.push_back(ticks);
         if (view.EditorText() != text || !document.documentSaved) {
             std::fprintf(stderr, "Open did not load the script\n");
@@ -191,9 +196,9 @@ int main(int argc, char** argv) {
                 Median(open), *std::min_element(open.begin(), open.end()), openRatio);
     std::printf(
         "  during Open: %d event passes, longest gap between them %.1f ms (worst round %.1f),"
-        " 5 ms timer ticks %d\n",
+        " 5 ms timer ticks %d, %.1f ms spent in the passes\n",
         passes[passes.size() / 2], Median(gaps), *std::max_element(gaps.begin(), gaps.end()),
-        tickCounts[tickCounts.size() / 2]);
+        tickCounts[tickCounts.size() / 2], Median(inPasses));
     std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
                 *std::min_element(writeOnly.begin(), writeOnly.end()));
     std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00)\n",
