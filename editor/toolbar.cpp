@@ -10,14 +10,14 @@ namespace corvelle {
 
 namespace {
 
-struct ButtonSpec {
+struct ButtonEntry {
     const char* key;      // nullptr: a separator
     const char* picture;  // key of the picture
     const char* toolTip;
     void (Toolbar::*clicked)();
 };
 
-constexpr ButtonSpec kButtons[] = {
+constexpr ButtonEntry kButtons[] = {
     {"new", "new", "New File", &Toolbar::NewClicked},
     {"open", "open", "Open File", &Toolbar::OpenClicked},
     {"save", "save", "Save File", &Toolbar::SaveClicked},
@@ -41,15 +41,15 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     setFloatable(false);
     setIconSize(QSize(16, 16));
     setFixedHeight(TwipsToPixels(kHeight));
-    for (const ButtonSpec& spec : kButtons) {
-        if (spec.key == nullptr) {
+    for (const ButtonEntry& entry : kButtons) {
+        if (entry.key == nullptr) {
             addSeparator();
             continue;
         }
-        QAction* action = addAction(ToolbarIcon(spec.picture), QString(spec.toolTip).trimmed());
-        action->setObjectName(spec.key);
-        action->setToolTip(spec.toolTip);  // exactly, the trailing blank included
-        connect(action, &QAction::triggered, this, spec.clicked);
+        QAction* action = addAction(ToolbarIcon(entry.picture), QString(entry.toolTip).trimmed());
+        action->setObjectName(entry.key);
+        action->setToolTip(entry.toolTip);  // exactly, the trailing blank included
+        connect(action, &QAction::triggered, this, entry.clicked);
     }
     SetProtectionEnabled(false);
 }
