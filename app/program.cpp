@@ -5,7 +5,9 @@
 #include <QFileInfo>
 
 #include "app/placeholder_picture.h"
+#include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "editor/script_file.h"
 #include "engine/ansi_text.h"
 #include "engine/immediate_window.h"
 #include "engine/output_window.h"
@@ -18,26 +20,6 @@
 namespace corvelle {
 
 namespace {
-
-// Reads a script as Open does: a line ends at CR LF or a lone CR, the lines are joined by CR LF.
-bool ReadScript(const std::string& path, std::string* text) {
-    QFile file(ToQString(path));
-    if (QFileInfo(file.fileName()).isDir() || !file.open(QIODevice::ReadOnly)) return false;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) return false;
-    text->clear();
-    text->reserve(static_cast<std::size_t>(bytes.size()));
-    for (qsizetype i = 0; i < bytes.size(); ++i) {
-        const char c = bytes[i];
-        if (c == '\r') {
-            if (i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
-            if (i + 1 < bytes.size()) *text += "\r\n";
-        } else {
-            *text += c;
-        }
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -55,6 +37,7 @@ Program::Program(std::string argument)
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
+    form1->AttachFileCommands(dialogs);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
@@ -65,10 +48,6 @@ Program::Program(std::string argument)
         device->Command("stop");
         device->Command("close");
     });
-    form1->onCloseRequested = [this] {
-        system.EndProgram();
-        return true;
-    };
 }
 
 Program::~Program() = default;
@@ -88,19 +67,21 @@ bool Program::Start() {
 }
 
 bool Program::StartWithScript() {
-    std::string text;
-    if (!ReadScript(startupArgument, &text)) {
+    const ScriptFileResult file = ReadScriptFile(startupArgument);
+    if (!file.ok) {
         dialogs.MsgBox("Problem with file.  File may not exist.", box::kOk, kAppTitle);
         return false;
     }
+    // Read as Open reads, so that saving without an edit writes the file back unchanged.
     form1->SetBusyPointer(true);
-    form1->SetEditorText(text);
+    form1->Files()->LoadEditorText(file.text);
     form1->SetBusyPointer(false);
     document.hasFileName = true;
     document.documentSaved = true;
     form1->SetStatusText("");
     document.documentPath = startupArgument;
-    form1->setWindowTitle("Corvelle - [" + ToQString(startupArgument) + "]");
+    form1->Files()->Comdia().fileName = startupArgument;
+    form1->setWindowTitle(ToQString(DocumentCaption(startupArgument)));
     startupArgument.clear();
     form1->show();
     return true;

@@ -2,29 +2,122 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <cstdint>
+#include <cstring>
 
 #include "platform/text_codec.h"
 
 namespace corvelle {
 
 namespace {
-constexpr QChar kLineSeparator(0x2028);
-constexpr QChar kParagraphSeparator(0x2029);
+
+constexpr char16_t kLineSeparator = 0x2028;
+constexpr char16_t kParagraphSeparator = 0x2029;
+
+// Long scripts make these conversions hot: they are single passes, without QString::replace
+// and its two-character pattern.
+
+// CR LF -> CR; everything else as it is.
+std::string FoldCrLf(const std::string& bytes) {
+    std::string folded;
+    folded.reserve(bytes.size());
+    const char* p = bytes.data();
+    const char* end = p + bytes.size();
+    while (p < end) {
+        const void* found = std::memchr(p, '\r', static_cast<std::size_t>(end - p));
+        const char* cr = found ? static_cast<const char*>(found) : end;
+        folded.append(p, cr);
+        if (cr == end) break;
+        folded += '\r';
+        p = cr + 1;
+        if (p < end && *p == '\n') ++p;
+    }
+    return folded;
+}
+
+void Swap(QString& text, char16_t from1, char16_t to1, char16_t from2, char16_t to2) {
+    for (QChar& c : text) {
+        if (c.unicode() == from1) {
+            c = QChar(to1);
+        } else if (c.unicode() == from2) {
+            c = QChar(to2);
+        }
+    }
+}
+
+bool IsSeparatorOrQuestionMark(char16_t c) {
+    return c == u'?' || c == kLineSeparator || c == kParagraphSeparator;
+}
+
+// Latin-1 and Windows-1252 part ways at 0x80 to 0x9F. Eight bytes at a time: a byte is in that
+// range when its top three bits are 100.
+bool HasC1Controls(const QByteArray& latin1) {
+    const char* p = latin1.constData();
+    const char* const end = p + latin1.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t x = (word & (0xE0 * kOnes)) ^ (0x80 * kOnes);  // zero byte: in range
+        if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) return true;
+    }
+    for (; p < end; ++p) {
+        if ((static_cast<unsigned char>(*p) & 0xE0) == 0x80) return true;
+    }
+    return false;
+}
+
+std::string ConvertSlowly(const QString& rawText) {
+    QString text = rawText;
+    text.replace(QChar(kLineSeparator), QChar('\n'));
+    text.replace(QChar(kParagraphSeparator), QStringLiteral("\r\n"));
+    return FromQString(text);
+}
+
 }  // namespace
 
 QString EditorBytesToWidgetText(const std::string& bytes) {
-    QString text = ToQString(bytes);
-    text.replace(QStringLiteral("\r\n"), QString(kParagraphSeparator));
-    text.replace(QChar('\n'), kLineSeparator);
-    text.replace(kParagraphSeparator, QChar('\n'));
+    // After folding, a CR is a line end (a lone CR counts as one, as the text box reads it).
+    QString text = ToQString(FoldCrLf(bytes));
+    Swap(text, u'\n', kLineSeparator, u'\r', u'\n');
     return text;
 }
 
 std::string WidgetRawTextToEditorBytes(const QString& rawText) {
-    QString text = rawText;
-    text.replace(kLineSeparator, QChar('\n'));
-    text.replace(kParagraphSeparator, QStringLiteral("\r\n"));
-    return FromQString(text);
+    // Qt's Latin-1 conversion is vectorised; it leaves '?' for every character above 0xFF, the
+    // line and paragraph separators among them, and memchr finds those.
+    const QByteArray latin1 = rawText.toLatin1();
+    if (HasC1Controls(latin1)) return ConvertSlowly(rawText);
+    const char* data = latin1.constData();
+    const auto size = static_cast<std::size_t>(latin1.size());
+    std::string bytes;
+    bytes.reserve(size + size / 16);
+    std::size_t start = 0;
+    while (start < size) {
+        const void* found = std::memchr(data + start, '?', size - start);
+        const std::size_t at =
+            found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
+        bytes.append(data + start, at - start);
+        if (at == size) break;
+        std::size_t next = at + 1;
+        const char16_t c = rawText[at].unicode();
+        if (c == u'?') {
+            bytes += '?';
+        } else if (c == kParagraphSeparator) {
+            bytes += "\r\n";
+        } else if (c == kLineSeparator) {
+            bytes += '\n';
+        } else {
+            // Outside Latin-1: through the code page converter, a run at a time.
+            while (next < size && data[next] == '?' &&
+                   !IsSeparatorOrQuestionMark(rawText[next].unicode())) {
+                ++next;
+            }
+            AppendFromQString(bytes, QStringView(rawText).mid(at, next - at));
+        }
+        start = next;
+    }
+    return bytes;
 }
 
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes) {

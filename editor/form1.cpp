@@ -15,9 +15,11 @@
 #include <QToolBar>
 
 #include "editor/document_state.h"
+#include "editor/document_wiring.h"
 #include "editor/editor_text.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
+#include "editor/toolbar.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -63,7 +65,18 @@ Form1::Form1(DocumentState& document)
     ConnectCommands();
 }
 
+Form1::~Form1() = default;
+
+void Form1::AttachFileCommands(CommonDialogs& dialogs) {
+    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+}
+
+FileCommands* Form1::Files() const {
+    return documentWiring_ ? &documentWiring_->Commands() : nullptr;
+}
+
 void Form1::BuildLayout() {
+    addToolBar(new Toolbar(this));
     text1_->setObjectName("Text1");
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -97,6 +110,7 @@ void Form1::ConnectCommands() {
 
 void Form1::Guarded(const std::function<void()>& command) {
     if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
+    if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
     for (QAction* action : runActions) action->setEnabled(false);
     command();
     for (QAction* action : runActions) action->setEnabled(true);
@@ -160,6 +174,14 @@ std::string Form1::DocumentFolder() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
+    if (Files() != nullptr) {
+        if (Files()->Close()) {
+            event->accept();
+        } else {
+            event->ignore();
+        }
+        return;
+    }
     if (onCloseRequested && !onCloseRequested()) {
         event->ignore();
         return;

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <memory>
 #include <optional>
 
 #include "engine/engine_context.h"
@@ -14,12 +15,16 @@ class QPlainTextEdit;
 namespace corvelle {
 
 struct DocumentState;
+class CommonDialogs;
+class DocumentWiring;
+class FileCommands;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
     Q_OBJECT
 public:
     explicit Form1(DocumentState& document);
+    ~Form1() override;
     // The engine the window's commands run on; set once, right after construction.
     void AttachEngine(EngineContext& ctx) { ctx_ = &ctx; }
 
@@ -41,6 +46,11 @@ public:
     std::function<bool()> onCloseRequested;
     // Actions that would start a run or check, disabled while one is going on.
     QList<QAction*> runActions;
+
+    // The file commands, the toolbar's buttons and the change rule, on the dialogs given; set
+    // once, after AttachEngine. Closing then asks the file commands first.
+    void AttachFileCommands(CommonDialogs& dialogs);
+    FileCommands* Files() const;
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -64,6 +74,7 @@ private:
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
+    std::unique_ptr<DocumentWiring> documentWiring_;
 };
 
 }  // namespace corvelle

@@ -17,7 +17,7 @@ bool HasWindowsOnlyBytes(std::string_view bytes) {
     });
 }
 
-bool IsLatin1Only(const QString& text) {
+bool IsLatin1Only(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
         const char16_t u = c.unicode();
         return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
@@ -41,6 +41,17 @@ std::string FromQString(const QString& text) {
     static QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+}
+
+void AppendFromQString(std::string& bytes, QStringView text) {
+    if (IsLatin1Only(text)) {
+        const QByteArray latin1 = text.toLatin1();
+        bytes.append(latin1.constData(), static_cast<std::size_t>(latin1.size()));
+        return;
+    }
+    static QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    const QByteArray encoded = encoder.encode(text);
+    bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
 }
 
 }  // namespace corvelle

@@ -9,5 +9,7 @@ namespace corvelle {
 QString ToQString(std::string_view bytes);
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);
+// The same, appended to bytes: converts part of a long text without copying it first.
+void AppendFromQString(std::string& bytes, QStringView text);
 
 }  // namespace corvelle

@@ -10,6 +10,7 @@
 
 #include "app/program.h"
 #include "app/startup_argument.h"
+#include "editor/file_commands.h"
 #include "editor/form1.h"
 
 namespace corvelle {
@@ -62,6 +63,11 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     EXPECT_EQ(program.document.documentPath, path.toStdString());
     EXPECT_TRUE(program.startupArgument.empty());
     EXPECT_EQ(program.form1->DocumentFolder(), dir.path().toStdString());
+    // Saved again without an edit, the file comes back byte for byte.
+    ASSERT_TRUE(program.form1->Files()->SaveScript());
+    QFile again(path);
+    ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+    EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
 }
 
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {

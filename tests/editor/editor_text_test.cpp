@@ -28,5 +28,17 @@ TEST(EditorText, ShowsEachCrLfLineAsOneBlock) {
     EXPECT_EQ(editor.document()->blockCount(), 2);
 }
 
+// Raw widget text: U+2029 ends a line, U+2028 is a lone LF; characters outside the code page
+// become 0x1A, one for each character, with or without C1 controls elsewhere in the text.
+TEST(EditorText, ConvertsEveryKindOfCharacterFromTheWidget) {
+    const QString raw = QString::fromUtf8("a?b\u20AC\u2029c\u2028d\u4E2D\U0001F600?\u00E9\u2029");
+    const std::string bytes = "a?b\x80\r\nc\nd\x1A\x1A?\xE9\r\n";
+    EXPECT_EQ(WidgetRawTextToEditorBytes(raw), bytes);
+    // A C1 control that the code page keeps (0x81).
+    EXPECT_EQ(WidgetRawTextToEditorBytes(QChar(0x81) + raw), "\x81" + bytes);
+    EXPECT_EQ(WidgetRawTextToEditorBytes(QString()), "");
+    EXPECT_EQ(WidgetRawTextToEditorBytes(QString(3, QChar(0x2029))), "\r\n\r\n\r\n");
+}
+
 }  // namespace
 }  // namespace corvelle

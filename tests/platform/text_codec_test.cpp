@@ -23,5 +23,15 @@ TEST(TextCodec, MapsTheWindowsRange) {
     EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
 }
 
+TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
+    const QString text = QString::fromUtf8("caf\u00E9 \u20AC\u4E2D\U0001F600 x");
+    std::string bytes = "<";
+    for (const QStringView piece : {QStringView(text).left(5), QStringView(text).mid(5)}) {
+        AppendFromQString(bytes, piece);
+    }
+    EXPECT_EQ(bytes, "<" + FromQString(text));
+    EXPECT_EQ(bytes, "<caf\xE9 \x80\x1A\x1A x");
+}
+
 }  // namespace
 }  // namespace corvelle

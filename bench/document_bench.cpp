@@ -1,0 +1,207 @@
+// Opening and saving a long script through the file commands, against the plain widget and
+// file calls doing the same work, measured side by side in one run.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSaveFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "editor/editor_text.h"
+#include "editor/file_commands.h"
+#include "editor/widget_document_view.h"
+#include "platform/common_dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/system_services.h"
+#include "platform/text_codec.h"
+
+namespace {
+
+using namespace corvelle;
+
+// The dialogs always choose one file; nothing else is asked during the measured commands.
+class ChosenFile : public MessageBoxes, public CommonDialogs, public SystemServices {
+public:
+    std::string path;
+    int MsgBox(const std::string& text, int, const std::string&) override {
+        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
+        return box::kAnswerCancel;
+    }
+    InputBoxAnswer InputBox(const std::string&, const std::string&, const std::string&) override {
+        return {};
+    }
+    int ShowOpen(CommonDialog& dialog) override { return Choose(dialog); }
+    int ShowSave(CommonDialog& dialog) override { return Choose(dialog); }
+    int ShowPrinter(int) override { return kCancelError; }
+    bool StartProcess(const std::string&, const std::string&) override { return false; }
+    bool CopyFile(const std::string&, const std::string&, std::string*) override { return false; }
+    DeleteResult DeleteFiles(const std::string&) override { return {}; }
+    void Beep() override {}
+    void ProcessEvents() override {
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    void EndProgram() override {}
+    TwipSize ScreenSize() override { return {}; }
+    void SetBusyPointer(bool) override {}
+
+private:
+    int Choose(CommonDialog& dialog) {
+        dialog.fileName = path;
+        return 0;
+    }
+};
+
+// The real view, noting when pending events were processed.
+class TimedView : public WidgetDocumentView {
+public:
+    using WidgetDocumentView::WidgetDocumentView;
+    void ProcessPendingEvents() override {
+        const qint64 start = clock.nsecsElapsed();
+        WidgetDocumentView::ProcessPendingEvents();
+        passes.push_back(clock.nsecsElapsed());
+        inPasses += passes.back() - start;
+    }
+    QElapsedTimer clock;
+    std::vector<qint64> passes;  // when each pass ended
+    qint64 inPasses = 0;
+};
+
+std::string LongScript(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i) {
+        if (i > 0) text += "\r\n";
+        text += "echo.Line " + std::to_string(100000 + i) + " of a long script, caf\xE9 ok";
+    }
+    return text;
+}
+
+double Ms(qint64 ns) {
+    return static_cast<double>(ns) / 1e6;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    const std::string script = FromQString(dir.path()) + "/long.qvx";
+    const std::string copy = FromQString(dir.path()) + "/copy.qvx";
+    const std::string text = LongScript(100000);
+    {
+        QSaveFile file(ToQString(script));
+        file.open(QIODevice::WriteOnly);
+        file.write(text.data(), static_cast<qint64>(text.size()));
+        file.write("\r\n");
+        file.commit();
+    }
+    std::printf("script: 100000 lines, %.2f MB\n", static_cast<double>(text.size() + 2) / 1e6);
+
+    QMainWindow window;
+    auto* editor = new QPlainTextEdit(&window);
+    window.setCentralWidget(editor);
+    window.resize(450, 290);
+    window.show();
+    QApplication::processEvents();
+
+    ChosenFile platform;
+    platform.path = script;
+    TimedView view(window, *editor, nullptr);
+    DocumentState document;
+    std::string startupArgument;
+    FileCommands commands(document, startupArgument, view, platform, platform, platform);
+
+    // Something that needs the event loop during a load: a 5 ms timer.
+    int ticks = 0;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
+    ticker.start(5);
+
+    const QString widgetText = EditorBytesToWidgetText(text);
+    const std::string saved = text + "\r\n";
+    std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
+    std::vector<int> passes, tickCounts;
+    QElapsedTimer clock;
+    constexpr int kRounds = 7;
+    for (int round = 0; round < kRounds; ++round) {
+        editor->clear();
+        QApplication::processEvents();
+        clock.start();
+        editor->setPlainText(widgetText);
+        setPlain.push_back(Ms(clock.nsecsElapsed()));
+
+        editor->clear();
+        QApplication::processEvents();
+        document = {};
+        view.passes.clear();
+        view.inPasses = 0;
+        ticks = 0;
+        view.clock.start();
+        commands.OpenScript();
+        const qint64 total = view.clock.nsecsElapsed();
+        open.push_back(Ms(total));
+        qint64 gap = 0, last = 0;
+        for (const qint64 pass : view.passes) {
+            gap = std::max(gap, pass - last);
+            last = pass;
+        }
+        gaps.push_back(Ms(std::max(gap, total - last)));
+        passes.push_back(static_cast<int>(view.passes.size()));
+        inPasses.push_back(Ms(view.inPasses));
+        tickCounts.push_back(ticks);
+        if (view.EditorText() != text || !document.documentSaved) {
+            std::fprintf(stderr, "Open did not load the script\n");
+            return 1;
+        }
+    }
+
+    // Writing is short and the disk is noisy: more rounds, taking turns at going first.
+    const auto writeBytes = [&] {
+        clock.start();
+        QSaveFile file(ToQString(copy));
+        file.open(QIODevice::WriteOnly);
+        file.write(saved.data(), static_cast<qint64>(saved.size()));
+        file.commit();
+        writeOnly.push_back(Ms(clock.nsecsElapsed()));
+    };
+    const auto saveScript = [&] {
+        clock.start();
+        const bool ok = commands.SaveScript();
+        save.push_back(Ms(clock.nsecsElapsed()));
+        return ok;
+    };
+    constexpr int kSaveRounds = 21;
+    for (int round = 0; round < kSaveRounds; ++round) {
+        if (round % 2 == 0) writeBytes();
+        if (!saveScript()) return 1;
+        if (round % 2 == 1) writeBytes();
+    }
+
+    const double openRatio = Median(open) / Median(setPlain);
+    const double saveRatio = Median(save) / Median(writeOnly);
+    std::printf("medians of %d rounds for Open, %d for Save (best in brackets)\n", kRounds,
+                kSaveRounds);
+    std::printf("setPlainText of the text:         %8.1f ms (%.1f)\n", Median(setPlain),
+                *std::min_element(setPlain.begin(), setPlain.end()));
+    std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50)\n",
+                Median(open), *std::min_element(open.begin(), open.end()), openRatio);
+    std::printf(
+        "  during Open: %d event passes, longest gap between them %.1f ms (worst round %.1f),"
+        " 5 ms timer ticks %d, %.1f ms spent in the passes\n",
+        passes[passes.size() / 2], Median(gaps), *std::max_element(gaps.begin(), gaps.end()),
+        tickCounts[tickCounts.size() / 2], Median(inPasses));
+    std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
+                *std::min_element(writeOnly.begin(), writeOnly.end()));
+    std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00)\n",
+                Median(save), *std::min_element(save.begin(), save.end()), saveRatio);
+    return 0;
+}

@@ -1,0 +1,32 @@
+#pragma once
+#include "editor/file_commands.h"
+#include "editor/widget_document_view.h"
+
+namespace corvelle {
+
+class CommonDialogs;
+class Form1;
+class Toolbar;
+struct DocumentState;
+struct EngineContext;
+
+// The document half of the main window: the file commands on Text1 and the status bar, the
+// File menu's document items, Exit, the toolbar's buttons and the change rule.
+class DocumentWiring {
+public:
+    DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
+                   CommonDialogs& dialogs);
+    DocumentWiring(const DocumentWiring&) = delete;
+    DocumentWiring& operator=(const DocumentWiring&) = delete;
+
+    FileCommands& Commands() { return commands_; }
+
+private:
+    void ConnectMenu(Form1& form1);
+    void ConnectToolbar(Form1& form1, Toolbar& toolbar);
+
+    WidgetDocumentView view_;
+    FileCommands commands_;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,189 @@
+#include "editor/file_commands.h"
+
+#include "editor/document_view.h"
+#include "editor/script_file.h"
+#include "engine/ansi_text.h"
+#include "platform/message_boxes.h"
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr const char* kSavePrompt = "Do you wish to save changes?";
+constexpr const char* kUntitledName = "Untitled.qvx";
+
+// Marks a flag for the length of a scope, also when the scope is left early.
+class FlagScope {
+public:
+    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
+    ~FlagScope() { flag_ = false; }
+    FlagScope(const FlagScope&) = delete;
+    FlagScope& operator=(const FlagScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+FileCommands::FileCommands(DocumentState& document, const std::string& startupArgument,
+                           DocumentView& view, MessageBoxes& boxes, CommonDialogs& dialogs,
+                           SystemServices& system)
+    : document_(document),
+      startupArgument_(startupArgument),
+      view_(view),
+      boxes_(boxes),
+      dialogs_(dialogs),
+      system_(system) {
+    comdia_.defaultExt = "*.qvx";
+    comdia_.filter =
+        "Windows Batch File (*.qvx)|*.qvx|Text File (*.txt)|*.txt|All Files (*.*)|*.*|";
+}
+
+FileCommands::SaveChoice FileCommands::OfferSave() {
+    if (document_.documentSaved) return SaveChoice::NotAsked;
+    switch (boxes_.MsgBox(kSavePrompt, box::kYesNoCancel + box::kQuestion, kAppTitle)) {
+        case box::kAnswerYes:
+            return SaveScript() ? SaveChoice::Saved : SaveChoice::NotSaved;
+        case box::kAnswerNo:
+            return SaveChoice::Discard;
+        default:
+            return SaveChoice::Cancel;
+    }
+}
+
+void FileCommands::NewFromMenu() {
+    if (loading_) return;
+    const SaveChoice choice = OfferSave();
+    // A Yes saves and ends the command: the text stays.
+    if (choice != SaveChoice::NotAsked && choice != SaveChoice::Discard) return;
+    view_.SetEditorText("");
+    view_.SetStatusText("");
+    comdia_.fileName = kUntitledName;
+    document_.documentPath.clear();
+    view_.SetCaption(kUntitledCaption);
+    document_.hasFileName = false;
+}
+
+void FileCommands::NewFromToolbar() {
+    if (loading_) return;
+    const SaveChoice choice = OfferSave();
+    if (choice != SaveChoice::NotAsked && choice != SaveChoice::Discard) return;
+    view_.SetEditorText("");
+    document_.hasFileName = false;
+}
+
+void FileCommands::OpenScript() {
+    if (loading_) return;
+    const SaveChoice choice = OfferSave();
+    // Changes that were to be saved but were not are not thrown away by loading over them.
+    if (choice == SaveChoice::Cancel || choice == SaveChoice::NotSaved) return;
+    comdia_.title = "Open File";
+    if (dialogs_.ShowOpen(comdia_) != 0) return;
+    const std::string path = comdia_.fileName;
+    // The whole file is read before anything changes, so a file that cannot be read leaves the
+    // document as it was.
+    const ScriptFileResult file = ReadScriptFile(path);
+    if (!file.ok) {
+        boxes_.MsgBox("The script " + path + " could not be opened.\n" + file.error + ".",
+                      box::kOk + box::kCritical, kAppTitle);
+        return;
+    }
+    document_.documentPath = path;
+    view_.SetCaption(DocumentCaption(path));
+    view_.SetBusyPointer(true);
+    LoadEditorText(file.text);
+    view_.SetBusyPointer(false);
+    MarkSaved(path);
+}
+
+void FileCommands::LoadEditorText(const std::string& text) {
+    if (loading_) return;
+    FlagScope loading(loading_);
+    view_.SetEditorReadOnly(true);
+    view_.SetEditorText("");
+    using Clock = std::chrono::steady_clock;
+    auto lastPass = Clock::now();
+    std::size_t start = 0;
+    while (start < text.size()) {
+        // Pieces end before a CR LF, so each line reaches the editor whole.
+        std::size_t end = text.find("\r\n", start + pacing_.pieceBytes);
+        if (end == std::string::npos) end = text.size();
+        view_.AppendEditorText(text.substr(start, end - start));
+        start = end;
+        if (Clock::now() - lastPass >= pacing_.slice) {
+            view_.ProcessPendingEvents();
+            lastPass = Clock::now();
+        }
+    }
+    view_.SetEditorReadOnly(false);
+}
+
+bool FileCommands::SaveScript() {
+    if (loading_) return false;
+    if (!document_.hasFileName) return SaveScriptAs();
+    if (!WriteDocument(document_.documentPath)) return false;
+    MarkSaved(document_.documentPath);
+    return true;
+}
+
+bool FileCommands::SaveScriptAs() {
+    if (loading_) return false;
+    comdia_.title = "Save File As";
+    if (dialogs_.ShowSave(comdia_) != 0) return false;
+    const std::string path = comdia_.fileName;
+    if (!WriteDocument(path)) return false;
+    MarkSaved(path);
+    return true;
+}
+
+bool FileCommands::WriteDocument(const std::string& path) {
+    const ScriptWriteResult written = WriteScriptFile(path, view_.EditorText());
+    if (written.ok) return true;
+    boxes_.MsgBox("The script could not be saved as " + path + ".\n" + written.error + ".",
+                  box::kOk + box::kCritical, kAppTitle);
+    return false;
+}
+
+void FileCommands::MarkSaved(const std::string& path) {
+    document_.documentPath = path;
+    view_.SetCaption(DocumentCaption(path));
+    document_.hasFileName = true;
+    document_.documentSaved = true;
+    view_.SetStatusText("");
+}
+
+bool FileCommands::MayEndProgram() {
+    if (loading_) return false;
+    // A Yes whose save fails or is cancelled keeps the program, and the changes, alive.
+    const SaveChoice choice = OfferSave();
+    return choice != SaveChoice::Cancel && choice != SaveChoice::NotSaved;
+}
+
+void FileCommands::Exit() {
+    if (MayEndProgram()) system_.EndProgram();
+}
+
+bool FileCommands::Close() {
+    if (!MayEndProgram()) return false;
+    system_.EndProgram();
+    return true;
+}
+
+void FileCommands::OnTextChanged() {
+    if (!startupArgument_.empty()) return;
+    document_.documentSaved = false;
+    view_.SetStatusText("*");
+}
+
+void FileCommands::ToolbarSave() {
+    if (loading_) return;
+    if (EndsWithUpper(document_.documentPath, "QCP")) {
+        if (protectedSave_) protectedSave_(/*reuseProtectedPath=*/true);
+        return;
+    }
+    SaveScript();
+}
+
+}  // namespace corvelle

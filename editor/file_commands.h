@@ -1,0 +1,77 @@
+#pragma once
+#include <chrono>
+#include <cstddef>
+#include <functional>
+#include <string>
+
+#include "editor/document_state.h"
+#include "platform/common_dialogs.h"
+
+namespace corvelle {
+
+class CommonDialogs;
+class DocumentView;
+class MessageBoxes;
+class SystemServices;
+
+// The File menu, the document buttons of the toolbar and the closing of the main window. Works
+// on the program-wide DocumentState and reaches the window through DocumentView.
+class FileCommands {
+public:
+    // How a long load is cut: pieces of about pieceBytes, with pending events processed
+    // whenever slice has passed since the last time.
+    struct LoadPacing {
+        std::size_t pieceBytes = 64 * 1024;
+        std::chrono::milliseconds slice{10};
+    };
+
+    FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,
+                 MessageBoxes& boxes, CommonDialogs& dialogs, SystemServices& system);
+
+    // The script dialog, shared by Open and Save As; start-up presets its file name.
+    CommonDialog& Comdia() { return comdia_; }
+
+    void NewFromMenu();
+    void NewFromToolbar();
+    void OpenScript();
+    // True when the text was written (and the document counts as saved).
+    bool SaveScript();
+    bool SaveScriptAs();
+    void Exit();
+    // The main window is being closed: false keeps it open; otherwise the program ends.
+    bool Close();
+    // Every change of the editor text.
+    void OnTextChanged();
+    // Toolbar Save: a protected document is written again through the protected save.
+    void ToolbarSave();
+
+    // The protected save, run by toolbar Save with reuseProtectedPath set.
+    using ProtectedSave = std::function<void(bool reuseProtectedPath)>;
+    void SetProtectedSave(ProtectedSave save) { protectedSave_ = std::move(save); }
+
+    // Puts a text into the editor in pieces, keeping the window responsive; the file commands
+    // and closing are refused meanwhile. Used by Open and by start-up.
+    void LoadEditorText(const std::string& text);
+    bool IsLoading() const { return loading_; }
+    void SetLoadPacing(LoadPacing pacing) { pacing_ = pacing; }
+
+private:
+    enum class SaveChoice { NotAsked, Saved, NotSaved, Discard, Cancel };
+    SaveChoice OfferSave();
+    bool MayEndProgram();
+    bool WriteDocument(const std::string& path);
+    void MarkSaved(const std::string& path);
+
+    DocumentState& document_;
+    const std::string& startupArgument_;
+    DocumentView& view_;
+    MessageBoxes& boxes_;
+    CommonDialogs& dialogs_;
+    SystemServices& system_;
+    CommonDialog comdia_;
+    ProtectedSave protectedSave_;
+    LoadPacing pacing_;
+    bool loading_ = false;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,34 @@
+#pragma once
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace corvelle {
+
+// A script file is Windows-1252 bytes. A line ends at CR LF or at a lone CR; a lone LF is part
+// of its line; the last line may have no line end. Paths are Windows-1252 bytes as well.
+
+struct ScriptFileResult {
+    bool ok = false;
+    std::string text;           // the lines joined by CR LF, no line end after the last
+    std::size_t lineCount = 0;  // tells an empty file (0) from one empty line (1)
+    std::string error;          // why the file could not be read, when !ok
+};
+
+struct ScriptWriteResult {
+    bool ok = false;
+    std::string error;  // why the file could not be written, when !ok
+};
+
+// The lines of a file's contents joined by CR LF.
+std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount = nullptr);
+
+// Reads a whole script. A folder, a missing file or a failed read is an error.
+ScriptFileResult ReadScriptFile(const std::string& path);
+
+// Writes the editor text followed by CR LF. A regular file is replaced through a temporary file,
+// so a failed write leaves the old contents in place; a character device (a terminal, /dev/null)
+// is written directly because it cannot be replaced.
+ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText);
+
+}  // namespace corvelle

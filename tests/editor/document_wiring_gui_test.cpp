@@ -1,0 +1,107 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QPlainTextEdit>
+#include <QTest>
+#include <QTimer>
+#include <QToolButton>
+
+#include "editor/document_wiring.h"
+#include "editor/form1.h"
+#include "editor/toolbar.h"
+#include "platform/twips.h"
+#include "tests/support/file_fixtures.h"
+#include "tests/support/real_windows.h"
+
+namespace corvelle::testing {
+namespace {
+
+class DocumentWiringGui : public ::testing::Test {
+protected:
+    DocumentWiringGui() {
+        windows.form1->AttachFileCommands(windows.fake.boxes);
+        windows.form1->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+    }
+    Form1& form1() { return *windows.form1; }
+    Toolbar& toolbar() { return *form1().findChild<Toolbar*>("Toolbar1"); }
+    void Click(int button) {
+        QTest::mouseClick(toolbar().widgetForAction(toolbar().Button(button)), Qt::LeftButton);
+    }
+
+    RealWindows windows;
+    TempFolder folder;
+};
+
+TEST_F(DocumentWiringGui, ToolbarSitsAboveTheEditor) {
+    ASSERT_NE(form1().findChild<Toolbar*>("Toolbar1"), nullptr);
+    EXPECT_EQ(toolbar().height(), TwipsToPixels(390));
+    EXPECT_LE(toolbar().geometry().bottom(), form1().Text1()->geometry().top());
+    EXPECT_TRUE(form1().Action("mnunew")->isEnabled());
+    EXPECT_TRUE(form1().Action("mnusaveas")->isEnabled());
+}
+
+TEST_F(DocumentWiringGui, TypingSaveAsAndOpenThroughTheRealWindow) {
+    QTest::keyClicks(form1().Text1(), "echo.hi");
+    EXPECT_FALSE(windows.document.documentSaved);
+    EXPECT_EQ(form1().StatusText(), "*");
+
+    const std::string path = folder.Path("typed.qvx");
+    windows.fake.boxes.fileChoices.push_back(path);
+    form1().Action("mnusaveas")->trigger();
+    EXPECT_EQ(TempFolder::ReadBytes(path), "echo.hi\r\n");
+    EXPECT_EQ(form1().windowTitle().toStdString(), "Corvelle - [" + path + "]");
+    EXPECT_TRUE(windows.document.documentSaved);
+    EXPECT_EQ(form1().StatusText(), "");
+
+    const std::string other = folder.Path("other.qvx");
+    TempFolder::WriteBytes(other, "title.x\r\necho.a\nb\r\n");
+    windows.fake.boxes.fileChoices.push_back(other);
+    Click(2);  // Open
+    EXPECT_EQ(form1().EditorText(), "title.x\r\necho.a\nb");
+    EXPECT_EQ(form1().windowTitle().toStdString(), "Corvelle - [" + other + "]");
+
+    QTest::keyClicks(form1().Text1(), "x");
+    Click(3);  // Save: a plain script, written at once
+    EXPECT_EQ(TempFolder::ReadBytes(other), "xtitle.x\r\necho.a\nb\r\n");
+}
+
+TEST_F(DocumentWiringGui, ClosingWithChangesAsksAndCancelKeepsTheWindow) {
+    QTest::keyClicks(form1().Text1(), "edited");
+    windows.fake.boxes.answers = {box::kAnswerCancel};
+    EXPECT_FALSE(form1().close());
+    EXPECT_TRUE(form1().isVisible());
+    EXPECT_FALSE(windows.ended);
+
+    windows.fake.boxes.answers = {box::kAnswerNo};
+    form1().Action("mnuexit")->trigger();
+    EXPECT_TRUE(windows.ended);
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 2u);
+}
+
+TEST_F(DocumentWiringGui, RunWaitsUntilALoadIsComplete) {
+    std::string contents;
+    for (int i = 0; i < 200; ++i) contents += "rem line " + std::to_string(i) + "\r\n";
+    const std::string path = folder.Path("long.qvx");
+    TempFolder::WriteBytes(path, contents);
+    form1().Files()->SetLoadPacing({64, std::chrono::milliseconds(0)});
+    bool triedDuringLoad = false;
+    QTimer::singleShot(0, [&] {
+        triedDuringLoad = form1().Files()->IsLoading();
+        form1().Run();
+        Click(5);
+    });
+    windows.fake.boxes.fileChoices.push_back(path);
+    form1().Action("mnuopen")->trigger();
+
+    EXPECT_TRUE(triedDuringLoad);
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox"}).size(), 0u);  // no "Check syntax" question
+    EXPECT_EQ(form1().EditorText() + "\r\n", contents);
+    // Afterwards the toolbar's Run reaches the Run command.
+    windows.fake.boxes.answers = {box::kAnswerCancel};
+    Click(5);
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox 35 \"Run\""}).size(), 1u);
+}
+
+}  // namespace
+}  // namespace corvelle::testing

@@ -1,0 +1,497 @@
+#include "editor/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+#include "tests/support/fake_document_view.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/file_fixtures.h"
+
+namespace corvelle {
+namespace {
+
+using testing::FakeBoxes;
+using testing::FakeDocumentView;
+using testing::FakeSystem;
+using testing::ProgramEnded;
+using testing::TempFolder;
+using testing::Transcript;
+
+constexpr const char* kPrompt = "msgbox 35 \"Tavrin 98\" \"Do you wish to save changes?\"";
+
+class FileCommandsTest : public ::testing::Test {
+protected:
+    FileCommandsTest() {
+        view.onTextChanged = [this] { commands.OnTextChanged(); };
+    }
+
+    // A document saved to `path` and then edited.
+    void EditedDocument(const std::string& path, const std::string& text) {
+        document = {false, true, path};
+        view.caption = DocumentCaption(path);
+        view.editorText = text;
+        view.statusText = "*";
+        log.Clear();
+    }
+    // Runs a command; true when it ended the program.
+    template <typename Command>
+    bool Ends(Command command) {
+        try {
+            command();
+        } catch (const ProgramEnded&) {
+            return true;
+        }
+        return false;
+    }
+    std::vector<std::string> Lines(const std::vector<std::string>& prefixes) const {
+        return log.Filter(prefixes);
+    }
+
+    TempFolder folder;
+    Transcript log;
+    FakeBoxes boxes{log};
+    FakeSystem system{log};
+    FakeDocumentView view{log};
+    DocumentState document;
+    std::string startupArgument;
+    FileCommands commands{document, startupArgument, view, boxes, boxes, system};
+};
+
+TEST_F(FileCommandsTest, EditsMarkTheDocumentChangedOnlyWithoutAStartupArgument) {
+    view.SetEditorText("echo.hi");
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_EQ(view.statusText, "*");
+
+    document.documentSaved = true;
+    view.statusText = "";
+    view.SetEditorText("echo.hi");  // the same text: no change
+    EXPECT_TRUE(document.documentSaved);
+
+    startupArgument = "/scripts/start.qvx";
+    view.SetEditorText("echo.loading");
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_EQ(view.statusText, "");
+}
+
+TEST_F(FileCommandsTest, SaveAsWritesTheTextAndNamesTheDocument) {
+    view.SetEditorText("a\r\nb");
+    const std::string path = folder.Path("new.qvx");
+    boxes.fileChoices.push_back(path);
+    log.Clear();
+
+    EXPECT_TRUE(commands.SaveScript());  // untitled: Save asks for a name
+    EXPECT_EQ(TempFolder::ReadBytes(path), "a\r\nb\r\n");
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_TRUE(document.hasFileName);
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_EQ(view.caption, "Corvelle - [" + path + "]");
+    EXPECT_EQ(view.statusText, "");
+    EXPECT_EQ(
+        Lines({"dialog"}),
+        std::vector<std::string>{
+            "dialog.save \"Save File As\" ext \"*.qvx\" filter \"Windows Batch File "
+            "(*.qvx)|*.qvx|Text File (*.txt)|*.txt|All Files (*.*)|*.*|\" index 1 name \"\""});
+
+    // Named now: Save writes without asking, and the dialog remembers the name.
+    view.SetEditorText("c");
+    EXPECT_TRUE(commands.SaveScript());
+    EXPECT_EQ(TempFolder::ReadBytes(path), "c\r\n");
+    boxes.fileChoices.push_back(std::nullopt);
+    commands.SaveScriptAs();
+    EXPECT_EQ(log.Lines().back().substr(log.Lines().back().find("name")), "name \"" + path + "\"");
+}
+
+TEST_F(FileCommandsTest, SaveWithTheDialogCancelledChangesNothing) {
+    view.SetEditorText("text");
+    log.Clear();
+    boxes.fileChoices.push_back(std::nullopt);
+    EXPECT_FALSE(commands.SaveScript());
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_FALSE(document.hasFileName);
+    EXPECT_EQ(document.documentPath, "");
+    EXPECT_EQ(view.caption, kUntitledCaption);
+    EXPECT_EQ(view.statusText, "*");
+    EXPECT_EQ(Lines({"form1"}), std::vector<std::string>{});
+}
+
+// A save that fails says so, names the file and the reason, and leaves the document unsaved
+// under its old name.
+TEST_F(FileCommandsTest, FailedSavesAreReportedAndChangeNothing) {
+    const std::string old = folder.Path("old.qvx");
+    const std::string plain = folder.Path("plain.txt");
+    TempFolder::WriteBytes(plain, "x");
+    const struct {
+        std::string path;
+        std::string reason;
+    } failures[] = {
+        {folder.Path("missing/new.qvx"), "No such file or directory"},
+        {plain + "/new.qvx", "Not a directory"},
+        {folder.Path(""), "It is a folder, not a file"},
+    };
+    for (const auto& f : failures) {
+        for (const bool saveAs : {false, true}) {
+            EditedDocument(old, "edited");
+            if (saveAs) {
+                boxes.fileChoices.push_back(f.path);
+            } else {
+                document.documentPath = f.path;
+                view.caption = DocumentCaption(f.path);
+            }
+            const std::string pathBefore = document.documentPath;
+            EXPECT_FALSE(saveAs ? commands.SaveScriptAs() : commands.SaveScript());
+            EXPECT_EQ(Lines({"msgbox"}),
+                      std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be "
+                                               "saved as " +
+                                               f.path + ".\\n" + f.reason + ".\""});
+            EXPECT_FALSE(document.documentSaved) << f.path;
+            EXPECT_EQ(document.documentPath, pathBefore);
+            EXPECT_EQ(view.caption, DocumentCaption(pathBefore));
+            EXPECT_EQ(view.statusText, "*");
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, SaveIntoAReadOnlyFolderIsReported) {
+    const std::string locked = folder.Path("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0555), 0);
+    EditedDocument(locked + "/script.qvx", "edited");
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        EXPECT_FALSE(commands.SaveScript());
+    }
+    EXPECT_EQ(Lines({"msgbox"}), std::vector<std::string>{
+                                     "msgbox 16 \"Tavrin 98\" \"The script could not be saved as " +
+                                     locked + "/script.qvx.\\nPermission denied.\""});
+    EXPECT_FALSE(document.documentSaved);
+}
+
+TEST_F(FileCommandsTest, OpenLoadsTheFileAndMarksItSaved) {
+    const std::string path = folder.Path("in.qvx");
+    TempFolder::WriteBytes(path, "title.x\r\necho.a\nb\rbeep.\r\n");
+    view.SetEditorText("old");
+    boxes.answers.push_back(box::kAnswerNo);
+    boxes.fileChoices.push_back(path);
+    log.Clear();
+
+    commands.OpenScript();
+    EXPECT_EQ(view.editorText, "title.x\r\necho.a\nb\r\nbeep.");
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_TRUE(document.hasFileName);
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_EQ(view.caption, "Corvelle - [" + path + "]");
+    EXPECT_EQ(view.statusText, "");
+    EXPECT_FALSE(view.readOnly);
+    EXPECT_EQ(Lines({"msgbox ", "dialog", "form1.caption", "form1.pointer", "form1.readonly"}),
+              (std::vector<std::string>{
+                  kPrompt,
+                  "dialog.open \"Open File\" ext \"*.qvx\" filter \"Windows Batch File "
+                  "(*.qvx)|*.qvx|Text File (*.txt)|*.txt|All Files (*.*)|*.*|\" index 1 name \"\"",
+                  "form1.caption \"Corvelle - [" + path + "]\"", "form1.pointer busy",
+                  "form1.readonly on", "form1.readonly off", "form1.pointer default",
+                  "form1.caption \"Corvelle - [" + path + "]\""}));
+}
+
+// The whole file is read before anything changes.
+TEST_F(FileCommandsTest, OpenOfAnUnreadableFileIsReportedAndChangesNothing) {
+    const std::string secret = folder.Path("secret.qvx");
+    TempFolder::WriteBytes(secret, "hidden");
+    ::chmod(secret.c_str(), 0600);
+    const struct {
+        std::string path;
+        std::string reason;
+        bool unprivileged;
+    } cases[] = {
+        {folder.Path("missing.qvx"), "No such file or directory", false},
+        {folder.Path(""), "It is a folder, not a file", false},
+        {secret, "Permission denied", true},
+    };
+    for (const auto& c : cases) {
+        EditedDocument(folder.Path("current.qvx"), "current text");
+        boxes.answers.push_back(box::kAnswerNo);
+        boxes.fileChoices.push_back(c.path);
+        {
+            std::optional<testing::UnprivilegedFileAccess> unprivileged;
+            if (c.unprivileged) unprivileged.emplace();
+            commands.OpenScript();
+        }
+        EXPECT_EQ(Lines({"msgbox 16"}),
+                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script " + c.path +
+                                           " could not be opened.\\n" + c.reason + ".\""});
+        EXPECT_EQ(view.editorText, "current text");
+        EXPECT_EQ(view.caption, DocumentCaption(folder.Path("current.qvx")));
+        EXPECT_EQ(document.documentPath, folder.Path("current.qvx"));
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_TRUE(document.hasFileName);
+        EXPECT_EQ(Lines({"form1"}), std::vector<std::string>{});
+    }
+}
+
+TEST_F(FileCommandsTest, OpenWithTheDialogCancelledChangesNothing) {
+    view.SetEditorText("text");
+    log.Clear();
+    boxes.answers.push_back(box::kAnswerNo);
+    boxes.fileChoices.push_back(std::nullopt);
+    commands.OpenScript();
+    EXPECT_EQ(view.editorText, "text");
+    EXPECT_EQ(Lines({"form1"}), std::vector<std::string>{});
+}
+
+TEST_F(FileCommandsTest, NewFromTheMenuStartsAnUntitledDocument) {
+    const std::string path = folder.Path("doc.qvx");
+    document = {true, true, path};
+    view.caption = DocumentCaption(path);
+    view.SetEditorText("text");
+    boxes.answers.push_back(box::kAnswerNo);
+
+    commands.NewFromMenu();
+    EXPECT_EQ(view.editorText, "");
+    EXPECT_EQ(view.caption, kUntitledCaption);
+    EXPECT_EQ(document.documentPath, "");
+    EXPECT_FALSE(document.hasFileName);
+    EXPECT_EQ(commands.Comdia().fileName, "Untitled.qvx");
+    // Clearing the text was a change, so the empty document still asks before it goes.
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_EQ(view.statusText, "");
+    log.Clear();
+    boxes.answers.push_back(box::kAnswerCancel);
+    EXPECT_FALSE(Ends([&] { commands.Exit(); }));
+    EXPECT_EQ(Lines({"msgbox"}), (std::vector<std::string>{kPrompt, "msgbox.answer 2"}));
+}
+
+TEST_F(FileCommandsTest, NewFromTheToolbarKeepsNameCaptionAndStatus) {
+    const std::string path = folder.Path("doc.qvx");
+    EditedDocument(path, "text");
+    view.statusText = "~";
+    commands.Comdia().fileName = path;
+    boxes.answers.push_back(box::kAnswerNo);
+
+    commands.NewFromToolbar();
+    EXPECT_EQ(view.editorText, "");
+    EXPECT_FALSE(document.hasFileName);
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_EQ(view.caption, DocumentCaption(path));
+    EXPECT_EQ(commands.Comdia().fileName, path);
+    EXPECT_EQ(view.statusText, "*");  // only the change rule touched it
+}
+
+TEST_F(FileCommandsTest, NewAnsweredYesSavesAndKeepsTheTextThenASecondNewClears) {
+    const std::string path = folder.Path("doc.qvx");
+    EditedDocument(path, "keep me");
+    boxes.answers.push_back(box::kAnswerYes);
+    commands.NewFromMenu();
+    EXPECT_EQ(view.editorText, "keep me");
+    EXPECT_EQ(TempFolder::ReadBytes(path), "keep me\r\n");
+    EXPECT_TRUE(document.documentSaved);
+
+    log.Clear();
+    commands.NewFromMenu();
+    EXPECT_EQ(view.editorText, "");
+    EXPECT_EQ(Lines({"msgbox"}), std::vector<std::string>{});
+}
+
+enum class Command { NewFromMenu, NewFromToolbar, Open, Exit, Close };
+
+struct PromptCase {
+    Command command;
+    int answer;
+    bool saves;   // the old document was written
+    bool goesOn;  // New cleared, Open loaded, Exit and Close ended the program
+};
+
+// The unsaved-changes prompt, command by command and answer by answer.
+TEST_F(FileCommandsTest, PromptTable) {
+    using C = Command;
+    constexpr int kYes = box::kAnswerYes, kNo = box::kAnswerNo, kCancel = box::kAnswerCancel;
+    const PromptCase cases[] = {
+        {C::NewFromMenu, kYes, true, false},
+        {C::NewFromMenu, kNo, false, true},
+        {C::NewFromMenu, kCancel, false, false},
+        {C::NewFromToolbar, kYes, true, false},
+        {C::NewFromToolbar, kNo, false, true},
+        {C::NewFromToolbar, kCancel, false, false},
+        {C::Open, kYes, true, true},
+        {C::Open, kNo, false, true},
+        {C::Open, kCancel, false, false},
+        {C::Exit, kYes, true, true},
+        {C::Exit, kNo, false, true},
+        {C::Exit, kCancel, false, false},
+        {C::Close, kYes, true, true},
+        {C::Close, kNo, false, true},
+        {C::Close, kCancel, false, false},
+    };
+    const std::string path = folder.Path("doc.qvx");
+    const std::string other = folder.Path("other.qvx");
+    TempFolder::WriteBytes(other, "other\r\n");
+    for (const PromptCase& c : cases) {
+        const std::string label =
+            std::to_string(static_cast<int>(c.command)) + " answered " + std::to_string(c.answer);
+        TempFolder::WriteBytes(path, "on disk\r\n");
+        EditedDocument(path, "edited");
+        boxes.answers = {c.answer};
+        boxes.fileChoices = {other};
+        bool closes = false;
+        const bool ended = Ends([&] {
+            switch (c.command) {
+                case C::NewFromMenu:
+                    commands.NewFromMenu();
+                    break;
+                case C::NewFromToolbar:
+                    commands.NewFromToolbar();
+                    break;
+                case C::Open:
+                    commands.OpenScript();
+                    break;
+                case C::Exit:
+                    commands.Exit();
+                    break;
+                case C::Close:
+                    closes = commands.Close();
+                    break;
+            }
+        });
+        EXPECT_EQ(Lines({"msgbox "}), std::vector<std::string>{kPrompt}) << label;
+        EXPECT_EQ(TempFolder::ReadBytes(path), c.saves ? "edited\r\n" : "on disk\r\n") << label;
+        EXPECT_EQ(document.documentSaved, c.saves || (c.goesOn && c.command == C::Open)) << label;
+        switch (c.command) {
+            case C::NewFromMenu:
+            case C::NewFromToolbar:
+                EXPECT_EQ(view.editorText, c.goesOn ? "" : "edited") << label;
+                break;
+            case C::Open:
+                EXPECT_EQ(view.editorText, c.goesOn ? "other" : "edited") << label;
+                EXPECT_EQ(boxes.fileChoices.empty(), c.goesOn) << label;
+                break;
+            case C::Exit:
+            case C::Close:
+                EXPECT_EQ(ended, c.goesOn) << label;
+                break;
+        }
+        if (c.command != C::Exit && c.command != C::Close) {
+            EXPECT_FALSE(ended) << label;
+        }
+        EXPECT_FALSE(closes) << label;  // a Close that goes on ends the program instead
+    }
+}
+
+TEST_F(FileCommandsTest, SavedDocumentIsNotPromptedFor) {
+    const std::string other = folder.Path("other.qvx");
+    TempFolder::WriteBytes(other, "other");
+    view.SetEditorText("text");
+    document.documentSaved = true;
+    boxes.fileChoices.push_back(other);
+    commands.OpenScript();
+    EXPECT_EQ(view.editorText, "other");
+    commands.NewFromToolbar();
+    EXPECT_EQ(view.editorText, "");
+    document.documentSaved = true;
+    view.editorText = "text";
+    commands.NewFromMenu();
+    EXPECT_EQ(view.editorText, "");
+    document.documentSaved = true;
+    EXPECT_TRUE(Ends([&] { commands.Exit(); }));
+    EXPECT_TRUE(Ends([&] { commands.Close(); }));
+    EXPECT_EQ(Lines({"msgbox"}), std::vector<std::string>{});
+}
+
+// Yes means "keep my changes": when they could not be saved, nothing that would lose them
+// goes on.
+TEST_F(FileCommandsTest, YesWhoseSaveFailsOrIsCancelledKeepsTheChanges) {
+    const std::string unwritable = folder.Path("missing/doc.qvx");
+    for (const Command command : {Command::Open, Command::Exit, Command::Close}) {
+        for (const bool cancelled : {true, false}) {
+            if (cancelled) {
+                view.SetEditorText("untitled edit " + std::to_string(static_cast<int>(command)));
+                document = {false, false, ""};
+                boxes.fileChoices = {std::nullopt, folder.Path("other.qvx")};
+            } else {
+                EditedDocument(unwritable, "edited");
+                boxes.fileChoices = {folder.Path("other.qvx")};
+            }
+            const std::string text = view.editorText;
+            boxes.answers = {box::kAnswerYes};
+            bool closes = true;
+            const bool ended = Ends([&] {
+                if (command == Command::Open) commands.OpenScript();
+                if (command == Command::Exit) commands.Exit();
+                if (command == Command::Close) closes = commands.Close();
+            });
+            EXPECT_FALSE(ended);
+            EXPECT_EQ(view.editorText, text);
+            EXPECT_FALSE(document.documentSaved);
+            if (command == Command::Close) {
+                EXPECT_FALSE(closes);
+            }
+            // Open did not go on to its own dialog.
+            EXPECT_EQ(boxes.fileChoices.size(), 1u);
+            boxes.fileChoices.clear();
+        }
+    }
+}
+
+TEST_F(FileCommandsTest, ToolbarSaveWritesAProtectedDocumentThroughTheProtectedSave) {
+    std::vector<bool> protectedSaves;
+    commands.SetProtectedSave([&](bool reuse) { protectedSaves.push_back(reuse); });
+    for (const std::string name : {"doc.qcp", "doc.qCP", "doc.QCP", "docqcp"}) {
+        EditedDocument(folder.Path(name), "secret");
+        document.hasFileName = false;
+        commands.ToolbarSave();
+    }
+    EXPECT_EQ(protectedSaves, (std::vector<bool>{true, true, true, true}));
+    EXPECT_EQ(folder.Listing(), "");  // nothing written as a plain script
+
+    const std::string plain = folder.Path("doc.qvx");
+    EditedDocument(plain, "plain");
+    commands.ToolbarSave();
+    EXPECT_EQ(TempFolder::ReadBytes(plain), "plain\r\n");
+    EXPECT_EQ(protectedSaves.size(), 4u);
+
+    // Too short to end in QCP: an untitled document asks for a name.
+    EditedDocument("cp", "x");
+    document.hasFileName = false;
+    boxes.fileChoices.push_back(std::nullopt);
+    commands.ToolbarSave();
+    EXPECT_EQ(Lines({"dialog"}).size(), 1u);
+}
+
+// A long load arrives in pieces with events processed in between, during which the text box
+// takes no typing and the file commands and closing are refused.
+TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {
+    std::string contents;
+    for (int i = 0; i < 50; ++i) contents += "echo.line " + std::to_string(i) + "\r\n";
+    const std::string path = folder.Path("long.qvx");
+    TempFolder::WriteBytes(path, contents);
+    commands.SetLoadPacing({64, std::chrono::milliseconds(0)});
+    view.logTextChanges = false;
+
+    std::vector<std::size_t> sizes;
+    bool refused = true;
+    view.pendingEvents = [&] {
+        sizes.push_back(view.editorText.size());
+        EXPECT_TRUE(view.readOnly);
+        EXPECT_TRUE(view.busy);
+        EXPECT_TRUE(commands.IsLoading());
+        refused = refused && !commands.Close() && !commands.SaveScript();
+        commands.OpenScript();
+        commands.NewFromMenu();
+        commands.Exit();
+    };
+    boxes.fileChoices.push_back(path);
+    commands.OpenScript();
+
+    EXPECT_TRUE(refused);
+    EXPECT_GE(sizes.size(), 5u);
+    EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
+    EXPECT_LT(sizes.front(), 100u);
+    for (const std::size_t size : sizes) {
+        EXPECT_EQ(contents.substr(size, 2), "\r\n") << "a piece ended inside a line";
+    }
+    EXPECT_EQ(view.editorText + "\r\n", contents);
+    EXPECT_FALSE(commands.IsLoading());
+    EXPECT_FALSE(view.readOnly);
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_EQ(Lines({"msgbox", "dialog", "system"}).size(), 1u);  // the one Open dialog
+}
+
+}  // namespace
+}  // namespace corvelle

@@ -1,0 +1,214 @@
+#include "editor/script_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
+
+#include <QFile>
+
+#include "tests/support/file_fixtures.h"
+#include "tests/support/transcript.h"
+
+namespace corvelle {
+namespace {
+
+using testing::Quote;
+using testing::TempFolder;
+
+std::string HighBytes() {
+    std::string bytes;
+    for (int b = 0x80; b <= 0xFF; ++b) bytes += static_cast<char>(b);
+    return bytes;
+}
+
+struct JoinCase {
+    std::string contents;
+    std::string text;
+    std::size_t lines;
+};
+
+TEST(ScriptFile, CutsLinesAtCrLfAndLoneCr) {
+    const JoinCase cases[] = {
+        {"", "", 0},
+        {"a\r\nb", "a\r\nb", 2},
+        {"a\r\nb\r\n", "a\r\nb", 2},
+        {"a\r\n\r\n", "a\r\n", 2},
+        {"\r\n", "", 1},
+        {"a\rb\r", "a\r\nb", 2},                      // a lone CR ends a line
+        {"\r\r\n", "\r\n", 2},                        // a lone CR, then CR LF
+        {"one\nline\r\ntwo", "one\nline\r\ntwo", 2},  // a lone LF stays inside its line
+        {"\n", "\n", 1},
+        {"x\n\r\n", "x\n", 1},
+    };
+    for (const JoinCase& c : cases) {
+        std::size_t lines = 99;
+        EXPECT_EQ(JoinScriptLines(c.contents, &lines), c.text) << Quote(c.contents);
+        EXPECT_EQ(lines, c.lines) << Quote(c.contents);
+    }
+}
+
+struct RoundTrip {
+    std::string fileBytes;   // what is on disk first
+    std::string editorText;  // what Open gives
+    std::string savedBytes;  // what Save of that text writes
+};
+
+TEST(ScriptFile, RealFilesRoundTrip) {
+    const RoundTrip cases[] = {
+        {"a\r\nb", "a\r\nb", "a\r\nb\r\n"},
+        {"a\r\nb\r\n", "a\r\nb", "a\r\nb\r\n"},
+        {"a\r\n\r\n", "a\r\n", "a\r\n\r\n"},
+        {"", "", "\r\n"},
+        {"no final break", "no final break", "no final break\r\n"},
+        {"echo.a\nb\r\nbeep.", "echo.a\nb\r\nbeep.", "echo.a\nb\r\nbeep.\r\n"},
+        {HighBytes(), HighBytes(), HighBytes() + "\r\n"},
+        {"x\r\n" + HighBytes() + "\r\ny", "x\r\n" + HighBytes() + "\r\ny",
+         "x\r\n" + HighBytes() + "\r\ny\r\n"},
+    };
+    TempFolder folder;
+    const std::string path = folder.Path("script.qvx");
+    for (const RoundTrip& c : cases) {
+        TempFolder::WriteBytes(path, c.fileBytes);
+        const ScriptFileResult opened = ReadScriptFile(path);
+        ASSERT_TRUE(opened.ok) << opened.error;
+        EXPECT_EQ(opened.text, c.editorText) << Quote(c.fileBytes);
+
+        const ScriptWriteResult saved = WriteScriptFile(path, opened.text);
+        ASSERT_TRUE(saved.ok) << saved.error;
+        EXPECT_EQ(TempFolder::ReadBytes(path), c.savedBytes) << Quote(c.fileBytes);
+        // Saved and opened again: the text comes back unchanged.
+        EXPECT_EQ(ReadScriptFile(path).text, c.editorText) << Quote(c.fileBytes);
+    }
+    EXPECT_EQ(folder.Listing(), "script.qvx");  // no temporary file left behind
+}
+
+TEST(ScriptFile, SavingKeepsTheFilePermissionsAndFollowsALink) {
+    TempFolder folder;
+    const std::string target = folder.Path("target.qvx");
+    const std::string link = folder.Path("link.qvx");
+    TempFolder::WriteBytes(target, "old");
+    ::chmod(target.c_str(), 0640);
+    ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
+
+    ASSERT_TRUE(WriteScriptFile(link, "new").ok);
+    EXPECT_EQ(TempFolder::ReadBytes(target), "new\r\n");
+    struct stat info {};
+    ASSERT_EQ(::lstat(link.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISLNK(info.st_mode));
+    ASSERT_EQ(::stat(target.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+// A save that fails names the reason and leaves what was there before.
+TEST(ScriptFile, FailedWritesReportTheReasonAndKeepTheOldFile) {
+    TempFolder folder;
+    const std::string plain = folder.Path("plain.txt");
+    TempFolder::WriteBytes(plain, "old");
+
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.Path("missing/x.qvx"), "No such file or directory"},
+        {plain + "/x.qvx", "Not a directory"},
+        {folder.Path(""), "It is a folder, not a file"},
+    };
+    for (const auto& c : cases) {
+        const ScriptWriteResult result = WriteScriptFile(c.path, "text");
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.error, c.reason) << c.path;
+    }
+    EXPECT_EQ(TempFolder::ReadBytes(plain), "old");
+    EXPECT_EQ(folder.Listing(), "plain.txt");
+}
+
+TEST(ScriptFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string locked = folder.Path("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    const std::string path = locked + "/script.qvx";
+    TempFolder::WriteBytes(path, "old");
+    ::chmod(path.c_str(), 0666);  // the file itself is writable: only the folder is locked
+    ::chmod(locked.c_str(), 0555);
+
+    ScriptWriteResult result;
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        result = WriteScriptFile(path, "new");
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Permission denied");
+    EXPECT_EQ(TempFolder::ReadBytes(path), "old");
+}
+
+TEST(ScriptFile, WriteCutShortKeepsTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.Path("script.qvx");
+    TempFolder::WriteBytes(path, "old contents\r\n");
+    const std::string big(100000, 'x');
+
+    ScriptWriteResult result;
+    {
+        testing::FileSizeLimit limit(4096);
+        result = WriteScriptFile(path, big);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "File too large");
+    const std::string after = TempFolder::ReadBytes(path);
+    EXPECT_EQ(after.substr(0, 40), "old contents\r\n");
+    EXPECT_EQ(after.size(), 14u);
+    EXPECT_EQ(folder.Listing(), "script.qvx");
+}
+
+// A device is written in place, never replaced by a regular file.
+TEST(ScriptFile, FullDeviceReportsNoSpace) {
+    TempFolder folder;
+    std::string device = "/dev/full";
+    if (::geteuid() == 0) {
+        // A copy of the device node, so that no mistake can touch the system's own.
+        device = folder.Path("full");
+        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
+    }
+    const ScriptWriteResult result = WriteScriptFile(device, "text");
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "No space left on device");
+    struct stat info {};
+    ASSERT_EQ(::stat(device.c_str(), &info), 0);
+    EXPECT_TRUE(S_ISCHR(info.st_mode));
+
+    const ScriptWriteResult null = WriteScriptFile("/dev/null", "text");
+    EXPECT_TRUE(null.ok) << null.error;
+}
+
+TEST(ScriptFile, FilesThatCannotBeReadAreErrors) {
+    TempFolder folder;
+    const std::string secret = folder.Path("secret.qvx");
+    TempFolder::WriteBytes(secret, "hidden");
+    ::chmod(secret.c_str(), 0600);
+
+    const struct {
+        std::string path;
+        std::string reason;
+    } cases[] = {
+        {folder.Path("missing.qvx"), "No such file or directory"},
+        {folder.Path(""), "It is a folder, not a file"},
+        {"/dev/zero", "It is not a regular file"},  // would never come to an end
+    };
+    for (const auto& c : cases) {
+        const ScriptFileResult result = ReadScriptFile(c.path);
+        EXPECT_FALSE(result.ok) << c.path;
+        EXPECT_EQ(result.error, c.reason) << c.path;
+        EXPECT_EQ(result.text, "") << c.path;
+    }
+    ScriptFileResult result;
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        result = ReadScriptFile(secret);
+    }
+    EXPECT_FALSE(result.ok);
+    EXPECT_EQ(result.error, "Permission denied");
+}
+
+}  // namespace
+}  // namespace corvelle

@@ -1,0 +1,108 @@
+#include "editor/widget_document_view.h"
+
+#include <gtest/gtest.h>
+
+#include <QMainWindow>
+#include <QPlainTextEdit>
+#include <QSignalSpy>
+#include <QTextDocument>
+
+#include "editor/file_commands.h"
+#include "tests/support/fake_platform.h"
+#include "tests/support/file_fixtures.h"
+
+namespace corvelle {
+namespace {
+
+using testing::TempFolder;
+
+class WidgetDocumentViewTest : public ::testing::Test {
+protected:
+    WidgetDocumentViewTest() {
+        window.setCentralWidget(editor);
+        QObject::connect(editor, &QPlainTextEdit::textChanged,
+                         [this] { commands.OnTextChanged(); });
+    }
+
+    QMainWindow window;
+    QPlainTextEdit* editor = new QPlainTextEdit(&window);
+    std::string status;
+    WidgetDocumentView view{window, *editor, [this](const std::string& s) { status = s; }};
+    testing::Transcript log;
+    testing::FakeBoxes boxes{log};
+    testing::FakeSystem system{log};
+    DocumentState document;
+    std::string startupArgument;
+    FileCommands commands{document, startupArgument, view, boxes, boxes, system};
+    TempFolder folder;
+};
+
+TEST_F(WidgetDocumentViewTest, SettingTheSameTextIsNoChange) {
+    QSignalSpy changes(editor, &QPlainTextEdit::textChanged);
+    const auto changed = [&](const std::string& text) {
+        const qsizetype before = changes.count();
+        view.SetEditorText(text);
+        return changes.count() > before;
+    };
+    EXPECT_TRUE(changed("a\r\nb\nc"));
+    EXPECT_FALSE(changed("a\r\nb\nc"));
+    EXPECT_TRUE(changed("a\r\nb\nd"));  // same length, other text
+    EXPECT_TRUE(changed(""));
+    EXPECT_FALSE(changed(""));
+}
+
+TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
+    view.SetEditorText("");
+    view.AppendEditorText("one\nstill one");
+    view.AppendEditorText("\r\ntwo\r\n");
+    EXPECT_EQ(view.EditorText(), "one\nstill one\r\ntwo\r\n");
+    EXPECT_EQ(editor->textCursor().position(), 0);  // the cursor stays at the top
+    EXPECT_EQ(editor->document()->blockCount(), 3);
+    EXPECT_FALSE(editor->document()->isUndoAvailable());
+    EXPECT_TRUE(editor->document()->isUndoRedoEnabled());
+}
+
+TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
+    view.SetCaption("Corvelle - [c:\\x.qvx]");
+    EXPECT_EQ(window.windowTitle(), "Corvelle - [c:\\x.qvx]");
+    view.SetBusyPointer(true);
+    EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(editor->viewport()->cursor().shape(), Qt::WaitCursor);
+    view.SetBusyPointer(false);
+    EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
+    EXPECT_EQ(editor->viewport()->cursor().shape(), Qt::IBeamCursor);
+    view.SetEditorReadOnly(true);
+    EXPECT_TRUE(editor->isReadOnly());
+    view.SetStatusText("*");
+    EXPECT_EQ(status, "*");
+}
+
+// Open into the real text box and Save back: a lone LF and the bytes 0x80 to 0xFF come out as
+// they went in, and only the final line end is added.
+TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
+    std::string high;
+    for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);
+    const std::string contents = "title.caf\xE9\r\necho.a\nb\r\n" + high + "\r\nlast";
+    const std::string path = folder.Path("bytes.qvx");
+    TempFolder::WriteBytes(path, contents);
+    commands.SetLoadPacing({16, std::chrono::milliseconds(0)});
+    boxes.fileChoices.push_back(path);
+
+    commands.OpenScript();
+    EXPECT_EQ(view.EditorText(), contents);
+    EXPECT_EQ(editor->document()->blockCount(), 4);
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_EQ(status, "");
+    EXPECT_FALSE(editor->isReadOnly());
+
+    ASSERT_TRUE(commands.SaveScript());
+    EXPECT_EQ(TempFolder::ReadBytes(path), contents + "\r\n");
+
+    // Typing marks the document changed, as the text box's change signal runs the rule.
+    editor->insertPlainText("x");
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_EQ(status, "*");
+}
+
+}  // namespace
+}  // namespace corvelle

@@ -1,0 +1,91 @@
+#include "tests/support/file_fixtures.h"
+
+#include <sys/fsuid.h>
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QFile>
+#include <csignal>
+#include <stdexcept>
+
+#include "platform/text_codec.h"
+
+namespace corvelle::testing {
+
+namespace {
+constexpr uid_t kNobody = 65534;
+}
+
+TempFolder::TempFolder() {
+    if (!dir_.isValid()) throw std::runtime_error("no temporary folder");
+    // Readable by everyone, so that an unprivileged identity can reach what lies inside.
+    QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
+                                           QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
+                                           QFile::ExeOther);
+}
+
+std::string TempFolder::Path(const std::string& name) const {
+    return FromQString(dir_.path()) + "/" + name;
+}
+
+void TempFolder::WriteBytes(const std::string& path, const std::string& bytes) {
+    QFile file(ToQString(path));
+    if (!file.open(QIODevice::WriteOnly) ||
+        file.write(bytes.data(), static_cast<qint64>(bytes.size())) !=
+            static_cast<qint64>(bytes.size())) {
+        throw std::runtime_error("cannot write fixture " + path);
+    }
+}
+
+std::string TempFolder::ReadBytes(const std::string& path) {
+    QFile file(ToQString(path));
+    if (!file.open(QIODevice::ReadOnly)) return "<missing>";
+    const QByteArray bytes = file.readAll();
+    return std::string(bytes.constData(), bytes.size());
+}
+
+std::string TempFolder::Listing() const {
+    std::string names;
+    for (const QString& name :
+         QDir(dir_.path())
+             .entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System,
+                        QDir::Name)) {
+        if (!names.empty()) names += " ";
+        names += FromQString(name);
+    }
+    return names;
+}
+
+UnprivilegedFileAccess::UnprivilegedFileAccess() {
+    if (::geteuid() != 0) return;  // permission bits already apply
+    ::setfsgid(kNobody);
+    ::setfsuid(kNobody);
+    switched_ = true;
+}
+
+UnprivilegedFileAccess::~UnprivilegedFileAccess() {
+    if (!switched_) return;
+    ::setfsuid(0);
+    ::setfsgid(0);
+}
+
+FileSizeLimit::FileSizeLimit(unsigned long bytes) {
+    // Without this the process would be killed instead of seeing the write fail.
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    oldSoft_ = limit.rlim_cur;
+    limit.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+FileSizeLimit::~FileSizeLimit() {
+    rlimit limit{};
+    ::getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = oldSoft_;
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, oldHandler_);
+}
+
+}  // namespace corvelle::testing

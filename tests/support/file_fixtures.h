@@ -1,0 +1,49 @@
+#pragma once
+#include <QTemporaryDir>
+#include <string>
+
+namespace corvelle::testing {
+
+// A temporary folder for tests that read and write real files.
+class TempFolder {
+public:
+    TempFolder();
+    // The path of a name inside the folder, as Windows-1252 bytes.
+    std::string Path(const std::string& name) const;
+    static void WriteBytes(const std::string& path, const std::string& bytes);
+    static std::string ReadBytes(const std::string& path);
+    // Names in the folder, "." and ".." left out, sorted.
+    std::string Listing() const;
+
+private:
+    QTemporaryDir dir_;
+};
+
+// While alive, file access is checked as an unprivileged user, so that permission bits stop
+// writes even when the tests run as root. Only the file system identity of this thread changes.
+class UnprivilegedFileAccess {
+public:
+    UnprivilegedFileAccess();
+    ~UnprivilegedFileAccess();
+    UnprivilegedFileAccess(const UnprivilegedFileAccess&) = delete;
+    UnprivilegedFileAccess& operator=(const UnprivilegedFileAccess&) = delete;
+
+private:
+    bool switched_ = false;
+};
+
+// While alive, files written by this process may hold at most `bytes` bytes; a longer write
+// fails part way through, as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(unsigned long bytes);
+    ~FileSizeLimit();
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+private:
+    unsigned long oldSoft_ = 0;
+    void (*oldHandler_)(int) = nullptr;
+};
+
+}  // namespace corvelle::testing
