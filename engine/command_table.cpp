@@ -28,7 +28,10 @@ bool EqualsUpper(std::string_view text, std::string_view upperWord) {
 const CommandSpec* MatchCommand(std::string_view line, std::size_t start) {
     if (start >= line.size()) return nullptr;
     const std::string_view rest = line.substr(start);
+    const char first = UpperCase1252(rest.front());
     for (const CommandSpec& spec : kCommands) {
+        // The first letter rules out nearly every word at once: checks are run on long texts.
+        if (spec.word.front() != first) continue;
         if (EqualsUpper(rest.substr(0, spec.word.size()), spec.word)) return &spec;
     }
     return nullptr;
