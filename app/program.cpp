@@ -12,6 +12,7 @@
 #include "engine/immediate_window.h"
 #include "engine/output_window.h"
 #include "engine/run_driver.h"
+#include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "platform/gst_device.h"
@@ -27,12 +28,7 @@ Program::Program(std::string argument)
     : startupArgument(std::move(argument)),
       device(std::make_unique<GstMultimediaDevice>()),
       picture(std::make_unique<PlaceholderPicture>()) {
-    ScriptWindowEvents events;
-    events.onTick = [this] { OnTimerTick(*ctx); };
-    events.onContinue = [this] { OnContinue(*ctx); };
-    events.onKey = [this](int code) { OnKeyPress(*ctx, code); };
-    events.onClosed = [this] { OnOutputClosed(*ctx); };
-    output = std::make_unique<OutputWindowHost>(std::move(events));
+    output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     form1 = std::make_unique<Form1>(document);
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});

@@ -3,17 +3,13 @@
 #include <QTimer>
 
 #include "engine/run_driver.h"
+#include "engine/script_window_events.h"
 #include "engine/wait_commands.h"
 
 namespace corvelle::testing {
 
 RealWindows::RealWindows(MultimediaDevice* device) {
-    ScriptWindowEvents events;
-    events.onTick = [this] { OnTimerTick(*ctx); };
-    events.onContinue = [this] { OnContinue(*ctx); };
-    events.onKey = [this](int code) { OnKeyPress(*ctx, code); };
-    events.onClosed = [this] { OnOutputClosed(*ctx); };
-    output = std::make_unique<OutputWindowHost>(std::move(events));
+    output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     form1 = std::make_unique<Form1>(document);
     ctx = std::make_unique<EngineContext>(
         EngineContext{fake.run, fake.startupArgument, *output, fake.picture,
