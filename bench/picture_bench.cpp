@@ -156,11 +156,15 @@ int Main() {
 
     QSize heldSize;
     qsizetype heldBytes = 0;
+    bool shown = false;
     const auto show = [&] {
         run.currentLine = "PICTURE.photo.jpg";
         watch.painted = false;
         ExecuteLine(ctx);
-        while (!watch.painted) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        shown = picture.IsVisible() && picture.Window()->Image1()->isVisible();
+        while (shown && !watch.painted) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
         heldSize = picture.Window()->Image1()->Picture().size();
         heldBytes = picture.Window()->Image1()->Picture().sizeInBytes();
     };
@@ -181,8 +185,7 @@ int Main() {
     picture.Ensure().Image1()->installEventFilter(&watch);
     show();
     hide();
-    if (!output.IsVisible() && output.Window() != nullptr &&
-        output.Window()->List1()->count() > 0) {
+    if (!shown) {
         std::fprintf(stderr, "the picture was not shown\n");
         return 1;
     }
@@ -194,9 +197,9 @@ int Main() {
         const Sample full = Measure(decode);
         decodeMs.push_back(full.ms);
         decodePeak.push_back(full.peakRiseKb);
-        const Sample shown = Measure(show);
-        showMs.push_back(shown.ms);
-        showPeak.push_back(shown.peakRiseKb);
+        const Sample sample = Measure(show);
+        showMs.push_back(sample.ms);
+        showPeak.push_back(sample.peakRiseKb);
         hide();
     }
 
