@@ -1,16 +1,18 @@
 #include "app/program.h"
 
+#include <QAction>
 #include <QFile>
 #include <QFileInfo>
 
 #include "app/placeholder_picture.h"
 #include "editor/form1.h"
 #include "engine/ansi_text.h"
+#include "engine/immediate_window.h"
 #include "engine/output_window.h"
 #include "engine/run_driver.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
-#include "platform/silent_device.h"
+#include "platform/gst_device.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -41,7 +43,7 @@ bool ReadScript(const std::string& path, std::string* text) {
 
 Program::Program(std::string argument)
     : startupArgument(std::move(argument)),
-      device(std::make_unique<SilentMultimediaDevice>()),
+      device(std::make_unique<GstMultimediaDevice>()),
       picture(std::make_unique<PlaceholderPicture>()) {
     ScriptWindowEvents events;
     events.onTick = [this] { OnTimerTick(*ctx); };
@@ -53,6 +55,10 @@ Program::Program(std::string argument)
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
+    device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
+    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
+    QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
+                     [this] { immediate->Open(); });
     dialogs.SetParentWindow(form1.get());
     system.SetScreenWindow(form1.get());
     system.SetBeforeEnd([this] {

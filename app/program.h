@@ -10,6 +10,7 @@
 namespace corvelle {
 
 class Form1;
+class ImmediateWindowHost;
 class OutputWindowHost;
 
 // Owns the program-wide state and objects, and starts the program.
@@ -35,6 +36,7 @@ public:
     std::unique_ptr<PictureSurface> picture;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<EngineContext> ctx;
+    std::unique_ptr<ImmediateWindowHost> immediate;
 
 private:
     bool StartWithScript();

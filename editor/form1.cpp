@@ -10,6 +10,7 @@
 #include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -70,6 +71,8 @@ void Form1::BuildLayout() {
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
     setCentralWidget(text1_);
+    connect(text1_->document(), &QTextDocument::contentsChanged, this,
+            [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
     statusLabel_->setObjectName("StatusText");
@@ -78,9 +81,8 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    for (const char* name :
-         {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref", "mnufprintsetup", "mnufprint",
-          "mnutdecode", "mnutcode", "mnuimmediate"}) {
+    for (const char* name : {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref",
+                             "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
         Action(name)->setEnabled(false);
     }
     for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
@@ -94,7 +96,7 @@ void Form1::ConnectCommands() {
 }
 
 void Form1::Guarded(const std::function<void()>& command) {
-    if (ctx_ == nullptr || ctx_->run.running) return;
+    if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
     for (QAction* action : runActions) action->setEnabled(false);
     command();
     for (QAction* action : runActions) action->setEnabled(true);

@@ -2,6 +2,7 @@
 #include <QHash>
 #include <QMainWindow>
 #include <functional>
+#include <optional>
 
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
@@ -60,6 +61,8 @@ private:
     QPlainTextEdit* text1_;
     QLabel* statusLabel_;
     std::string statusText_;
+    // The editor text as bytes since its last change: runs take it without converting again.
+    std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
 };
 

@@ -73,6 +73,8 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     statusBar_->addWidget(statusText_, 1);
     timer_->setObjectName("Timer1");
     timer_->setInterval(1000);
+    // A coarse timer may tick up to 5 % early or late: a TIMER of a minute would be off by seconds.
+    timer_->setTimerType(Qt::PreciseTimer);
     connect(timer_, &QTimer::timeout, this, [this] {
         if (events_.onTick) events_.onTick();
     });
@@ -98,6 +100,7 @@ OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::mov
     // reach for the window that is going.
     auto closed = events_.onClosed;
     events_.onClosed = [this, closed] {
+        pendingItems_.clear();
         if (window_) window_->hide();
         window_.clear();
         if (closed) closed();
@@ -113,11 +116,28 @@ OutputWindow& OutputWindowHost::Ensure() {
     return *window_;
 }
 
+OutputWindow* OutputWindowHost::Window() {
+    FlushItems();
+    return window_;
+}
+
 void OutputWindowHost::Append(const std::string& item) {
-    Ensure().List1()->addItem(ToQString(item));
+    Ensure();
+    pendingItems_.append(ToQString(item));
+    if (flushScheduled_) return;
+    flushScheduled_ = true;
+    QTimer::singleShot(0, window_.data(), [this] { FlushItems(); });
+}
+
+void OutputWindowHost::FlushItems() {
+    flushScheduled_ = false;
+    if (pendingItems_.isEmpty()) return;
+    if (window_) window_->List1()->addItems(pendingItems_);
+    pendingItems_.clear();
 }
 
 void OutputWindowHost::Clear() {
+    pendingItems_.clear();
     if (window_) window_->List1()->clear();
 }
 

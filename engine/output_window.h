@@ -74,14 +74,19 @@ public:
     bool IsVisible() override;
     void SetTimerEnabled(bool enabled) override;
 
-    // The window, or nullptr when it does not exist now.
-    OutputWindow* Window() const { return window_; }
+    // The window, or nullptr when it does not exist now; its list holds every item appended.
+    OutputWindow* Window();
     OutputWindow& Ensure();
 
 private:
     void SetListColour(QPalette::ColorRole role, ColourValue colour);
+    void FlushItems();
     ScriptWindowEvents events_;
     QPointer<OutputWindow> window_;
+    // Items appended since the list last took them. A run appends line after line without
+    // letting events in, so the list takes them in one go when it next could be seen.
+    QStringList pendingItems_;
+    bool flushScheduled_ = false;
 };
 
 }  // namespace corvelle

@@ -4,7 +4,9 @@
 
 #include "engine/ansi_text.h"
 #include "engine/line_executor.h"
+#include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
+#include "engine/wait_commands.h"
 
 namespace corvelle {
 
@@ -13,24 +15,13 @@ namespace {
 constexpr char kCr = '\r';
 constexpr char kLf = '\n';
 
-// Keeps RunState::running true for the walk, also when the program ends through an exception
-// in tests.
-class RunningGuard {
-public:
-    explicit RunningGuard(RunState& run) : run_(run), outer_(run.running) { run_.running = true; }
-    ~RunningGuard() { run_.running = outer_; }
-    RunningGuard(const RunningGuard&) = delete;
-    RunningGuard& operator=(const RunningGuard&) = delete;
-
-private:
-    RunState& run_;
-    bool outer_;
-};
-
 // A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
 void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
-    for (char c : piece) {
-        if (c != kCr && c != kLf) buffer += c;
+    for (std::size_t start = 0; start < piece.size();) {
+        const std::size_t stop = piece.find_first_of("\r\n", start);
+        buffer.append(piece.substr(start, stop - start));
+        if (stop == std::string_view::npos) break;
+        start = stop + 1;
     }
 }
 
@@ -67,7 +58,7 @@ bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
 }  // namespace
 
 void RunScript(EngineContext& ctx) {
-    RunningGuard guard(ctx.run);
+    const ScopedFlag running(ctx.run.running);
     if (ctx.run.checkMode) {
         ctx.mainWindow.SetBusyPointer(true);
     } else {
@@ -124,6 +115,9 @@ void FinishRun(EngineContext& ctx) {
 }
 
 void OnOutputClosed(EngineContext& ctx) {
+    // The closed window's timer and list can no longer end a wait, so closing it interrupts
+    // as Escape does; the driver's abort clean-up follows once the wait has returned.
+    if (ctx.run.running || ctx.run.waiting) OnKeyPress(ctx, kEscapeCode);
     FinishRun(ctx);
 }
 

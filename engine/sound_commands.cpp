@@ -1,6 +1,7 @@
 #include "engine/sound_commands.h"
 
-#include <cmath>
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 
 #include "engine/language.h"
@@ -16,8 +17,9 @@ void PlayFile(EngineContext& ctx, std::string_view argument, const char* deviceT
     ctx.device.SetDeviceType(deviceType);
     // The path is used as written: upper-casing it would break it on a case-sensitive system.
     ctx.device.SetFileName(ResolvePath(ctx, argument));
-    const bool opened = ctx.device.Command("open");
-    const bool playing = opened && ctx.device.Command("play");
+    // Nothing to play after a failed "open". A sound that never started must not count as
+    // playing: no completion would come, and a WAITEOS would wait for ever.
+    const bool playing = ctx.device.Command("open") && ctx.device.Command("play");
     ctx.run.soundPlaying = playing;
     if (!playing) ctx.output.Append("Could not play \"" + std::string(argument) + "\".");
 }
@@ -38,6 +40,8 @@ void CdTrack(EngineContext& ctx, std::string_view argument) {
     ctx.device.SetDeviceType("CDAudio");
     ctx.device.SetFileName("");
     ctx.device.Command("open");
+    // Track n is n-1 steps from the first. A count too large for 16 bits is held at the largest
+    // one; "next" past the last track leaves the disc there.
     const double k = RoundHalfEven(ReadLeadingNumber(argument) - 1.0);
     const double limit = std::numeric_limits<std::int16_t>::max();
     const int nexts = k > 0.0 ? static_cast<int>(std::min(k, limit)) : 0;

@@ -2,19 +2,24 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 
 #include "engine/language.h"
+#include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
 
 namespace corvelle {
 
 namespace {
 
+constexpr const char* kPausePrompt = "Press any key to continue...";
+
 bool Failed(const EngineContext& ctx) {
     return ctx.run.failStatus == kFail;
 }
 
-// The TIMER argument as a whole number of seconds, rounded towards minus infinity.
+// The TIMER argument as whole seconds, rounded towards minus infinity; nothing when it is not a
+// number or its whole part does not fit the 16-bit counter.
 std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     const std::optional<double> value = ReadWholeNumber(argument);
     if (!value) return std::nullopt;
@@ -26,26 +31,32 @@ std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     return static_cast<std::int16_t>(whole);
 }
 
+// Each pass blocks until an event has arrived, so a wait costs no CPU.
+void WaitUntil(EngineContext& ctx, auto done) {
+    while (!done()) ctx.system.ProcessEvents();
+}
+
 }  // namespace
 
 void Timer(EngineContext& ctx, std::string_view argument) {
-    ctx.run.tickCount = 0;
     const std::optional<std::int16_t> seconds = ReadSeconds(argument);
     if (!seconds) {
-        ctx.output.Append("TIMER needs a whole number of seconds from -32768 to 32767: \"" +
+        // A wait of unknown length would be a guess: the line is reported and the run goes on.
+        // The counters are left alone, for a wait this line may have been typed inside.
+        ctx.output.Append("TIMER needs a number of seconds from -32768 to 32767, not \"" +
                           std::string(argument) + "\".");
-        ctx.run.tickTarget = 0;
         return;
     }
+    ctx.run.tickCount = 0;
     ctx.run.tickTarget = *seconds;
+    const ScopedFlag waiting(ctx.run.waiting);
     ctx.output.SetTimerEnabled(true);
-    while (ctx.run.tickCount < ctx.run.tickTarget) {
-        if (Failed(ctx)) {
-            ctx.run.tickCount = ctx.run.tickTarget;
-            break;
-        }
-        ctx.system.ProcessEvents();
-    }
+    WaitUntil(ctx, [&ctx] {
+        if (ctx.run.tickCount >= ctx.run.tickTarget) return true;
+        if (!Failed(ctx)) return false;
+        ctx.run.tickCount = ctx.run.tickTarget;
+        return true;
+    });
     ctx.output.SetTimerEnabled(false);
 }
 
@@ -53,26 +64,30 @@ void Pause(EngineContext& ctx) {
     const bool showedOutput = !ctx.output.IsVisible() && !ctx.picture.IsVisible();
     if (showedOutput) ctx.output.Show();
     ctx.run.continueFlag = 0;
-    ctx.output.Append("Press any key to continue...");
-    while (ctx.run.continueFlag != 1) {
-        if (Failed(ctx)) {
-            ctx.run.continueFlag = 1;
-            return;
-        }
-        ctx.system.ProcessEvents();
-    }
-    if (showedOutput) ctx.output.Hide();
+    ctx.output.Append(kPausePrompt);
+    const ScopedFlag waiting(ctx.run.waiting);
+    bool interrupted = false;
+    WaitUntil(ctx, [&] {
+        if (ctx.run.continueFlag == 1) return true;
+        if (!Failed(ctx)) return false;
+        ctx.run.continueFlag = 1;
+        interrupted = true;
+        return true;
+    });
+    // A PAUSE that finds the run already interrupted leaves its prompt on show.
+    if (showedOutput && !interrupted) ctx.output.Hide();
 }
 
 void Question(EngineContext& ctx, std::string_view argument) {
     ctx.picture.Hide();
     const int answer =
         ctx.boxes.MsgBox(std::string(argument), box::kYesNo + box::kQuestion, "Question");
-    ctx.run.lastAnswer = static_cast<std::int16_t>(answer == box::kAnswerYes ? 6 : 7);
+    ctx.run.lastAnswer =
+        static_cast<std::int16_t>(answer == box::kAnswerYes ? box::kAnswerYes : box::kAnswerNo);
 }
 
 void OnTimerTick(EngineContext& ctx) {
-    ++ctx.run.tickCount;
+    if (ctx.run.tickCount < std::numeric_limits<std::int16_t>::max()) ++ctx.run.tickCount;
 }
 
 void OnContinue(EngineContext& ctx) {
@@ -82,7 +97,7 @@ void OnContinue(EngineContext& ctx) {
 
 void OnKeyPress(EngineContext& ctx, int charCode) {
     if (charCode > 0) OnContinue(ctx);
-    if (charCode == 27) {
+    if (charCode == kEscapeCode) {
         ctx.run.failStatus = kFail;
         StopAndCloseDevice(ctx);
     }

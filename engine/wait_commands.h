@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "engine/engine_context.h"
+#include "platform/key_codes.h"
 
 namespace corvelle {
 

@@ -9,10 +9,10 @@ namespace corvelle {
 int KeyCharCode(const QKeyEvent& event) {
     switch (event.key()) {
         case Qt::Key_Escape:
-            return 27;
+            return kEscapeCode;
         case Qt::Key_Return:
         case Qt::Key_Enter:
-            return 13;
+            return kEnterCode;
         case Qt::Key_Backspace:
             return 8;
         case Qt::Key_Tab:

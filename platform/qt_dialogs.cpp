@@ -1,5 +1,6 @@
 #include "platform/qt_dialogs.h"
 
+#include <QApplication>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QPageSetupDialog>
@@ -66,11 +67,19 @@ int AnswerForButton(QMessageBox::StandardButton button) {
 QtDialogs::QtDialogs() = default;
 QtDialogs::~QtDialogs() = default;
 
+// A box belongs to the window the user works in, so that a question asked by a running script
+// does not pull the editor over the output window.
+QWidget* QtDialogs::DialogParent() const {
+    QWidget* active = QApplication::activeWindow();
+    return active != nullptr ? active : parent_.data();
+}
+
 int QtDialogs::MsgBox(const std::string& text, int code, const std::string& title) {
     // A CR alone breaks the line on the classic boxes.
     QString body = ToQString(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    QMessageBox box(IconForCode(code), ToQString(title), body, ButtonsForCode(code), parent_);
+    QMessageBox box(IconForCode(code), ToQString(title), body, ButtonsForCode(code),
+                    DialogParent());
     box.setObjectName("msgbox");
     box.setTextFormat(Qt::PlainText);
     const auto buttons = ButtonsForCode(code);
@@ -88,7 +97,7 @@ int QtDialogs::MsgBox(const std::string& text, int code, const std::string& titl
 
 InputBoxAnswer QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
-    QInputDialog dialog(parent_);
+    QInputDialog dialog(DialogParent());
     dialog.setObjectName("inputbox");
     dialog.setWindowTitle(ToQString(title));
     dialog.setLabelText(ToQString(prompt));

@@ -34,6 +34,7 @@ public:
 
 private:
     int ShowFileDialog(CommonDialog& dialog, bool save);
+    QWidget* DialogParent() const;
     QPointer<QWidget> parent_;
     std::unique_ptr<QPrinter> printer_;
 };

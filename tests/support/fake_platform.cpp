@@ -1,5 +1,6 @@
 #include "tests/support/fake_platform.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <cstdio>
 #include <sstream>
@@ -205,6 +206,11 @@ DeleteResult FakeSystem::DeleteFiles(const std::string& pattern) {
 }
 void FakeSystem::Beep() { log_.Add("system.beep"); }
 void FakeSystem::ProcessEvents() {
+    if (events.empty() && realEvents) {
+        ++realPasses;
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
+    }
     if (events.empty()) throw std::logic_error("a wait processed events with none left");
     auto [name, deliver] = events.front();
     events.pop_front();

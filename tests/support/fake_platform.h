@@ -130,8 +130,11 @@ public:
     TwipSize ScreenSize() override { return screen; }
     void SetBusyPointer(bool busy) override;
 
-    // Events delivered one per ProcessEvents call; a wait with none left fails the test.
+    // Events delivered one per ProcessEvents call; a wait with none left fails the test, unless
+    // realEvents is set: then it waits for the real event loop (real devices and windows).
     std::deque<std::pair<std::string, std::function<void()>>> events;
+    bool realEvents = false;
+    int realPasses = 0;
     std::vector<std::string> startable;  // command lines that start
     bool copySucceeds = true;
     DeleteResult deleteResult{1, {}, {}};

@@ -7,7 +7,7 @@
 
 namespace corvelle::testing {
 
-RealWindows::RealWindows() {
+RealWindows::RealWindows(MultimediaDevice* device) {
     ScriptWindowEvents events;
     events.onTick = [this] { OnTimerTick(*ctx); };
     events.onContinue = [this] { OnContinue(*ctx); };
@@ -15,9 +15,9 @@ RealWindows::RealWindows() {
     events.onClosed = [this] { OnOutputClosed(*ctx); };
     output = std::make_unique<OutputWindowHost>(std::move(events));
     form1 = std::make_unique<Form1>(document);
-    ctx = std::make_unique<EngineContext>(EngineContext{fake.run, fake.startupArgument, *output,
-                                                        fake.picture, fake.device, fake.boxes,
-                                                        system, *form1});
+    ctx = std::make_unique<EngineContext>(
+        EngineContext{fake.run, fake.startupArgument, *output, fake.picture,
+                      device ? *device : fake.device, fake.boxes, system, *form1});
     form1->AttachEngine(*ctx);
     system.SetEndProgram([this] { ended = true; });
 }

@@ -10,10 +10,11 @@
 namespace corvelle::testing {
 
 // The real main window, output window and event loop, with the fake's message boxes, device
-// and picture window: for tests that drive real widgets during real waits.
+// and picture window: for tests that drive real widgets during real waits. A real device may
+// be given instead of the fake one; it must outlive the windows.
 class RealWindows {
 public:
-    RealWindows();
+    explicit RealWindows(MultimediaDevice* device = nullptr);
     ~RealWindows();
     RealWindows(const RealWindows&) = delete;
     RealWindows& operator=(const RealWindows&) = delete;

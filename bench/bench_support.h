@@ -1,0 +1,43 @@
+#pragma once
+#include <time.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+
+namespace corvelle::bench {
+
+using Clock = std::chrono::steady_clock;
+
+inline double Seconds(Clock::duration d) {
+    return std::chrono::duration<double>(d).count();
+}
+
+// Best of n runs of fn, in seconds: the figure least disturbed by a noisy machine.
+inline double BestOf(int n, const std::function<double()>& fn) {
+    double best = 1e300;
+    for (int i = 0; i < n; ++i) best = std::min(best, fn());
+    return best;
+}
+
+// CPU time the whole process has used so far, every thread included.
+inline double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+inline double Time(const std::function<void()>& fn) {
+    const auto start = Clock::now();
+    fn();
+    return Seconds(Clock::now() - start);
+}
+
+inline void Report(const char* what, double measured, double baseline, double target) {
+    const double ratio = measured / baseline;
+    std::printf("%-58s %8.1f ms vs baseline %8.1f ms  ratio %.2f (target <= %.2f) %s\n", what,
+                measured * 1e3, baseline * 1e3, ratio, target, ratio <= target ? "ok" : "OVER");
+}
+
+}  // namespace corvelle::bench

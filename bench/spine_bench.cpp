@@ -1,0 +1,177 @@
+// Running, checking and loading large scripts, each against the cheapest way of doing the same
+// visible work, measured side by side in one run.
+#include <QApplication>
+#include <QFile>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTemporaryDir>
+
+#include "app/placeholder_picture.h"
+#include "app/program.h"
+#include "bench/bench_support.h"
+#include "editor/document_state.h"
+#include "editor/form1.h"
+#include "engine/output_window.h"
+#include "engine/run_driver.h"
+#include "engine/wait_commands.h"
+#include "platform/qt_dialogs.h"
+#include "platform/qt_system_services.h"
+#include "platform/silent_device.h"
+#include "platform/text_codec.h"
+
+using namespace corvelle;
+using namespace corvelle::bench;
+
+namespace {
+
+// Notes when the marker item reaches the list: the moment the run's output is complete.
+class TimedOutput : public OutputWindowHost {
+public:
+    using OutputWindowHost::OutputWindowHost;
+    void Append(const std::string& item) override {
+        OutputWindowHost::Append(item);
+        if (item != "END") return;
+        // The list holds every item once the host hands them over.
+        if (Window()->List1()->count() == 0) std::abort();
+        filled = Clock::now();
+    }
+    Clock::time_point filled;
+};
+
+// The editor text straight from memory, for timing the driver without the widget.
+class MemoryMainWindow : public MainWindowSurface {
+public:
+    void SetStatusText(const std::string& text) override { status = text; }
+    void SetBusyPointer(bool) override {}
+    std::string EditorText() override { return text; }
+    void RequestClose() override {}
+    std::string DocumentFolder() override { return {}; }
+    std::string text, status;
+};
+
+std::string EchoScript(int lines) {
+    std::string text;
+    for (int i = 0; i < lines; ++i)
+        text += "ECHO.Line number " + std::to_string(i) + " of the run\r\n";
+    return text + "ECHO.END";
+}
+
+void BenchRun() {
+    constexpr int kLines = 100000;
+    RunState run;
+    std::string startup;
+    DocumentState document;
+    QtDialogs dialogs;
+    QtSystemServices system;
+    SilentMultimediaDevice device;
+    PlaceholderPicture picture;
+    TimedOutput output{ScriptWindowEvents{}};
+    Form1 form1(document);
+    EngineContext ctx{run, startup, output, picture, device, dialogs, system, form1};
+    form1.AttachEngine(ctx);
+    const std::string text = EchoScript(kLines);
+    form1.SetEditorText(text);
+    form1.show();
+    output.Show();
+    QCoreApplication::processEvents();
+
+    std::vector<QString> items;
+    for (int i = 0; i < kLines; ++i) {
+        items.push_back(ToQString("Line number " + std::to_string(i) + " of the run"));
+    }
+    items.push_back("END");
+    // Interleaved, so that a noisy neighbour slows both alike; the best of each counts.
+    double runSeconds = 1e300, baseline = 1e300;
+    for (int round = 0; round < 7; ++round) {
+        const auto start = Clock::now();
+        RunScript(ctx);
+        QCoreApplication::processEvents();
+        runSeconds = std::min(runSeconds, Seconds(output.filled - start));
+        QListWidget* list = output.Window()->List1();
+        list->clear();
+        baseline = std::min(baseline, Time([&] {
+                                for (const QString& item : items) list->addItem(item);
+                            }));
+        list->clear();
+        QCoreApplication::processEvents();
+    }
+    Report("run 100,000 ECHO lines vs appending them to the list", runSeconds, baseline, 1.5);
+}
+
+void BenchCheck() {
+    constexpr int kLines = 1000000;
+    RunState run;
+    std::string startup;
+    QtDialogs dialogs;
+    QtSystemServices system;
+    SilentMultimediaDevice device;
+    PlaceholderPicture picture;
+    OutputWindowHost output{ScriptWindowEvents{}};
+    MemoryMainWindow main;
+    const char* lines[] = {"ECHO.Hello there", "TIMER.3",    "; a comment",
+                           "COPY.a.txt,b.txt", "Y.ECHO.yes", "FCOLOUR.255.000.000",
+                           "CDTRACK.2",        "PAUSE."};
+    for (int i = 0; i < kLines; ++i) main.text += std::string(lines[i % 8]) + "\r\n";
+    main.text += "DEL.x";
+    EngineContext ctx{run, startup, output, picture, device, dialogs, system, main};
+    run.checkBeforeRun = true;  // no closing message
+    const double check = BestOf(3, [&] {
+        run.checkMode = true;
+        return Time([&] { RunScript(ctx); });
+    });
+    const double cut = BestOf(3, [&] {
+        return Time([&] {
+            const std::string text = main.EditorText();
+            std::vector<std::string> cutLines;
+            std::size_t start = 0;
+            for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+                 start = end + 2) {
+                cutLines.emplace_back(text, start, end - start);
+            }
+            cutLines.emplace_back(text, start);
+            if (cutLines.size() != kLines + 1) std::abort();
+        });
+    });
+    Report("syntax check of 1,000,000 lines vs cutting them into lines", check, cut, 3.0);
+}
+
+void BenchStartup() {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("big.qvx");
+    const std::string text = EchoScript(100000);
+    QFile file(path);
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.close();
+    const double startup = BestOf(3, [&] {
+        return Time([&] {
+            Program program(path.toStdString());
+            program.Start();
+            QCoreApplication::processEvents();
+            program.form1->hide();
+        });
+    });
+    const QString widgetText = ToQString(text).replace("\r\n", "\n");
+    const double baseline = BestOf(3, [&] {
+        DocumentState document;
+        Form1 form1(document);
+        form1.show();
+        return Time([&] {
+            form1.Text1()->setPlainText(widgetText);
+            QCoreApplication::processEvents();
+        });
+    });
+    Report("start-up with a 100,000-line script vs setPlainText", startup, baseline, 1.5);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    QApplication app(argc, argv);
+    // An argument picks one figure: run, check or startup.
+    const std::string only = argc > 1 ? argv[1] : "";
+    if (only.empty() || only == "run") BenchRun();
+    if (only.empty() || only == "check") BenchCheck();
+    if (only.empty() || only == "startup") BenchStartup();
+    return 0;
+}

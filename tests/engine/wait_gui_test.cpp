@@ -1,0 +1,125 @@
+// The waits on the real output window and the real event loop, under a display.
+#include <gtest/gtest.h>
+
+#include <QListWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "engine/line_executor.h"
+#include "engine/run_driver.h"
+#include "tests/support/real_windows.h"
+
+namespace corvelle::testing {
+namespace {
+
+class RealWait : public ::testing::Test {
+protected:
+    // A wait that nothing ends would hang the test: the watchdog ends it, and the test fails.
+    void Watched(const std::function<void()>& wait) {
+        QObject watchdog;
+        QTimer::singleShot(20000, &watchdog, [this] {
+            watchdogFired = true;
+            windows.fake.run.failStatus = kFail;
+        });
+        wait();
+        EXPECT_FALSE(watchdogFired) << "the wait did not end";
+    }
+
+    // Runs the script; its last line, a QUESTION, shows whether the run went on to it.
+    void Run(const std::string& script) {
+        windows.fake.log.Clear();
+        windows.fake.boxes.answers = {box::kAnswerYes};
+        windows.form1->SetEditorText(script + "\r\nQUESTION.after");
+        windows.fake.run.checkMode = false;
+        Watched([this] { RunScript(*windows.ctx); });
+    }
+
+    void RunImmediate(const std::string& line) {
+        windows.fake.run.currentLine = line;
+        Watched([this] { ExecuteLine(*windows.ctx); });
+    }
+
+    // Arms an action for the moment the wait has started.
+    static void During(std::function<void()> action) { WhenIdle(std::move(action), 300); }
+
+    bool WentOn() const { return !windows.fake.log.Filter({"msgbox 36"}).empty(); }
+
+    QListWidget* List() { return windows.output->Window()->List1(); }
+
+    void ExpectCleanedUp() {
+        EXPECT_FALSE(windows.output->IsVisible());
+        if (windows.output->Window() != nullptr) {
+            EXPECT_EQ(List()->count(), 0);
+            EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+        }
+        EXPECT_FALSE(windows.fake.run.waiting);
+        EXPECT_EQ(windows.form1->StatusText(), "~");
+    }
+
+    RealWindows windows;
+    bool watchdogFired = false;
+};
+
+TEST_F(RealWait, EscapeInTheListEndsTheRun) {
+    During([this] { QTest::keyClick(List(), Qt::Key_Escape); });
+    Run("ECHO.before\r\nTIMER.30");
+    EXPECT_EQ(windows.fake.run.failStatus, kFail);
+    EXPECT_FALSE(WentOn());
+    ExpectCleanedUp();
+}
+
+TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
+    During([this] {
+        QListWidgetItem* item = List()->item(0);
+        ASSERT_NE(item, nullptr);
+        QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
+                          List()->visualItemRect(item).center());
+    });
+    Run("ECHO.before\r\nTIMER.30");
+    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_TRUE(WentOn());
+    ExpectCleanedUp();
+}
+
+TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
+    Run("TIMER.1");
+    EXPECT_EQ(windows.fake.run.tickCount, 1);
+    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_TRUE(WentOn());
+    ExpectCleanedUp();
+}
+
+TEST_F(RealWait, ClosingTheOutputWindowInterruptsAWait) {
+    for (const char* script : {"TIMER.30", "PAUSE."}) {
+        SCOPED_TRACE(script);
+        During([this] { windows.output->Window()->close(); });
+        Run(script);
+        EXPECT_EQ(windows.fake.run.failStatus, kFail);
+        EXPECT_FALSE(WentOn());
+        ExpectCleanedUp();
+    }
+}
+
+TEST_F(RealWait, ClosingTheOutputWindowEndsAnImmediateTimer) {
+    During([this] { windows.output->Window()->close(); });
+    RunImmediate("TIMER.30");
+    EXPECT_EQ(windows.fake.run.failStatus, kFail);
+    EXPECT_FALSE(windows.fake.run.waiting);
+    // The next use creates the window anew, its timer off.
+    windows.output->Append("x");
+    EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+}
+
+TEST_F(RealWait, KeyInAPauseContinuesAndHidesTheWindowAgain) {
+    During([this] {
+        EXPECT_TRUE(windows.output->IsVisible());
+        EXPECT_EQ(List()->item(List()->count() - 1)->text(), "Press any key to continue...");
+        QTest::keyClick(List(), Qt::Key_Space);
+    });
+    RunImmediate("PAUSE.");
+    EXPECT_FALSE(windows.output->IsVisible());
+    EXPECT_EQ(windows.fake.run.failStatus, "");
+}
+
+}  // namespace
+}  // namespace corvelle::testing

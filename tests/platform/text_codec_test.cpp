@@ -1,0 +1,27 @@
+#include "platform/text_codec.h"
+
+#include <gtest/gtest.h>
+
+namespace corvelle {
+namespace {
+
+TEST(TextCodec, RoundTripsAllByteValues) {
+    std::string all;
+    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+    EXPECT_EQ(FromQString(ToQString(all)), all);
+    for (int b = 0; b < 256; ++b) {
+        const std::string one(1, static_cast<char>(b));
+        EXPECT_EQ(FromQString(ToQString(one)), one) << b;
+    }
+}
+
+TEST(TextCodec, MapsTheWindowsRange) {
+    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
+    EXPECT_EQ(ToQString("caf\xE9 \x93x\x94"), QString::fromUtf8("café “x”"));
+    EXPECT_EQ(FromQString(QString::fromUtf8("€ é")), "\x80 \xE9");
+    // Outside the code page: the substitute character.
+    EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
+}
+
+}  // namespace
+}  // namespace corvelle
