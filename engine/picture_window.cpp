@@ -62,7 +62,6 @@ PictureImage::PictureImage(const ScriptWindowEvents& events, QWidget* parent)
     InstallPictureAccessibility();
     setObjectName("Image1");
     setCursor(InvisiblePointer());
-    setAttribute(Qt::WA_OpaquePaintEvent, false);
 }
 
 void PictureImage::SetPicture(QImage picture, const QRect& part) {
@@ -79,7 +78,7 @@ void PictureImage::ClearPicture() {
 void PictureImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
-    // Only when the decoder could not deliver the size asked for.
+    // The part comes at its shown size; smoothing matters only if it ever does not.
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.drawImage(part_, picture_);
 }
