@@ -1,18 +1,48 @@
 #include "engine/picture_commands.h"
 
 #include "engine/language.h"
+#include "engine/paths.h"
+#include "engine/picture_fit.h"
 
 namespace corvelle {
 
-// Placeholder until the picture window lands: recognised, not shown.
+namespace {
+
+constexpr std::string_view kPbColourWord = "PBCOLOUR.";
+
+// Loads, fits and draws the picture; false when it cannot be shown at all.
+bool ShowPicture(EngineContext& ctx, std::string_view path) {
+    ctx.picture.HideImage();
+    TwipSize natural;
+    if (!ctx.picture.LoadImage(ResolvePath(ctx, path), &natural)) return false;
+    const PictureFit fit = FitPicture(natural, ctx.system.ScreenSize());
+    // Drawing a scaled picture is the slow part, so that is what the busy pointer covers.
+    if (fit.fitToWidth) ctx.system.SetBusyPointer(true);
+    const bool placed = ctx.picture.PlaceImage(fit.rect, fit.stretch);
+    if (fit.fitToWidth) ctx.system.SetBusyPointer(false);
+    return placed;
+}
+
+}  // namespace
+
 void Picture(EngineContext& ctx, std::string_view argument) {
-    (void)argument;
-    ctx.output.Append("Error file not found.");
+    if (!ShowPicture(ctx, argument)) {
+        ctx.output.Append("Error file not found.");
+        return;
+    }
+    ctx.picture.SetLabelText(std::string(argument));
+    ctx.picture.Show();
 }
 
 void PbColour(EngineContext& ctx, std::string_view line, std::size_t prefixLength) {
-    const ColourArgument colour = ReadColourArgument(line.substr(prefixLength + 9));
-    if (!colour.negative) ctx.picture.SetBackColour(colour.value);
+    const std::string_view argument = line.substr(prefixLength + kPbColourWord.size());
+    const ColourArgument colour = ReadColourArgument(argument);
+    if (colour.negative) {
+        ctx.output.Append("Picture background colour components cannot be negative: \"" +
+                          std::string(argument) + "\".");
+        return;
+    }
+    ctx.picture.SetBackColour(colour.value);
 }
 
 void ShowIfn(EngineContext& ctx) {

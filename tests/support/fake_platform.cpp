@@ -94,11 +94,16 @@ void FakePicture::HideImage() {
 bool FakePicture::LoadImage(const std::string& path, TwipSize* naturalSize) {
     const auto found = pictures.find(path);
     log_.Add("viewpic.load " + Quote(path) + (found == pictures.end() ? " failed" : ""));
+    loaded_ = found == pictures.end() ? "" : path;
     if (found == pictures.end()) return false;
     *naturalSize = found->second;
     return true;
 }
 bool FakePicture::PlaceImage(const TwipRect& rect, bool s) {
+    if (std::find(undrawable.begin(), undrawable.end(), loaded_) != undrawable.end()) {
+        log_.Add("viewpic.image " + Rect(rect) + (s ? " stretched" : "") + " failed");
+        return false;
+    }
     imageRect = rect;
     stretch = s;
     imageVisible = true;

@@ -58,6 +58,8 @@ public:
 
     // Pictures the fake can "load": path -> natural size in twips.
     std::map<std::string, TwipSize> pictures;
+    // Pictures whose size reads but which cannot be drawn (damaged data).
+    std::vector<std::string> undrawable;
     bool visible = false;
     bool imageVisible = false;
     bool labelVisible = false;
@@ -68,6 +70,7 @@ public:
 
 private:
     Transcript& log_;
+    std::string loaded_;
 };
 
 class FakeDevice : public MultimediaDevice {

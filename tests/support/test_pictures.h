@@ -1,0 +1,21 @@
+#pragma once
+#include <QColor>
+#include <QImage>
+#include <QString>
+
+namespace corvelle::testing {
+
+// A picture in four flat quadrants, so that tests can tell where each part was drawn:
+// red top-left, green top-right, blue bottom-left, yellow bottom-right.
+QImage QuadrantImage(QSize size);
+QColor QuadrantColour(int column, int row);
+
+// Saves in "BMP", "JPG", "PNG" or "GIF" (Qt reads GIF but does not write it; this writes a
+// plain GIF89a with up to 256 colours).
+bool SavePicture(const QImage& image, const QString& path, const char* format);
+
+// Marks a JPEG file with an EXIF orientation (6: to be turned a quarter clockwise for
+// viewing), as cameras do for pictures taken upright.
+bool AddExifOrientation(const QString& jpegPath, int orientation);
+
+}  // namespace corvelle::testing
