@@ -4,13 +4,13 @@
 #include <QFile>
 #include <QFileInfo>
 
-#include "app/placeholder_picture.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "editor/script_file.h"
 #include "engine/ansi_text.h"
 #include "engine/immediate_window.h"
 #include "engine/output_window.h"
+#include "engine/picture_window.h"
 #include "engine/run_driver.h"
 #include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
@@ -26,9 +26,11 @@ namespace {
 
 Program::Program(std::string argument)
     : startupArgument(std::move(argument)),
-      device(std::make_unique<GstMultimediaDevice>()),
-      picture(std::make_unique<PlaceholderPicture>()) {
+      device(std::make_unique<GstMultimediaDevice>()) {
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
+    // The picture window covers the screen the editor is on.
+    picture = std::make_unique<PictureWindowHost>(
+        ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
     form1 = std::make_unique<Form1>(document);
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});

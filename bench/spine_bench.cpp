@@ -1,17 +1,18 @@
 // Running, checking and loading large scripts, each against the cheapest way of doing the same
 // visible work, measured side by side in one run.
 #include <QApplication>
+#include <QGuiApplication>
 #include <QFile>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
-#include "app/placeholder_picture.h"
 #include "app/program.h"
 #include "bench/bench_support.h"
 #include "editor/document_state.h"
 #include "editor/form1.h"
 #include "engine/output_window.h"
+#include "engine/picture_window.h"
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
 #include "platform/qt_dialogs.h"
@@ -64,7 +65,7 @@ void BenchRun() {
     QtDialogs dialogs;
     QtSystemServices system;
     SilentMultimediaDevice device;
-    PlaceholderPicture picture;
+    PictureWindowHost picture(ScriptWindowEvents{}, [] { return QGuiApplication::primaryScreen(); });
     TimedOutput output{ScriptWindowEvents{}};
     Form1 form1(document);
     EngineContext ctx{run, startup, output, picture, device, dialogs, system, form1};
@@ -105,7 +106,7 @@ void BenchCheck() {
     QtDialogs dialogs;
     QtSystemServices system;
     SilentMultimediaDevice device;
-    PlaceholderPicture picture;
+    PictureWindowHost picture(ScriptWindowEvents{}, [] { return QGuiApplication::primaryScreen(); });
     OutputWindowHost output{ScriptWindowEvents{}};
     MemoryMainWindow main;
     const char* lines[] = {"ECHO.Hello there", "TIMER.3",    "; a comment",
