@@ -9,6 +9,7 @@
 #include <QVBoxLayout>
 
 #include "platform/key_codes.h"
+#include "platform/qt_colour.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -19,11 +20,6 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
-
-QColor ToColor(ColourValue colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
 
 void CentreOnScreen(QWidget& window) {
     const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
@@ -166,7 +162,7 @@ void OutputWindowHost::SetFontName(const std::string& name) {
 void OutputWindowHost::SetListColour(QPalette::ColorRole role, ColourValue colour) {
     QListWidget* list = Ensure().List1();
     QPalette palette = list->palette();
-    palette.setColor(role, ToColor(colour));
+    palette.setColor(role, ToQColor(colour));
     list->setPalette(palette);
 }
 

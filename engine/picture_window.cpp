@@ -13,17 +13,13 @@
 
 #include "engine/picture_decoder.h"
 #include "platform/key_codes.h"
+#include "platform/qt_colour.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
 namespace corvelle {
 
 namespace {
-
-QColor ToColor(ColourValue colour) {
-    return QColor(static_cast<int>(colour & 0xFF), static_cast<int>((colour >> 8) & 0xFF),
-                  static_cast<int>((colour >> 16) & 0xFF));
-}
 
 // A fully transparent pointer: nothing of it shows over the window.
 QCursor InvisiblePointer() {
@@ -254,7 +250,7 @@ void PictureWindowHost::SetLabelVisible(bool visible) {
 void PictureWindowHost::SetBackColour(ColourValue colour) {
     PictureWindow& window = Ensure();
     QPalette colours = window.palette();
-    colours.setColor(QPalette::Window, ToColor(colour));
+    colours.setColor(QPalette::Window, ToQColor(colour));
     window.setPalette(colours);
 }
 

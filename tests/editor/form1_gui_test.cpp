@@ -15,15 +15,10 @@
 #include "editor/run_commands.h"
 #include "engine/wait_commands.h"
 #include "tests/support/real_windows.h"
+#include "tests/support/screenshots.h"
 
 namespace corvelle::testing {
 namespace {
-
-void SaveScreenshot(const char* name) {
-    const QByteArray dir = qgetenv("CORVELLE_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name));
-}
 
 TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     RealWindows windows;

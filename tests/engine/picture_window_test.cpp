@@ -19,16 +19,11 @@
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
 
 namespace corvelle::testing {
 namespace {
-
-void SaveScreenshot(const char* name) {
-    const QByteArray dir = qgetenv("CORVELLE_SCREENSHOT_DIR");
-    if (dir.isEmpty()) return;
-    QGuiApplication::primaryScreen()->grabWindow(0).save(QDir(dir).filePath(name));
-}
 
 // The real picture, output and event loop; the rest from the fake. Pictures are written into a
 // temporary folder that is the document folder.
