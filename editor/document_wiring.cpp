@@ -40,6 +40,8 @@ void DocumentWiring::ConnectToolbar(Form1& form1, Toolbar& toolbar) {
     ConnectFileButtons(toolbar, commands_);
     QObject::connect(&toolbar, &Toolbar::RunClicked, &form1, &Form1::Run);
     QObject::connect(&toolbar, &Toolbar::SyntaxClicked, &form1, &Form1::SyntaxCheck);
+    // The toolbar's Run and Check are out of use during a run, as the menu's are.
+    form1.runActions << toolbar.Button(5) << toolbar.Button(6);
 }
 
 }  // namespace corvelle

@@ -68,6 +68,7 @@ Form1::Form1(DocumentState& document)
 Form1::~Form1() = default;
 
 void Form1::AttachFileCommands(CommonDialogs& dialogs) {
+    if (documentWiring_) return;  // once: its connections live as long as the window
     documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
 }
 

@@ -19,7 +19,6 @@ namespace {
 class DocumentWiringGui : public ::testing::Test {
 protected:
     DocumentWiringGui() {
-        windows.form1->AttachFileCommands(windows.fake.boxes);
         windows.form1->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
     }

@@ -71,6 +71,8 @@ TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
     WhenIdle([&] {
         EXPECT_FALSE(windows.form1->Action("mnurun")->isEnabled());
         EXPECT_FALSE(windows.form1->Action("mnusyntexcheck")->isEnabled());
+        EXPECT_EQ(windows.form1->runActions.size(), 4) << "menu and toolbar";
+        for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
         windows.form1->Run();  // ignored: no second question, no nested run
         windows.form1->Text1()->appendPlainText("edited");  // editing stays possible
         checked = true;

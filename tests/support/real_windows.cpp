@@ -15,6 +15,7 @@ RealWindows::RealWindows(MultimediaDevice* device) {
         EngineContext{fake.run, fake.startupArgument, *output, fake.picture,
                       device ? *device : fake.device, fake.boxes, system, *form1});
     form1->AttachEngine(*ctx);
+    form1->AttachFileCommands(fake.boxes);
     system.SetEndProgram([this] { ended = true; });
 }
 
