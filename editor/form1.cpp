@@ -89,6 +89,7 @@ void Form1::BuildLayout() {
             [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     statusBar()->setSizeGripEnabled(false);
+    statusBar()->setStyleSheet("QStatusBar::item { border: none; }");
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
     setFixedWidth(TwipsToPixels(kFormWidth));

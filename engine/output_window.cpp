@@ -65,6 +65,7 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     list_->setPalette(palette);
     statusBar_->setObjectName("StatusBar1");
     statusBar_->setSizeGripEnabled(false);
+    statusBar_->setStyleSheet("QStatusBar::item { border: none; }");
     statusText_->setObjectName("StatusText");
     statusBar_->addWidget(statusText_, 1);
     timer_->setObjectName("Timer1");
