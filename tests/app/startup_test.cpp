@@ -70,6 +70,24 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
 }
 
+TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("binary.bin");
+    QByteArray bytes;
+    for (int b = 0; b < 256; ++b) bytes += static_cast<char>(b);
+    bytes += QByteArray("\0\0ECHO.a\0b", 11);
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+    file.close();
+    Program program(path.toStdString());
+    ASSERT_TRUE(program.Start());
+    // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
+    std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+    expected.replace(expected.find('\r'), 1, "\r\n");
+    EXPECT_EQ(program.form1->EditorText(), expected);
+}
+
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("missing.qvx"), dir.path()}) {
