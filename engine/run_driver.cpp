@@ -84,15 +84,25 @@ void RunScript(EngineContext& ctx) {
     }
 }
 
-void AbortRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty()) {
-        StopAndCloseDevice(ctx);
-        ctx.system.EndProgram();
-        return;
-    }
+namespace {
+
+// A run of a protected script named on the command line ends with the program.
+void EndWithTheProgram(EngineContext& ctx) {
+    StopAndCloseDevice(ctx);
+    ctx.system.EndProgram();
+}
+
+void EmptyAndHideWindows(EngineContext& ctx) {
     ctx.output.Clear();
     ctx.output.Hide();
     ctx.picture.Hide();
+}
+
+}  // namespace
+
+void AbortRun(EngineContext& ctx) {
+    if (!ctx.startupArgument.empty()) return EndWithTheProgram(ctx);
+    EmptyAndHideWindows(ctx);
     ctx.mainWindow.SetBusyPointer(false);
     StopAndCloseDevice(ctx);
     ctx.mainWindow.SetStatusText("~");
@@ -100,13 +110,9 @@ void AbortRun(EngineContext& ctx) {
 
 void FinishRun(EngineContext& ctx) {
     if (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX")) {
-        StopAndCloseDevice(ctx);
-        ctx.system.EndProgram();
-        return;
+        return EndWithTheProgram(ctx);
     }
-    ctx.output.Clear();
-    ctx.output.Hide();
-    ctx.picture.Hide();
+    EmptyAndHideWindows(ctx);
     if (ctx.run.checkMode && !ctx.run.checkBeforeRun) {
         ctx.boxes.MsgBox("Syntax appears to be OK.", box::kOk + box::kInformation, "CHECK OK");
     }
