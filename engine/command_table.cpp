@@ -9,10 +9,10 @@ namespace corvelle {
 namespace {
 
 constexpr std::array kCommands = {
-#define CORVELLE_COMMAND_SPEC(name, word, check, hides) \
-    CommandSpec{CommandId::name, word, ArgumentCheck::check, hides},
-    CORVELLE_COMMANDS(CORVELLE_COMMAND_SPEC)
-#undef CORVELLE_COMMAND_SPEC
+#define CORVELLE_COMMAND_ENTRY(name, word, check, hides) \
+    CommandEntry{CommandId::name, word, ArgumentCheck::check, hides},
+    CORVELLE_COMMANDS(CORVELLE_COMMAND_ENTRY)
+#undef CORVELLE_COMMAND_ENTRY
 };
 
 bool EqualsUpper(std::string_view text, std::string_view upperWord) {
@@ -25,14 +25,14 @@ bool EqualsUpper(std::string_view text, std::string_view upperWord) {
 
 }  // namespace
 
-const CommandSpec* MatchCommand(std::string_view line, std::size_t start) {
+const CommandEntry* MatchCommand(std::string_view line, std::size_t start) {
     if (start >= line.size()) return nullptr;
     const std::string_view rest = line.substr(start);
     const char first = UpperCase1252(rest.front());
-    for (const CommandSpec& spec : kCommands) {
+    for (const CommandEntry& command : kCommands) {
         // The first letter rules out nearly every word at once: checks are run on long texts.
-        if (spec.word.front() != first) continue;
-        if (EqualsUpper(rest.substr(0, spec.word.size()), spec.word)) return &spec;
+        if (command.word.front() != first) continue;
+        if (EqualsUpper(rest.substr(0, command.word.size()), command.word)) return &command;
     }
     return nullptr;
 }

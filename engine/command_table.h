@@ -45,7 +45,7 @@ enum class CommandId {
 #undef CORVELLE_COMMAND_ID
 };
 
-struct CommandSpec {
+struct CommandEntry {
     CommandId id;
     std::string_view word;  // upper case, with its full stop
     ArgumentCheck check;
@@ -54,7 +54,7 @@ struct CommandSpec {
 
 // The command whose word stands, in any letter case, at position start of line; nullptr when
 // none does.
-const CommandSpec* MatchCommand(std::string_view line, std::size_t start);
+const CommandEntry* MatchCommand(std::string_view line, std::size_t start);
 
 // Length of the answer prefix ("Y." or "N.", any case) at the start of the line: 2 or 0.
 std::size_t PrefixLength(std::string_view line);

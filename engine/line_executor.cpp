@@ -21,10 +21,10 @@ void CheckCurrentLine(EngineContext& ctx) {
     AbortRun(ctx);
 }
 
-void Carry(EngineContext& ctx, const CommandSpec& spec, std::string_view line, std::size_t p) {
-    const std::string_view argument = line.substr(p + spec.word.size());
-    if (spec.hidesPicture) ctx.picture.Hide();
-    switch (spec.id) {
+void Carry(EngineContext& ctx, const CommandEntry& command, std::string_view line, std::size_t p) {
+    const std::string_view argument = line.substr(p + command.word.size());
+    if (command.hidesPicture) ctx.picture.Hide();
+    switch (command.id) {
         case CommandId::Echo:
             ctx.output.Append(std::string(argument));
             break;
@@ -115,12 +115,12 @@ void RunCurrentLine(EngineContext& ctx) {
     if (!line.empty() && line[0] == ';') return;
     const std::size_t p = PrefixLength(line);
     if (p != 0 && !PrefixMatchesAnswer(line, ctx.run.lastAnswer)) return;
-    const CommandSpec* spec = MatchCommand(line, p);
-    if (spec == nullptr) {
+    const CommandEntry* command = MatchCommand(line, p);
+    if (command == nullptr) {
         ctx.output.Append("Error in command line parameter.");
         return;
     }
-    Carry(ctx, *spec, line, p);
+    Carry(ctx, *command, line, p);
 }
 
 }  // namespace

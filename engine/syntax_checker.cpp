@@ -42,9 +42,9 @@ std::string CheckLine(const RunState& run, MessageBoxes& boxes) {
     const std::size_t prefix = PrefixLength(line);
     if (prefix != 0 && !PrefixMatchesAnswer(line, run.lastAnswer)) return kOk;
     if (line.empty()) return kOk;
-    const CommandSpec* spec = MatchCommand(line, prefix);
-    if (spec == nullptr) return kFail;
-    return CheckArgument(spec->check, line.substr(prefix + spec->word.size()), boxes);
+    const CommandEntry* command = MatchCommand(line, prefix);
+    if (command == nullptr) return kFail;
+    return CheckArgument(command->check, line.substr(prefix + command->word.size()), boxes);
 }
 
 }  // namespace corvelle
