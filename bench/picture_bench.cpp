@@ -20,13 +20,13 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/silent_device.h"
 #include "engine/engine_context.h"
 #include "engine/line_executor.h"
 #include "engine/output_window.h"
 #include "engine/picture_window.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/silent_device.h"
 
 namespace corvelle {
 namespace {

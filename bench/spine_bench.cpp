@@ -1,14 +1,15 @@
 // Running, checking and loading large scripts, each against the cheapest way of doing the same
 // visible work, measured side by side in one run.
 #include <QApplication>
-#include <QGuiApplication>
 #include <QFile>
+#include <QGuiApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "app/program.h"
 #include "bench/bench_support.h"
+#include "bench/silent_device.h"
 #include "editor/document_state.h"
 #include "editor/form1.h"
 #include "engine/output_window.h"
@@ -17,7 +18,6 @@
 #include "engine/wait_commands.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/silent_device.h"
 #include "platform/text_codec.h"
 
 using namespace corvelle;
@@ -65,7 +65,8 @@ void BenchRun() {
     QtDialogs dialogs;
     QtSystemServices system;
     SilentMultimediaDevice device;
-    PictureWindowHost picture(ScriptWindowEvents{}, [] { return QGuiApplication::primaryScreen(); });
+    PictureWindowHost picture(ScriptWindowEvents{},
+                              [] { return QGuiApplication::primaryScreen(); });
     TimedOutput output{ScriptWindowEvents{}};
     Form1 form1(document);
     EngineContext ctx{run, startup, output, picture, device, dialogs, system, form1};
@@ -106,7 +107,8 @@ void BenchCheck() {
     QtDialogs dialogs;
     QtSystemServices system;
     SilentMultimediaDevice device;
-    PictureWindowHost picture(ScriptWindowEvents{}, [] { return QGuiApplication::primaryScreen(); });
+    PictureWindowHost picture(ScriptWindowEvents{},
+                              [] { return QGuiApplication::primaryScreen(); });
     OutputWindowHost output{ScriptWindowEvents{}};
     MemoryMainWindow main;
     const char* lines[] = {"ECHO.Hello there", "TIMER.3",    "; a comment",

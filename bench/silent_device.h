@@ -3,7 +3,7 @@
 
 namespace corvelle {
 
-// A device that accepts every command and plays nothing.
+// A device that accepts every command and plays nothing: benchmarks time the engine without sound.
 class SilentMultimediaDevice : public MultimediaDevice {
 public:
     void SetDeviceType(const std::string&) override {}
