@@ -12,9 +12,6 @@ namespace corvelle {
 
 namespace {
 
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-
 // A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
 void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
     for (std::size_t start = 0; start < piece.size();) {
