@@ -1,6 +1,8 @@
 #include "tests/support/file_fixtures.h"
 
 #include <sys/fsuid.h>
+#include <sys/mount.h>
+#include <sys/stat.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -86,6 +88,18 @@ FileSizeLimit::~FileSizeLimit() {
     limit.rlim_cur = oldSoft_;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+SmallFileSystem::SmallFileSystem(const std::string& folder, unsigned long bytes)
+    : folder_(folder) {
+    ::mkdir(folder.c_str(), 0755);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                       options.c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
 }  // namespace corvelle::testing

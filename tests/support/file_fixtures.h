@@ -46,4 +46,20 @@ private:
     void (*oldHandler_)(int) = nullptr;
 };
 
+// A tiny file system of its own at `folder` (created if missing), full after `bytes`: a tmpfs
+// where this process may mount one, else nothing (mounted() is false) and callers fall back
+// to FileSizeLimit. Unmounted again when it goes.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, unsigned long bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
+};
+
 }  // namespace corvelle::testing
