@@ -1,7 +1,6 @@
 #include "editor/file_commands.h"
 
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
@@ -495,9 +494,11 @@ TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {
         } else {
             EXPECT_FALSE(commands.SaveScript()) << c.path;
         }
-        EXPECT_EQ(Lines({"msgbox 16"}),
-                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be saved "
-                                           "as " + c.path + ".\\n" + c.reason + ".\""});
+        EXPECT_EQ(
+            Lines({"msgbox 16"}),
+            std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be saved "
+                                     "as " +
+                                     c.path + ".\\n" + c.reason + ".\""});
         EXPECT_EQ(view.editorText, text);
         EXPECT_FALSE(document.documentSaved);
         EXPECT_EQ(view.statusText, "*");

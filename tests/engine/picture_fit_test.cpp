@@ -50,7 +50,8 @@ TEST(FitPicture, ScalesTheLongerSideOnlyWhenItOverflowsItsTarget) {
         {hd, {90000, 60000}, "28800x19200 at top -1500, left 0 stretched to width"},
         {hd, {28800, 16200}, "28800x16200 at top 0, left 0"},
         // The largest sides a real picture and screen can have, and one beyond.
-        {{kMaxPictureTwips, kMaxPictureTwips}, {kMaxPictureTwips, 0},
+        {{kMaxPictureTwips, kMaxPictureTwips},
+         {kMaxPictureTwips, 0},
          "3092376451680x0 at top 1546188225840, left 0"},
         {{0, 0}, {2, kMaxPictureTwips}, "0x0 at top 0, left 0 stretched"},
         {hd, {kMaxPictureTwips + 1, 1}, "refused"},

@@ -16,7 +16,6 @@
 namespace corvelle::fuzz {
 namespace {
 
-using testing::FakeDevice;
 using testing::FakeMainWindow;
 using testing::FakeOutput;
 using testing::FakePicture;
@@ -119,25 +118,21 @@ void CheckCleanedUp(const RunState& run, const FakeOutput& output, const FakePic
 
 void RunOnce(std::string_view text, bool check) {
     Choices choices(text);
-    Transcript log;
-    RunState run;
-    std::string startupArgument;
-    FakeOutput output{log};
-    FakePicture picture{log};
-    FakeDevice device{log};
+    testing::FakePlatform fake;
     AnsweringBoxes boxes{choices};
-    EventfulSystem system{log, choices};
-    FakeMainWindow mainWindow{log};
-    EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
+    EventfulSystem system{fake.log, choices};
+    // The fake's own windows, device and state, with boxes and events that never run out.
+    EngineContext ctx{fake.run, fake.startupArgument, fake.output, fake.picture, fake.device, boxes,
+                      system,   fake.mainWindow};
     system.ctx = &ctx;
     system.startable = {"prog"};
-    picture.pictures = {{"/doc/wide.jpg", {12000, 3000}}, {"/doc/tall.png", {3000, 12000}}};
-    picture.undrawable = {"/doc/tall.png"};
-    device.tracks = 3;
-    device.unplayable = {"/doc/broken.wav"};
-    mainWindow.onClose = [] {};  // Exit answered Cancel: the run goes on
-    mainWindow.editorText = std::string(text);
-    run.checkMode = check;
+    fake.picture.pictures = {{"/doc/wide.jpg", {12000, 3000}}, {"/doc/tall.png", {3000, 12000}}};
+    fake.picture.undrawable = {"/doc/tall.png"};
+    fake.device.tracks = 3;
+    fake.device.unplayable = {"/doc/broken.wav"};
+    fake.mainWindow.onClose = [] {};  // Exit answered Cancel: the run goes on
+    fake.mainWindow.editorText = std::string(text);
+    fake.run.checkMode = check;
     try {
         RunScript(ctx);
     } catch (const std::exception& error) {
@@ -147,7 +142,7 @@ void RunOnce(std::string_view text, bool check) {
         std::fprintf(stderr, "an exception escaped\n");
         std::abort();
     }
-    CheckCleanedUp(run, output, picture, mainWindow, system, log);
+    CheckCleanedUp(fake.run, fake.output, fake.picture, fake.mainWindow, system, fake.log);
 }
 
 }  // namespace

@@ -17,8 +17,8 @@ namespace {
 struct ScratchFile {
     ScratchFile() {
         const char* tmp = std::getenv("TMPDIR");
-        folder = std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") +
-                 "/corvelle-fuzz-XXXXXX";
+        folder =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/corvelle-fuzz-XXXXXX";
         FUZZ_CHECK(::mkdtemp(folder.data()) != nullptr);
         path = folder + "/script.qvx";
     }

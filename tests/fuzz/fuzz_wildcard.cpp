@@ -44,6 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view name = zero == std::string_view::npos ? "" : input.substr(zero + 1);
     const QString qPattern = QString::fromLatin1(pattern.data(), pattern.size());
     const QString qName = QString::fromLatin1(name.data(), name.size());
-    FUZZ_CHECK(corvelle::MatchesWildcard(qName, qPattern) == Reference(View(qName), View(qPattern)));
+    FUZZ_CHECK(corvelle::MatchesWildcard(qName, qPattern) ==
+               Reference(View(qName), View(qPattern)));
     return 0;
 }

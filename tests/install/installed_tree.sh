@@ -41,10 +41,11 @@ check_installed_tree() {
         { fail "appstreamcli validate"; status=1; }
 
     # The file types as a desktop sees them once shared-mime-info has read the XML.
-    local mime
-    mime="$(mktemp -d)"
+    local share mime
+    share="$(mktemp -d)"
+    mime="$share/mime"
     mkdir -p "$mime/packages" && cp "$top/share/mime/packages/corvelle.xml" "$mime/packages/"
-    if update-mime-database "$mime" 2>&1 | grep . >&2; then
+    if XDG_DATA_DIRS="$share" update-mime-database "$mime" 2>&1 | grep . >&2; then
         fail "update-mime-database complained"; status=1
     fi
     grep -q '^50:text/x-corvelle-script:\*\.qvx$' "$mime/globs2" || { fail "*.qvx glob"; status=1; }
@@ -52,7 +53,7 @@ check_installed_tree() {
         { fail "*.qcp glob"; status=1; }
     grep -qx 'text/x-corvelle-script text/plain' "$mime/subclasses" ||
         { fail ".qvx is not a subclass of text/plain"; status=1; }
-    rm -rf "$mime"
+    rm -rf "$share"
 
     for icon in "${ICONS[@]}"; do
         for size in "${ICON_SIZES[@]}"; do

@@ -2,8 +2,8 @@
 
 #include <sys/fsuid.h>
 #include <sys/mount.h>
-#include <sys/stat.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -90,8 +90,7 @@ FileSizeLimit::~FileSizeLimit() {
     std::signal(SIGXFSZ, oldHandler_);
 }
 
-SmallFileSystem::SmallFileSystem(const std::string& folder, unsigned long bytes)
-    : folder_(folder) {
+SmallFileSystem::SmallFileSystem(const std::string& folder, unsigned long bytes) : folder_(folder) {
     ::mkdir(folder.c_str(), 0755);
     const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
     mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
