@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 #include "engine/paths.h"
 #include "engine/picture_fit.h"
 #include "engine/sound_commands.h"

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 #include "engine/paths.h"
 
 namespace corvelle {
@@ -54,11 +54,11 @@ int CdTrackSteps(std::string_view argument) {
     return k > 0.0 ? static_cast<int>(std::min(k, limit)) : 0;
 }
 
-void StopPlay(EngineContext& ctx) {
+void StopPlay(EngineContext& ctx, std::string_view) {
     StopAndCloseDevice(ctx);
 }
 
-void WaitEos(EngineContext& ctx) {
+void WaitEos(EngineContext& ctx, std::string_view) {
     ctx.run.soundDone = false;
     if (!ctx.run.soundPlaying) return;
     while (!ctx.run.soundDone) {
