@@ -13,7 +13,7 @@ namespace corvelle {
 std::optional<std::int16_t> ReadSeconds(std::string_view argument);
 
 void Timer(EngineContext& ctx, std::string_view argument);
-void Pause(EngineContext& ctx);
+void Pause(EngineContext& ctx, std::string_view argument);
 void Question(EngineContext& ctx, std::string_view argument);
 
 // Window events: the output window's one-second tick, a click in the output list or the picture
