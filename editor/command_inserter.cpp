@@ -5,8 +5,8 @@
 #include <cmath>
 
 #include "editor/insert_target.h"
+#include "engine/argument_readers.h"
 #include "engine/command_table.h"
-#include "engine/language.h"
 #include "engine/paths.h"
 #include "engine/scoped_flag.h"
 #include "engine/wait_commands.h"

@@ -1,8 +1,6 @@
 #include "editor/picker_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
-#include <QScreen>
 
 #include "platform/twips.h"
 
@@ -19,15 +17,6 @@ PickerWindow::PickerWindow(const char* name, std::int64_t widthTwips, std::int64
 void PickerWindow::FixSize() {
     const QSize twips(TwipsToPixels(widthTwips_), TwipsToPixels(heightTwips_));
     setFixedSize(twips.expandedTo(minimumSizeHint()));
-}
-
-void PickerWindow::CentreOnScreen() {
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2,
-         area.y() + (area.height() - size.height()) / 2);
 }
 
 void PickerWindow::closeEvent(QCloseEvent* event) {

@@ -12,7 +12,6 @@ class PickerWindow : public QWidget {
     Q_OBJECT
 public:
     PickerWindow(const char* name, std::int64_t widthTwips, std::int64_t heightTwips);
-    void CentreOnScreen();
     // Called when the close box has unloaded the window: the next use loads it afresh.
     std::function<void()> onClosed;
 

@@ -14,6 +14,7 @@
 #include <cstdio>
 
 #include "platform/message_boxes.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -115,7 +116,7 @@ SelectorWindow::SelectorWindow(std::string& pickerResult, MessageBoxes& boxes)
         frame->hide();
     }
     FixSize();
-    CentreOnScreen();
+    CentreOnScreen(*this);
 }
 
 QFrame* SelectorWindow::NewFrame(PickerFrame frame, const char* name) {
@@ -335,7 +336,7 @@ void SelectorWindow::changeEvent(QEvent* event) {
 }
 
 void SelectorWindow::OnActivated() {
-    CentreOnScreen();
+    CentreOnScreen(*this);
     fontSpin_->setMaximum(static_cast<int>(fonts_.size()));
     pickerResult_ = kPickerCancelled;
 }

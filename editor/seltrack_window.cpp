@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "editor/pickers.h"
+#include "platform/qt_window_style.h"
 
 namespace corvelle {
 
@@ -51,7 +52,7 @@ TrackPickerWindow::TrackPickerWindow(std::string& pickerResult)
     buttons->addWidget(cancel);
     column->addLayout(buttons);
     FixSize();
-    CentreOnScreen();
+    CentreOnScreen(*this);
     pickerResult_ = kPickerCancelled;
 }
 
