@@ -1,4 +1,4 @@
-#include "engine/output_window.h"
+#include "windows/output_window.h"
 
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -8,8 +8,8 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/key_codes.h"
 #include "platform/qt_colour.h"
+#include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
