@@ -4,7 +4,8 @@
 
 #include "editor/document_view.h"
 #include "editor/script_file.h"
-#include "engine/ansi_text.h"
+#include "engine/scoped_flag.h"
+#include "engine/windows1252_text.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
 
@@ -14,18 +15,6 @@ namespace {
 
 constexpr const char* kSavePrompt = "Do you wish to save changes?";
 constexpr const char* kUntitledName = "Untitled.qvx";
-
-// Marks a flag for the length of a scope, also when the scope is left early.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -121,7 +110,7 @@ void FileCommands::ReportOpenFailure(const std::string& path, const std::string&
 
 void FileCommands::LoadEditorText(const std::string& text) {
     if (loading_) return;
-    FlagScope loading(loading_);
+    const ScopedFlag loading(loading_);
     view_.SetEditorReadOnly(true);
     // Typing comes back also when the load fails on the way.
     struct Writable {

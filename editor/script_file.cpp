@@ -24,16 +24,18 @@ ScriptWriteResult WriteFailure(const QFileDevice& file) {
     return {false, FromQString(file.errorString())};
 }
 
-bool WriteScript(QFileDevice& file, std::string_view editorText) {
-    return WriteAll(file, editorText.data(), static_cast<qint64>(editorText.size())) &&
-           WriteAll(file, kLineEnd.data(), static_cast<qint64>(kLineEnd.size()));
+bool WriteParts(QFileDevice& file, FileParts parts) {
+    for (const std::string_view part : parts) {
+        if (!WriteAll(file, part.data(), static_cast<qint64>(part.size()))) return false;
+    }
+    return true;
 }
 
 // Devices cannot be replaced through a temporary file; they are written in place.
-ScriptWriteResult WriteDirectly(const QString& name, std::string_view editorText) {
+ScriptWriteResult WriteDirectly(const QString& name, FileParts parts) {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return WriteFailure(file);
-    if (!WriteScript(file, editorText)) return WriteFailure(file);
+    if (!WriteParts(file, parts)) return WriteFailure(file);
     file.close();
     if (file.error() != QFileDevice::NoError) return WriteFailure(file);
     return {true, {}};
@@ -137,12 +139,16 @@ ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes)
 }
 
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText) {
+    return WriteFileParts(path, {editorText, kLineEnd});
+}
+
+ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
     const QString name = ToQString(path);
     switch (KindOf(name)) {
         case FileKind::Folder:
             return {false, kFolderError};
         case FileKind::CharacterDevice:
-            return WriteDirectly(name, editorText);
+            return WriteDirectly(name, parts);
         case FileKind::Other:
             return {false, kNotRegularError};
         case FileKind::Missing:
@@ -153,7 +159,7 @@ ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view edit
     // Where the folder allows no temporary file, a file the user may write is written in place.
     file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteScript(file, editorText)) {
+    if (!WriteParts(file, parts)) {
         const ScriptWriteResult failure = WriteFailure(file);
         file.cancelWriting();  // the temporary file goes, the old file stays
         return failure;

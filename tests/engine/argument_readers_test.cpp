@@ -1,11 +1,11 @@
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstdlib>
 
-#include "engine/ansi_text.h"
+#include "engine/windows1252_text.h"
 #include "tests/support/comma_locale.h"
 
 namespace corvelle {
