@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "platform/file_kind.h"
 #include "platform/picture_size.h"
 #include "platform/qt_colour.h"
 #include "platform/qt_key_codes.h"
@@ -178,6 +179,8 @@ bool PictureWindowHost::LoadImage(const std::string& path, TwipSize* naturalSize
     loaded_ = false;
     path_ = ToQString(path);
     preloaded_ = QImage();
+    // A pipe without a writer would block the read for ever, a device may have no end.
+    if (KindOf(path_) != FileKind::Regular) return false;
     // The header is enough to fit the picture; it is decoded once its shown size is known.
     const QSize size = ReadNaturalSize(path_, &preloaded_);
     if (size.isEmpty()) return false;
