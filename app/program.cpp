@@ -7,11 +7,11 @@
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "editor/script_file.h"
-#include "engine/ansi_text.h"
 #include "engine/run_driver.h"
 #include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
+#include "engine/windows1252_text.h"
 #include "platform/gst_device.h"
 #include "platform/text_codec.h"
 #include "windows/immediate_window.h"
@@ -33,6 +33,7 @@ Program::Program(std::string argument)
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(dialogs);
+    form1->AttachInserter(dialogs, pickerResult);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),

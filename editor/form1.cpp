@@ -2,13 +2,13 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -17,9 +17,11 @@
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/editor_text.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -36,7 +38,27 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
+    void AddContextEntries(const QList<QAction*>& entries, int position = -1) {
+        if (position < 0 || position > contextEntries_.size()) position = contextEntries_.size();
+        for (QAction* entry : entries) contextEntries_.insert(position++, entry);
+    }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        QAction* firstStandard = menu->actions().value(0);
+        for (QAction* entry : std::as_const(contextEntries_)) {
+            if (entry == nullptr) {
+                menu->insertSeparator(firstStandard);
+            } else {
+                menu->insertAction(firstStandard, entry);
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -47,14 +69,15 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+
+private:
+    QList<QAction*> contextEntries_;
 };
 
 }  // namespace
 
 Form1::Form1(DocumentState& document)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(nullptr, kFixedWindowFlags),
       document_(document),
       text1_(new ScriptEditor(this)),
       statusLabel_(new QLabel(this)) {
@@ -70,6 +93,17 @@ Form1::~Form1() = default;
 void Form1::AttachFileCommands(CommonDialogs& dialogs) {
     if (documentWiring_) return;  // once: its connections live as long as the window
     documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+}
+
+void Form1::AttachInserter(CommonDialogs& dialogs, std::string& pickerResult) {
+    if (insertWiring_) return;
+    insertWiring_ = std::make_unique<InsertWiring>(*this, *ctx_, dialogs, pickerResult);
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
+        {insertWiring_->EditCommandAction(), nullptr}, 0);
+}
+
+InsertWiring* Form1::Inserter() const {
+    return insertWiring_.get();
 }
 
 FileCommands* Form1::Files() const {
@@ -88,8 +122,7 @@ void Form1::BuildLayout() {
     connect(text1_->document(), &QTextDocument::contentsChanged, this,
             [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->setStyleSheet("QStatusBar::item { border: none; }");
+    UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
     setFixedWidth(TwipsToPixels(kFormWidth));
@@ -128,12 +161,7 @@ void Form1::SyntaxCheck() {
 
 void Form1::CentreOnScreen() {
     adjustSize();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2,
-         area.y() + (area.height() - size.height()) / 2);
+    corvelle::CentreOnScreen(*this);
 }
 
 void Form1::SetStatusText(const std::string& text) {

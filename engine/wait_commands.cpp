@@ -4,7 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "engine/language.h"
+#include "engine/argument_errors.h"
+#include "engine/argument_readers.h"
 #include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
 
@@ -18,8 +19,13 @@ bool Failed(const EngineContext& ctx) {
     return ctx.run.failStatus == kFail;
 }
 
-// The TIMER argument as whole seconds, rounded towards minus infinity; nothing when it is not a
-// number or its whole part does not fit the 16-bit counter.
+// Each pass blocks until an event has arrived, so a wait costs no CPU.
+void WaitUntil(EngineContext& ctx, auto done) {
+    while (!done()) ctx.system.ProcessEvents();
+}
+
+}  // namespace
+
 std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     const std::optional<double> value = ReadWholeNumber(argument);
     if (!value) return std::nullopt;
@@ -31,20 +37,13 @@ std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     return static_cast<std::int16_t>(whole);
 }
 
-// Each pass blocks until an event has arrived, so a wait costs no CPU.
-void WaitUntil(EngineContext& ctx, auto done) {
-    while (!done()) ctx.system.ProcessEvents();
-}
-
-}  // namespace
-
 void Timer(EngineContext& ctx, std::string_view argument) {
     const std::optional<std::int16_t> seconds = ReadSeconds(argument);
     if (!seconds) {
         // A wait of unknown length would be a guess: the line is reported and the run goes on.
         // The counters are left alone, for a wait this line may have been typed inside.
-        ctx.output.Append("TIMER needs a number of seconds from -32768 to 32767, not \"" +
-                          std::string(argument) + "\".");
+        ReportBadArgument(ctx, "TIMER needs a number of seconds from -32768 to 32767, not",
+                          argument);
         return;
     }
     ctx.run.tickCount = 0;
@@ -60,7 +59,7 @@ void Timer(EngineContext& ctx, std::string_view argument) {
     ctx.output.SetTimerEnabled(false);
 }
 
-void Pause(EngineContext& ctx) {
+void Pause(EngineContext& ctx, std::string_view) {
     const bool showedOutput = !ctx.output.IsVisible() && !ctx.picture.IsVisible();
     if (showedOutput) ctx.output.Show();
     ctx.run.continueFlag = 0;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "engine/engine_context.h"
@@ -6,8 +8,12 @@
 
 namespace corvelle {
 
+// The TIMER argument as whole seconds, rounded towards minus infinity; nothing when it is not a
+// number or its whole part does not fit the 16-bit counter.
+std::optional<std::int16_t> ReadSeconds(std::string_view argument);
+
 void Timer(EngineContext& ctx, std::string_view argument);
-void Pause(EngineContext& ctx);
+void Pause(EngineContext& ctx, std::string_view argument);
 void Question(EngineContext& ctx, std::string_view argument);
 
 // Window events: the output window's one-second tick, a click in the output list or the picture
