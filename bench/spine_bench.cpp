@@ -15,6 +15,7 @@
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_platform.h"
 #include "platform/qt_system_services.h"
 #include "platform/text_codec.h"
 #include "windows/output_window.h"
@@ -68,9 +69,11 @@ void BenchRun() {
     PictureWindowHost picture(ScriptWindowEvents{},
                               [] { return QGuiApplication::primaryScreen(); });
     TimedOutput output{ScriptWindowEvents{}};
-    Form1 form1(document);
-    EngineContext ctx{run, startup, output, picture, device, dialogs, system, form1};
-    form1.AttachEngine(ctx);
+    std::unique_ptr<EngineContext> engine;
+    Form1 form1(Form1::Parts{document, engine, startup, dialogs, dialogs, system});
+    engine = std::make_unique<EngineContext>(
+        EngineContext{run, startup, output, picture, device, dialogs, system, form1});
+    EngineContext& ctx = *engine;
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);
     form1.show();
@@ -148,7 +151,9 @@ void BenchStartup() {
     file.close();
     const double startup = BestOf(3, [&] {
         return Time([&] {
-            Program program(path.toStdString());
+            QtPlatform platform;
+            Program program(platform.Bundle(), path.toStdString());
+            platform.AttachMainWindow(program.form1.get());
             program.Start();
             QCoreApplication::processEvents();
             program.form1->hide();
@@ -157,7 +162,11 @@ void BenchStartup() {
     const QString widgetText = ToQString(text).replace("\r\n", "\n");
     const double baseline = BestOf(3, [&] {
         DocumentState document;
-        Form1 form1(document);
+        const std::string startup;
+        QtDialogs dialogs;
+        QtSystemServices system;
+        const std::unique_ptr<EngineContext> engine;
+        Form1 form1(Form1::Parts{document, engine, startup, dialogs, dialogs, system});
         form1.show();
         return Time([&] {
             form1.Text1()->setPlainText(widgetText);
