@@ -25,11 +25,11 @@ Program::Program(PlatformBundle bundle, std::string argument)
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(
         ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
-    form1 = std::make_unique<Form1>(Form1::Parts{document, ctx, startupArgument, platform.boxes,
-                                                 platform.dialogs, platform.system});
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
-                                                        platform.system, *form1});
+                                                        platform.system, mainWindow});
+    form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult});
+    mainWindow.Attach(*form1);
     platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     platform.system.SetBeforeEnd([this] { StopAndCloseDevice(*ctx); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());

@@ -2,6 +2,7 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_relay.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
 #include "platform/platform_bundle.h"
@@ -33,8 +34,9 @@ public:
     std::string pickerResult;
     std::unique_ptr<OutputWindowHost> output;
     std::unique_ptr<PictureWindowHost> picture;
-    std::unique_ptr<Form1> form1;
+    MainWindowRelay mainWindow;
     std::unique_ptr<EngineContext> ctx;
+    std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
 
 private:

@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "app/main_window_relay.h"
 #include "app/program.h"
 #include "bench/bench_support.h"
 #include "bench/silent_device.h"
@@ -69,11 +70,11 @@ void BenchRun() {
     PictureWindowHost picture(ScriptWindowEvents{},
                               [] { return QGuiApplication::primaryScreen(); });
     TimedOutput output{ScriptWindowEvents{}};
-    std::unique_ptr<EngineContext> engine;
-    Form1 form1(Form1::Parts{document, engine, startup, dialogs, dialogs, system});
-    engine = std::make_unique<EngineContext>(
-        EngineContext{run, startup, output, picture, device, dialogs, system, form1});
-    EngineContext& ctx = *engine;
+    MainWindowRelay mainWindow;
+    EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
+    std::string pickerResult;
+    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult});
+    mainWindow.Attach(form1);
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);
     form1.show();
@@ -161,12 +162,9 @@ void BenchStartup() {
     });
     const QString widgetText = ToQString(text).replace("\r\n", "\n");
     const double baseline = BestOf(3, [&] {
-        DocumentState document;
-        const std::string startup;
-        QtDialogs dialogs;
-        QtSystemServices system;
-        const std::unique_ptr<EngineContext> engine;
-        Form1 form1(Form1::Parts{document, engine, startup, dialogs, dialogs, system});
+        QtPlatform platform;
+        Program program(platform.Bundle(), "");
+        Form1& form1 = *program.form1;
         form1.show();
         return Time([&] {
             form1.Text1()->setPlainText(widgetText);

@@ -6,14 +6,15 @@
 
 #include "editor/form1.h"
 #include "editor/toolbar.h"
+#include "engine/engine_context.h"
 
 namespace corvelle {
 
-DocumentWiring::DocumentWiring(Form1& form1, const Parts& parts)
+DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
+                               CommonDialogs& dialogs)
     : view_(form1, *form1.Text1(),
             [&form1](const std::string& text) { form1.SetStatusText(text); }),
-      commands_(parts.document, parts.startupArgument, view_, parts.boxes, parts.dialogs,
-                parts.system) {
+      commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
     QObject::connect(form1.Text1(), &QPlainTextEdit::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
     ConnectMenu(form1);

@@ -6,23 +6,15 @@ namespace corvelle {
 
 class CommonDialogs;
 class Form1;
-class MessageBoxes;
-class SystemServices;
-class Toolbar;
 struct DocumentState;
+struct EngineContext;
 
 // The document half of the main window: the file commands on Text1 and the status bar, the
 // File menu's document items, Exit, the toolbar's file buttons and the change rule.
 class DocumentWiring {
 public:
-    struct Parts {
-        DocumentState& document;
-        const std::string& startupArgument;
-        MessageBoxes& boxes;
-        CommonDialogs& dialogs;
-        SystemServices& system;
-    };
-    DocumentWiring(Form1& form1, const Parts& parts);
+    DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
+                   CommonDialogs& dialogs);
     DocumentWiring(const DocumentWiring&) = delete;
     DocumentWiring& operator=(const DocumentWiring&) = delete;
 

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -15,6 +17,7 @@
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/editor_text.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
@@ -35,7 +38,27 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
+    void AddContextEntries(const QList<QAction*>& entries, int position = -1) {
+        if (position < 0 || position > contextEntries_.size()) position = contextEntries_.size();
+        for (QAction* entry : entries) contextEntries_.insert(position++, entry);
+    }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        QAction* firstStandard = menu->actions().value(0);
+        for (QAction* entry : std::as_const(contextEntries_)) {
+            if (entry == nullptr) {
+                menu->insertSeparator(firstStandard);
+            } else {
+                menu->insertAction(firstStandard, entry);
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -46,6 +69,9 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+
+private:
+    QList<QAction*> contextEntries_;
 };
 
 }  // namespace
@@ -60,9 +86,11 @@ Form1::Form1(const Parts& parts)
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
     actions_ = BuildMainMenu(*menuBar());
-    documentWiring_ = std::make_unique<DocumentWiring>(
-        *this, DocumentWiring::Parts{parts.document, parts.startupArgument, parts.boxes,
-                                     parts.dialogs, parts.system});
+    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, engine_, parts.dialogs);
+    insertWiring_ =
+        std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
+        {insertWiring_->EditCommandAction(), nullptr}, 0);
     ConnectCommands();
     DisableUnbuiltCommands();
 }
@@ -71,6 +99,10 @@ Form1::~Form1() = default;
 
 FileCommands& Form1::Files() const {
     return documentWiring_->Commands();
+}
+
+InsertWiring& Form1::Inserter() const {
+    return *insertWiring_;
 }
 
 void Form1::BuildLayout() {
@@ -97,8 +129,7 @@ void Form1::ConnectCommands() {
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
     connect(toolbar, &Toolbar::RunClicked, this, &Form1::Run);
     connect(toolbar, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
-    connect(Action("mnuabout"), &QAction::triggered, this,
-            [this] { AboutCommand(engine_->boxes); });
+    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
     runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar->Button("run"),
                    toolbar->Button("syntax")};
 }
@@ -108,13 +139,10 @@ void Form1::DisableUnbuiltCommands() {
     for (const char* name : {"mnufpref", "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
         Action(name)->setEnabled(false);
     }
-    for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
-        if (!action->menu()) action->setEnabled(false);
-    }
 }
 
 void Form1::Guarded(const std::function<void()>& command) {
-    if (engine_->run.running || engine_->run.waiting) return;
+    if (engine_.run.running || engine_.run.waiting) return;
     if (Files().IsLoading()) return;  // the text is not all there yet
     for (QAction* action : runActions_) action->setEnabled(false);
     command();
@@ -122,11 +150,11 @@ void Form1::Guarded(const std::function<void()>& command) {
 }
 
 void Form1::Run() {
-    Guarded([this] { RunCommand(*engine_); });
+    Guarded([this] { RunCommand(engine_); });
 }
 
 void Form1::SyntaxCheck() {
-    Guarded([this] { SyntaxCheckCommand(*engine_); });
+    Guarded([this] { SyntaxCheckCommand(engine_); });
 }
 
 void Form1::CentreOnScreen() {

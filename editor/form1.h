@@ -18,8 +18,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
-class MessageBoxes;
-class SystemServices;
+class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -28,13 +27,10 @@ public:
     // What the window works with; the owner keeps all of it alive as long as the window.
     struct Parts {
         DocumentState& document;
-        // The engine the window's commands run on. Its main window is this one, so the owner
-        // makes it right after the window, before any command can run.
-        const std::unique_ptr<EngineContext>& engine;
-        const std::string& startupArgument;
-        MessageBoxes& boxes;
+        // The engine the window's commands run on; its main window is this one.
+        EngineContext& engine;
         CommonDialogs& dialogs;
-        SystemServices& system;
+        std::string& pickerResult;
     };
 
     // Builds the window and connects its menus and toolbar, once.
@@ -57,6 +53,8 @@ public:
 
     // The File menu's commands; closing the window asks them first.
     FileCommands& Files() const;
+    // The Events menu and Edit Command, with the picker windows.
+    InsertWiring& Inserter() const;
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -72,7 +70,7 @@ private:
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
 
-    const std::unique_ptr<EngineContext>& engine_;
+    EngineContext& engine_;
     DocumentState& document_;
     // Actions that would start a run or check, out of use while one is going on.
     QList<QAction*> runActions_;
@@ -84,6 +82,7 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<InsertWiring> insertWiring_;
 };
 
 }  // namespace corvelle

@@ -14,12 +14,28 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/file_kind.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
 namespace corvelle {
 
 namespace {
+
+bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
+    QByteArray chunk;
+    while (!(chunk = in.read(1 << 20)).isEmpty()) {
+        if (!WriteAll(out, chunk.constData(), chunk.size())) {
+            if (error != nullptr) *error = FromQString(out.errorString());
+            return false;
+        }
+    }
+    if (in.error() != QFileDevice::NoError) {
+        if (error != nullptr) *error = FromQString(in.errorString());
+        return false;
+    }
+    return true;
+}
 
 // The program a command line names: a relative path with a folder in it resolves against the
 // working folder; a bare name is taken from there when it is there, else from PATH.
@@ -33,32 +49,41 @@ QString ResolveProgram(const QString& program, const QString& workingDir) {
     return QStandardPaths::findExecutable(program);
 }
 
-bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
-    QByteArray chunk;
-    while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
-            if (error != nullptr) *error = FromQString(out.errorString());
-            return false;
-        }
+// Why a copy cannot read or write this path as a plain file; empty when it can. A pipe without
+// a writer would block for ever, a device may have no end.
+QString NotCopyable(const QString& path, bool source) {
+    const char* which = source ? "the source" : "the destination";
+    switch (KindOf(path)) {
+        case FileKind::Folder:
+            return QString(which) + " is a folder";
+        case FileKind::CharacterDevice:
+        case FileKind::Other:
+            return QString(which) + " is not a regular file";
+        case FileKind::Missing:
+        case FileKind::Regular:
+            break;
     }
-    if (in.error() != QFileDevice::NoError) {
-        if (error != nullptr) *error = FromQString(in.errorString());
-        return false;
-    }
-    return true;
+    return {};
 }
 
 }  // namespace
 
+ProgramLookup LookUpProgram(const QString& commandLine, const QString& workingDir) {
+    ProgramLookup lookup;
+    lookup.arguments = QProcess::splitCommand(commandLine);
+    if (lookup.arguments.isEmpty()) return lookup;
+    lookup.name = lookup.arguments.takeFirst();
+    lookup.path = ResolveProgram(lookup.name, workingDir);
+    const QFileInfo info(lookup.path);
+    lookup.startable = !lookup.path.isEmpty() && info.isFile() && info.isExecutable();
+    return lookup;
+}
+
 bool QtSystemServices::StartProcess(const std::string& commandLine, const std::string& workingDir) {
-    QStringList parts = QProcess::splitCommand(ToQString(commandLine));
-    if (parts.isEmpty()) return false;
     const QString folder = ToQString(workingDir);
-    const QString program = ResolveProgram(parts.takeFirst(), folder);
-    if (program.isEmpty()) return false;
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) return false;
-    return QProcess::startDetached(program, parts, folder);
+    const ProgramLookup lookup = LookUpProgram(ToQString(commandLine), folder);
+    if (!lookup.startable) return false;
+    return QProcess::startDetached(lookup.path, lookup.arguments, folder);
 }
 
 bool QtSystemServices::CopyFile(const std::string& source, const std::string& destination,
@@ -68,18 +93,17 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
         return false;
     };
     QFile in(ToQString(source));
-    if (QFileInfo(in.fileName()).isDir()) return fail("the source is a folder");
-    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
     const QFileInfo target(ToQString(destination));
-    // A device or pipe is written as it is: replacing it by a regular file would destroy it.
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile out(target.filePath());
-        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-        return CopyContents(in, out, error) && (out.flush() || fail(out.errorString()));
+    for (const QString& reason :
+         {NotCopyable(in.fileName(), true), NotCopyable(target.filePath(), false)}) {
+        if (!reason.isEmpty()) return fail(reason);
     }
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
     // Written through a temporary file, so a failed copy leaves an existing destination intact.
     // A link is followed, so that the file it names is what gets replaced.
     QSaveFile out(target.isSymLink() ? target.canonicalFilePath() : target.filePath());
+    // Where the folder allows no temporary file, a file the user may write is written in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
     if (!CopyContents(in, out, error)) {
         out.cancelWriting();
@@ -93,11 +117,12 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
 bool MatchesWildcard(const QString& name, const QString& pattern) {
     qsizetype n = 0, p = 0, starP = -1, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n, ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A star is a wildcard also where the name holds a literal star.
+        if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n, ++p;
         } else if (starP >= 0) {
             p = starP + 1;
             n = ++starN;
@@ -109,24 +134,40 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
-    DeleteResult result;
-    const QFileInfo target(ToQString(pattern));
+QFileInfoList FilesMatching(const QString& pattern, bool* folderFound) {
+    const QFileInfo target(pattern);
     const QDir folder = target.dir();
     const QString namePattern = target.fileName();
-    if (!folder.exists()) {
-        result.error = "folder not found";
-        return result;
-    }
-    if (namePattern.isEmpty()) return result;
+    *folderFound = folder.exists();
+    QFileInfoList matches;
+    if (!*folderFound || namePattern.isEmpty()) return matches;
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         // As in a shell, a wildcard does not match a hidden file's leading dot.
         if (name.startsWith('.') && !namePattern.startsWith('.')) continue;
-        if (!MatchesWildcard(name, namePattern)) continue;
+        if (MatchesWildcard(name, namePattern)) matches.append(entry);
+    }
+    return matches;
+}
+
+DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
+    DeleteResult result;
+    bool folderFound = false;
+    const QFileInfoList matches = FilesMatching(ToQString(pattern), &folderFound);
+    if (!folderFound) {
+        result.error = "folder not found";
+        return result;
+    }
+    for (const QFileInfo& entry : matches) {
         ++result.matched;
+        // Only files: a device node, pipe, socket or dangling link is no file to delete.
+        if (KindOf(entry.filePath()) != FileKind::Regular) {
+            result.failures.push_back(
+                FromQString("\"" + entry.filePath() + "\": it is not a regular file"));
+            continue;
+        }
         QFile file(entry.filePath());
         if (!file.remove()) {
             result.failures.push_back(
