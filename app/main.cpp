@@ -3,6 +3,8 @@
 
 #include "app/program.h"
 #include "app/startup_argument.h"
+#include "editor/form1.h"
+#include "platform/qt_platform.h"
 
 int main(int argc, char** argv) {
     // Options are answered before Qt starts, so that they need no display.
@@ -16,7 +18,9 @@ int main(int argc, char** argv) {
     }
     QApplication app(argc, argv);
     QApplication::setApplicationName("Corvelle");
-    corvelle::Program program(line.startupArgument);
+    corvelle::QtPlatform platform;
+    corvelle::Program program(platform.Bundle(), line.startupArgument);
+    platform.AttachMainWindow(program.form1.get());
     if (!program.Start()) return 0;
     return QApplication::exec();
 }
