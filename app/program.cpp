@@ -13,7 +13,9 @@
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
 #include "platform/gst_device.h"
+#include "platform/qt_media_probes.h"
 #include "platform/text_codec.h"
+#include "platform/twips.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -34,6 +36,11 @@ Program::Program(std::string argument)
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(dialogs);
     form1->AttachInserter(dialogs, pickerResult);
+    form1->AttachMediaCheck([this, &gst = static_cast<GstMultimediaDevice&>(*device)] {
+        // What the device plays with, on the screen the picture window will cover.
+        return std::make_shared<QtMediaProbes>(
+            QtMediaProbes::Settings{gst.Soundfont(), gst.CdDevice(), LogicalDpi(form1->screen())});
+    });
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),

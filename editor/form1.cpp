@@ -19,6 +19,7 @@
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
+#include "editor/media_check_command.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "platform/qt_window_style.h"
@@ -100,6 +101,22 @@ void Form1::AttachInserter(CommonDialogs& dialogs, std::string& pickerResult) {
     insertWiring_ = std::make_unique<InsertWiring>(*this, *ctx_, dialogs, pickerResult);
     static_cast<ScriptEditor*>(text1_)->AddContextEntries(
         {insertWiring_->EditCommandAction(), nullptr}, 0);
+}
+
+void Form1::AttachMediaCheck(std::function<std::shared_ptr<MediaProbes>()> makeProbes) {
+    if (mediaCheck_) return;
+    mediaCheck_ = std::make_unique<MediaCheckCommand>(*ctx_, *text1_, std::move(makeProbes), this);
+    auto* action = new QAction("Check Media", this);
+    action->setObjectName("mediacheck");
+    action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    actions_.insert(action->objectName(), action);
+    connect(action, &QAction::triggered, this, [this] {
+        if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
+        mediaCheck_->Start();
+    });
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries({action, nullptr});
 }
 
 InsertWiring* Form1::Inserter() const {

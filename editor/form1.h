@@ -18,6 +18,8 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class MediaCheckCommand;
+class MediaProbes;
 class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
@@ -57,6 +59,11 @@ public:
     void AttachInserter(CommonDialogs& dialogs, std::string& pickerResult);
     InsertWiring* Inserter() const;
 
+    // Check Media (Shift+F4, and an entry of Text1's context menu), with probes made by the
+    // function given for each check; set once, after AttachEngine.
+    void AttachMediaCheck(std::function<std::shared_ptr<MediaProbes>()> makeProbes);
+    MediaCheckCommand* MediaCheck() const { return mediaCheck_.get(); }
+
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
@@ -80,6 +87,7 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
 };
 

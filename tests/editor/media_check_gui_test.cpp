@@ -2,8 +2,12 @@
 
 #include <QAbstractItemModel>
 #include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QTest>
@@ -13,6 +17,7 @@
 #include <atomic>
 #include <thread>
 
+#include "editor/form1.h"
 #include "editor/media_check_command.h"
 #include "editor/media_check_window.h"
 #include "platform/gst_device.h"
@@ -45,12 +50,14 @@ class MediaCheckGui : public ::testing::Test {
 protected:
     MediaCheckGui() {
         windows.form1->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+        QApplication::setActiveWindow(windows.form1.get());
         probes = std::make_shared<StuckProbes>(QtMediaProbes::Settings{
             GstMultimediaDevice::kDefaultSoundfont, media.Folder() + "/no-disc.cue",
             LogicalDpi(windows.form1->screen()), std::chrono::seconds(5)});
-        command = std::make_unique<MediaCheckCommand>(
-            *windows.ctx, *windows.form1->Text1(), [this] { return probes; }, windows.form1.get());
-        QObject::connect(command.get(), &MediaCheckCommand::Finished, [this] { ++finished; });
+        windows.form1->AttachMediaCheck([this] { return probes; });
+        command = windows.form1->MediaCheck();
+        QObject::connect(command, &MediaCheckCommand::Finished, [this] { ++finished; });
         // Relative names resolve against the document's folder.
         windows.document.documentPath = media.Folder() + "/show.qvx";
     }
@@ -75,7 +82,7 @@ protected:
     MediaFixtures media;
     RealWindows windows;
     std::shared_ptr<StuckProbes> probes;
-    std::unique_ptr<MediaCheckCommand> command;
+    MediaCheckCommand* command = nullptr;
     int finished = 0;
 };
 
@@ -178,6 +185,39 @@ TEST_F(MediaCheckGui, ClosingTheWindowCancelsTheCheck) {
     ASSERT_TRUE(WaitForFinish(10000));
     EXPECT_FALSE(command->Checking());
     EXPECT_EQ(command->Window()->List()->model()->rowCount(), 0);
+}
+
+TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
+    windows.form1->SetEditorText("FONT.DejaVu Sans");
+    QTest::keyClick(windows.form1->Text1(), Qt::Key_F4, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForFinish());
+    EXPECT_EQ(command->Window()->Summary()->text(), "No problems in 1 reference");
+    command->Window()->close();
+
+    windows.form1->SetEditorText("FONT.DejaVu Sans\r\nFONT.No Such Face");
+    QAction* entry = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == "Check Media") entry = action;
+            }
+            menu->close();
+        }
+    });
+    QPlainTextEdit* text1 = windows.form1->Text1();
+    const QPoint point = text1->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, text1->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(text1->viewport(), &event);
+    QTest::qWait(50);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence("Shift+F4"));
+    entry->trigger();
+    ASSERT_TRUE(WaitForFinish());
+    EXPECT_EQ(command->Window()->Summary()->text(), "1 problem in 2 references");
+    // Not an item of the menu bar.
+    for (QAction* item : windows.form1->menuBar()->findChildren<QAction*>()) {
+        EXPECT_NE(item->text(), "Check Media") << item->objectName().toStdString();
+    }
 }
 
 }  // namespace
