@@ -16,7 +16,7 @@ struct MediaCheckCommand::Job {
 };
 
 MediaCheckCommand::MediaCheckCommand(EngineContext& ctx, QPlainTextEdit& editor,
-                                     ProbesMaker makeProbes, QWidget* windowParent)
+                                     MediaProbesMaker makeProbes, QWidget* windowParent)
     : ctx_(ctx), editor_(editor), makeProbes_(std::move(makeProbes)), windowParent_(windowParent) {}
 
 MediaCheckCommand::~MediaCheckCommand() {
@@ -42,6 +42,7 @@ MediaCheckWindow& MediaCheckCommand::EnsureWindow() {
 }
 
 void MediaCheckCommand::Start() {
+    if (!makeProbes_) return;
     Cancel();
     MediaCheckWindow& window = EnsureWindow();
     auto job = std::make_shared<Job>();

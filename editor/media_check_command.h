@@ -20,10 +20,7 @@ class MediaCheckWindow;
 class MediaCheckCommand : public QObject {
     Q_OBJECT
 public:
-    // Made afresh for each check, on the GUI thread.
-    using ProbesMaker = std::function<std::shared_ptr<MediaProbes>()>;
-
-    MediaCheckCommand(EngineContext& ctx, QPlainTextEdit& editor, ProbesMaker makeProbes,
+    MediaCheckCommand(EngineContext& ctx, QPlainTextEdit& editor, MediaProbesMaker makeProbes,
                       QWidget* windowParent);
     ~MediaCheckCommand() override;
 
@@ -45,7 +42,7 @@ private:
 
     EngineContext& ctx_;
     QPlainTextEdit& editor_;
-    ProbesMaker makeProbes_;
+    MediaProbesMaker makeProbes_;
     QPointer<QWidget> windowParent_;
     MediaCheckWindow* window_ = nullptr;
     std::shared_ptr<Job> job_;

@@ -24,9 +24,9 @@
 #include "platform/qt_media_probes.h"
 #include "platform/twips.h"
 #include "tests/support/media_fixtures.h"
-#include "tests/support/real_windows.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -49,17 +49,16 @@ public:
 class MediaCheckGui : public ::testing::Test {
 protected:
     MediaCheckGui() {
-        windows.form1->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
-        QApplication::setActiveWindow(windows.form1.get());
+        form1.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form1));
+        QApplication::setActiveWindow(&form1);
         probes = std::make_shared<StuckProbes>(QtMediaProbes::Settings{
             GstMultimediaDevice::kDefaultSoundfont, media.Folder() + "/no-disc.cue",
-            LogicalDpi(windows.form1->screen()), std::chrono::seconds(5)});
-        windows.form1->AttachMediaCheck([this] { return probes; });
-        command = windows.form1->MediaCheck();
+            LogicalDpi(form1.screen()), std::chrono::seconds(5)});
+        program.mediaProbes = probes;
         QObject::connect(command, &MediaCheckCommand::Finished, [this] { ++finished; });
         // Relative names resolve against the document's folder.
-        windows.document.documentPath = media.Folder() + "/show.qvx";
+        program.program.document.documentPath = media.Folder() + "/show.qvx";
     }
     ~MediaCheckGui() override { probes->released = true; }
 
@@ -80,9 +79,10 @@ protected:
     }
 
     MediaFixtures media;
-    RealWindows windows;
+    TestProgram program;
+    Form1& form1 = program.form1();
     std::shared_ptr<StuckProbes> probes;
-    MediaCheckCommand* command = nullptr;
+    MediaCheckCommand* command = &form1.MediaCheck();
     int finished = 0;
 };
 
@@ -90,7 +90,7 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     media.Wav("chime.wav", 0.5);
     ASSERT_TRUE(SavePicture(QuadrantImage({320, 240}),
                             QString::fromStdString(media.Folder() + "/slide.png"), "PNG"));
-    windows.form1->SetEditorText(
+    form1.SetEditorText(
         "TITLE.Show\r\nPLAYWAVE.chime.wav\r\n; a comment\r\nPICTURE.slide.png\r\n"
         "Y.PLAYWAVE.gone.wav\r\nFONT.DejaVu Sans\r\nCDTRACK.2\r\nDEL.*.tmp");
     command->Start();
@@ -129,15 +129,15 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     // A double-click is a click and then a second press within the double-click time.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
-    EXPECT_EQ(windows.form1->Text1()->textCursor().blockNumber(), 3);
-    EXPECT_EQ(windows.form1->Text1()->textCursor().positionInBlock(), 0);
+    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 3);
+    EXPECT_EQ(form1.Text1()->textCursor().positionInBlock(), 0);
 
     // Enter on the row of line 7, reached by keyboard.
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
     for (int i = 0; i < 4; ++i) QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(windows.form1->Text1()->textCursor().blockNumber(), 6);
+    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 6);
 
     // Screen readers see the list as a table of rows.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
@@ -148,7 +148,7 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
 
 TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) {
     media.Wav("chime.wav", 0.2);
-    windows.form1->SetEditorText("PLAYWAVE.chime.wav\r\nPLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
+    form1.SetEditorText("PLAYWAVE.chime.wav\r\nPLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
     command->Start();
     bool progressShown = false;
     bool editable = false;
@@ -157,9 +157,9 @@ TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) 
         progressShown = window->Progress()->isVisible();
         EXPECT_EQ(window->Summary()->text(), "Checking 1 of 3 references...");
         // The editor takes keys while the probe hangs.
-        windows.form1->Text1()->moveCursor(QTextCursor::End);
-        QTest::keyClicks(windows.form1->Text1(), "x");
-        editable = windows.form1->Text1()->document()->lastBlock().text().endsWith("x");
+        form1.Text1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form1.Text1(), "x");
+        editable = form1.Text1()->document()->lastBlock().text().endsWith("x");
         QTest::keyClick(window->List(), Qt::Key_Escape);
     });
     ASSERT_TRUE(WaitForFinish(10000));
@@ -179,7 +179,7 @@ TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) 
 }
 
 TEST_F(MediaCheckGui, ClosingTheWindowCancelsTheCheck) {
-    windows.form1->SetEditorText("PLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
+    form1.SetEditorText("PLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
     command->Start();
     QTimer::singleShot(100, [&] { command->Window()->close(); });
     ASSERT_TRUE(WaitForFinish(10000));
@@ -188,13 +188,13 @@ TEST_F(MediaCheckGui, ClosingTheWindowCancelsTheCheck) {
 }
 
 TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
-    windows.form1->SetEditorText("FONT.DejaVu Sans");
-    QTest::keyClick(windows.form1->Text1(), Qt::Key_F4, Qt::ShiftModifier);
+    form1.SetEditorText("FONT.DejaVu Sans");
+    QTest::keyClick(form1.Text1(), Qt::Key_F4, Qt::ShiftModifier);
     ASSERT_TRUE(WaitForFinish());
     EXPECT_EQ(command->Window()->Summary()->text(), "No problems in 1 reference");
     command->Window()->close();
 
-    windows.form1->SetEditorText("FONT.DejaVu Sans\r\nFONT.No Such Face");
+    form1.SetEditorText("FONT.DejaVu Sans\r\nFONT.No Such Face");
     QAction* entry = nullptr;
     QTimer::singleShot(0, [&] {
         if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
@@ -204,7 +204,7 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
             menu->close();
         }
     });
-    QPlainTextEdit* text1 = windows.form1->Text1();
+    QPlainTextEdit* text1 = form1.Text1();
     const QPoint point = text1->viewport()->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, point, text1->viewport()->mapToGlobal(point));
     QApplication::sendEvent(text1->viewport(), &event);
@@ -215,7 +215,7 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
     ASSERT_TRUE(WaitForFinish());
     EXPECT_EQ(command->Window()->Summary()->text(), "1 problem in 2 references");
     // Not an item of the menu bar.
-    for (QAction* item : windows.form1->menuBar()->findChildren<QAction*>()) {
+    for (QAction* item : form1.menuBar()->findChildren<QAction*>()) {
         EXPECT_NE(item->text(), "Check Media") << item->objectName().toStdString();
     }
 }
