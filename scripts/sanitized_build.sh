@@ -3,10 +3,11 @@
 SANITIZED_BUILD_DIR="${CORVELLE_SANITIZED_BUILD_DIR:-$ROOT/build-asan}"
 
 # Undefined behaviour stops the program with a stack; leaks are reported but for the listed
-# ones, whose frames only full stacks show. The build runs the test programs too (to list
-# their tests), so it uses the same options.
+# ones, whose frames only full stacks show; running out of memory gives what a plain allocator
+# gives (no memory, then bad_alloc), which the out-of-memory tests expect. The build runs the
+# test programs too (to list their tests), so it uses the same options.
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0"
+export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_on_malloc=0:allocator_may_return_null=1"
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan-suppressions.txt:print_suppressions=0"
 
 build_sanitized() {
