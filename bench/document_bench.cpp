@@ -35,6 +35,7 @@ public:
     InputBoxAnswer InputBox(const std::string&, const std::string&, const std::string&) override {
         return {};
     }
+    InputBoxAnswer PasswordBox(const std::string&, const std::string&) override { return {}; }
     int ShowOpen(CommonDialog& dialog) override { return Choose(dialog); }
     int ShowSave(CommonDialog& dialog) override { return Choose(dialog); }
     int ShowPrinter(int) override { return kCancelError; }

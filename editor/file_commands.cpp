@@ -76,9 +76,7 @@ void FileCommands::NewFromToolbar() {
 
 void FileCommands::OpenScript() {
     if (loading_) return;
-    const SaveChoice choice = OfferSave();
-    // Changes that were to be saved but were not are not thrown away by loading over them.
-    if (choice == SaveChoice::Cancel || choice == SaveChoice::NotSaved) return;
+    if (!MayReplaceDocument()) return;
     comdia_.title = "Open File";
     if (dialogs_.ShowOpen(comdia_) != 0) return;
     const std::string path = comdia_.fileName;
@@ -154,11 +152,14 @@ void FileCommands::MarkSaved(const std::string& path) {
     view_.SetStatusText("");
 }
 
-bool FileCommands::MayEndProgram() {
-    if (loading_) return false;
-    // A Yes whose save fails or is cancelled keeps the program, and the changes, alive.
+bool FileCommands::MayReplaceDocument() {
+    // A Yes whose save fails or is cancelled keeps the changes: nothing is loaded over them.
     const SaveChoice choice = OfferSave();
     return choice != SaveChoice::Cancel && choice != SaveChoice::NotSaved;
+}
+
+bool FileCommands::MayEndProgram() {
+    return !loading_ && MayReplaceDocument();
 }
 
 void FileCommands::Exit() {

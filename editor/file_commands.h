@@ -37,6 +37,9 @@ public:
     // True when the text was written (and the document counts as saved).
     bool SaveScript();
     bool SaveScriptAs();
+    // The unsaved-changes prompt before the document is replaced or the program ends: false
+    // when the user cancels, or when the save asked for did not happen.
+    bool MayReplaceDocument();
     void Exit();
     // The main window is being closed: false keeps it open; otherwise the program ends.
     bool Close();

@@ -98,6 +98,8 @@ public:
     int MsgBox(const std::string& text, int code, const std::string& title) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
+    // Logged as "passwordbox", answered from inputs like an input box.
+    InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) override;
     int ShowOpen(CommonDialog& dialog) override;
     int ShowSave(CommonDialog& dialog) override;
     int ShowPrinter(int flags) override;
@@ -114,6 +116,7 @@ public:
 
 private:
     int ShowFile(const char* kind, CommonDialog& dialog);
+    InputBoxAnswer NextInput(const std::string& prompt);
     Transcript& log_;
 };
 
