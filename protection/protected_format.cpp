@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "engine/ansi_text.h"
+#include "engine/windows1252_text.h"
 
 namespace corvelle {
 

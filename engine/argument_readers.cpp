@@ -1,7 +1,9 @@
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 namespace corvelle {
 
@@ -34,6 +36,14 @@ int DigitValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return 99;
+}
+
+// 16 for a text that starts with &H, 8 for &O (either letter case), 0 for any other text.
+int RadixPrefix(std::string_view s) {
+    if (s.size() < 2 || s[0] != '&') return 0;
+    if (s[1] == 'h' || s[1] == 'H') return 16;
+    if (s[1] == 'o' || s[1] == 'O') return 8;
+    return 0;
 }
 
 // &H and &O numbers: 16-bit when they fit four (hex) digits, as the classic reader does.
@@ -74,22 +84,62 @@ std::size_t DecimalPrefixLength(std::string_view s) {
     return i;
 }
 
+// The decimal power of the leading digit of a number text (sign, digits, point, exponent),
+// saturated far beyond the range of a double.
+long DecimalMagnitude(std::string_view number) {
+    constexpr long kFar = 100000;
+    long magnitude = 0;
+    long zerosAfterPoint = 0;
+    bool seenPoint = false;
+    bool seenNonZero = false;
+    std::size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (IsDigit(c) && !seenNonZero) {
+            if (c != '0') {
+                seenNonZero = true;
+                magnitude = seenPoint ? -(zerosAfterPoint + 1) : 0;
+            } else if (seenPoint) {
+                ++zerosAfterPoint;  // zeros after the point count down
+            }
+        } else if (IsDigit(c) && !seenPoint) {
+            magnitude = std::min(magnitude + 1, kFar);
+        }
+    }
+    long exponent = 0;
+    bool negativeExponent = false;
+    for (++i; i < number.size(); ++i) {
+        if (number[i] == '-') negativeExponent = true;
+        if (IsDigit(number[i])) exponent = std::min(exponent * 10 + (number[i] - '0'), kFar);
+    }
+    return magnitude + (negativeExponent ? -exponent : exponent);
+}
+
+// Read the same in every locale: std::strtod would stop at "." where the decimal point is ",".
 double ParseDecimal(std::string_view number) {
     std::string copy(number);
     for (char& c : copy) {
         if (c == 'd' || c == 'D') c = 'e';
     }
-    return std::strtod(copy.c_str(), nullptr);
+    const char* first = copy.data();
+    const char* last = first + copy.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc::result_out_of_range) return value;
+    // Out of range: too large is infinite, too small is zero, as the classic reader has it.
+    const double magnitude = DecimalMagnitude(copy) > 0 ? HUGE_VAL : 0.0;
+    return copy.front() == '-' ? -magnitude : magnitude;
 }
 
 }  // namespace
 
 double ReadLeadingNumber(std::string_view text) {
     const std::string s = WithoutBlanks(text);
-    if (s.size() >= 2 && s[0] == '&') {
-        if (s[1] == 'h' || s[1] == 'H') return ReadRadixInteger(std::string_view(s).substr(2), 16);
-        if (s[1] == 'o' || s[1] == 'O') return ReadRadixInteger(std::string_view(s).substr(2), 8);
-    }
+    if (const int radix = RadixPrefix(s))
+        return ReadRadixInteger(std::string_view(s).substr(2), radix);
     const std::size_t length = DecimalPrefixLength(s);
     return length == 0 ? 0.0 : ParseDecimal(std::string_view(s).substr(0, length));
 }
@@ -100,9 +150,7 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
     const auto last = text.find_last_not_of(" \t");
     const std::string_view core = text.substr(first, last - first + 1);
     if (core.size() >= 2 && core[0] == '&') {
-        const int radix = (core[1] == 'h' || core[1] == 'H')   ? 16
-                          : (core[1] == 'o' || core[1] == 'O') ? 8
-                                                               : 0;
+        const int radix = RadixPrefix(core);
         if (radix == 0 || core.size() == 2) return std::nullopt;
         for (char c : core.substr(2)) {
             if (DigitValue(c) >= radix) return std::nullopt;
