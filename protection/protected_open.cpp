@@ -83,8 +83,7 @@ bool ProtectedOpen::Readable(const ProtectedReadResult& read) {
                                box::kOk + box::kExclamation, "DANGER");
     }
     if (read.ok && read.file.valid) return true;
-    services_.boxes.MsgBox("Due to invalid/corrupted .qCP file.", kFailureBox,
-                           "SYSTEM CANCELED:");
+    services_.boxes.MsgBox("Due to invalid/corrupted .qCP file.", kFailureBox, "SYSTEM CANCELED:");
     return false;
 }
 
@@ -92,10 +91,9 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     const std::string& stored = read.file.storedRunLine;
     const bool accepted =
         stored == kRunLinePrefix ||
-        PasswordMatches(stored, kRunLinePrefix,
-                        services_.boxes.PasswordBox("Please enter password to run CP File:",
-                                                    kAppTitle)
-                            .text);
+        PasswordMatches(
+            stored, kRunLinePrefix,
+            services_.boxes.PasswordBox("Please enter password to run CP File:", kAppTitle).text);
     if (!accepted) {
         PasswordNotCorrect();
         services_.system.EndProgram();

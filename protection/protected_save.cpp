@@ -80,8 +80,7 @@ void ProtectedSave::SaveProtectedScript() {
 bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {
     const ScriptWriteResult written = WriteProtectedFile(path, file);
     if (written.ok) return true;
-    boxes_.MsgBox("The protected file could not be saved as " + path + ".\n" + written.error +
-                      ".",
+    boxes_.MsgBox("The protected file could not be saved as " + path + ".\n" + written.error + ".",
                   box::kOk + box::kCritical, kAppTitle);
     return false;
 }

@@ -174,16 +174,16 @@ TEST_F(ProtectedOpenTest, AnEmptyFileAsksAndNoAnswerMatches) {
     TempFolder::WriteBytes(empty, "");
     Answer("");
     OpenForEditing(empty);
-    EXPECT_EQ(Asked(), (Lines{kSavePrompt, "msgbox.answer 7", kOpenDialog, kEditPrompt,
-                              kNotCorrect}));
+    EXPECT_EQ(Asked(),
+              (Lines{kSavePrompt, "msgbox.answer 7", kOpenDialog, kEditPrompt, kNotCorrect}));
     ExpectDocumentUnchanged();
 }
 
 TEST_F(ProtectedOpenTest, TheTextEndsAtItsFirstHash) {
     const std::string path = folder.Path("cut.qCP");
     const std::string line1 = EncryptText(";EDITPSW=").text, line2 = EncryptText(";RUNPSW=").text;
-    TempFolder::WriteBytes(path, line1 + "\r\n" + line2 + "\r\n" +
-                                     EncryptText("ECHO.a#ECHO.b").text + "\r\n");
+    TempFolder::WriteBytes(
+        path, line1 + "\r\n" + line2 + "\r\n" + EncryptText("ECHO.a#ECHO.b").text + "\r\n");
     Answer("");
     OpenForEditing(path);
     EXPECT_EQ(view.editorText, "ECHO.a");
@@ -216,8 +216,8 @@ TEST_F(ProtectedRunTest, TheRunPasswordIsAskedMaskedAndComparedWithoutCase) {
     const struct {
         std::optional<std::string> answer;
         bool runs;
-    } cases[] = {{"go now", true}, {"GO NOW", true}, {"Go", false}, {"edit", false},
-                 {std::nullopt, false}};
+    } cases[] = {
+        {"go now", true}, {"GO NOW", true}, {"Go", false}, {"edit", false}, {std::nullopt, false}};
     for (const auto& c : cases) {
         if (c.answer) {
             Answer(*c.answer);

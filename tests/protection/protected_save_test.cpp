@@ -197,10 +197,10 @@ TEST_F(ProtectedSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     state.editPassword = state.runPassword = "set";
     boxes.fileChoices.push_back(folder.Path("missing/new.qCP"));
     save.SaveCodeProtectedFile();
-    EXPECT_EQ(Asked().back(), "msgbox 16 \"Tavrin 98\" \"The protected file could not be saved "
-                              "as " +
-                                  folder.Path("missing/new.qCP") +
-                                  ".\\nNo such file or directory.\"");
+    EXPECT_EQ(Asked().back(),
+              "msgbox 16 \"Tavrin 98\" \"The protected file could not be saved "
+              "as " +
+                  folder.Path("missing/new.qCP") + ".\\nNo such file or directory.\"");
     EXPECT_EQ(document.documentPath, path);
     EXPECT_EQ(view.statusText, "*");
 }

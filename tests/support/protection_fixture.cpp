@@ -22,8 +22,7 @@ std::vector<std::string> ProtectionFixture::Asked() const {
 }
 
 std::string ProtectionFixture::SavedFile(const std::string& name, const std::string& editPassword,
-                                         const std::string& runPassword,
-                                         const std::string& text) {
+                                         const std::string& runPassword, const std::string& text) {
     const std::string path = folder.Path(name);
     const EncodedFile encoded = EncodeProtectedFile({editPassword, runPassword, text});
     if (!encoded.ok() || !WriteProtectedFile(path, encoded).ok) {
