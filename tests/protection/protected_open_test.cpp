@@ -195,7 +195,7 @@ protected:
     bool RunFile(const std::string& path) {
         platform.startupArgument = path;
         log.Clear();
-        return Ends([this] { open.RunCodeProtectedFile(); });
+        return testing::EndsTheProgram([this] { open.RunCodeProtectedFile(); });
     }
     Lines Output() const { return log.Filter({"output.append"}); }
 };

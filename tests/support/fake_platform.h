@@ -16,6 +16,17 @@ namespace corvelle::testing {
 // Thrown by the fake's EndProgram, so that a test sees the end of the program.
 struct ProgramEnded {};
 
+// Runs a command; true when it ended the program.
+template <typename Command>
+bool EndsTheProgram(Command command) {
+    try {
+        command();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
 class FakeOutput : public OutputSurface {
 public:
     explicit FakeOutput(Transcript& log) : log_(log) {}

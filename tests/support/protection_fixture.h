@@ -21,16 +21,6 @@ public:
 
     // The prompts, dialogs and boxes shown so far, and the end of the program.
     std::vector<std::string> Asked() const;
-    // Runs a command; true when it ended the program.
-    template <typename Command>
-    bool Ends(Command command) {
-        try {
-            command();
-        } catch (const ProgramEnded&) {
-            return true;
-        }
-        return false;
-    }
     // A protected file with these passwords and text, written in the folder.
     std::string SavedFile(const std::string& name, const std::string& editPassword,
                           const std::string& runPassword, const std::string& text);
