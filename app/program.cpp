@@ -14,6 +14,7 @@
 #include "engine/windows1252_text.h"
 #include "platform/gst_device.h"
 #include "platform/text_codec.h"
+#include "protection/protection_wiring.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -34,6 +35,8 @@ Program::Program(std::string argument)
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(dialogs);
     form1->AttachInserter(dialogs, pickerResult);
+    protectionWiring =
+        std::make_unique<ProtectionWiring>(*form1, protection, document, *ctx, dialogs);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
@@ -56,7 +59,7 @@ bool Program::Start() {
         return true;
     }
     if (EndsWithUpper(startupArgument, ".QCP")) {
-        RunProtectedScript();
+        protectionWiring->Open().RunCodeProtectedFile();
         return false;
     }
     return StartWithScript();
@@ -81,11 +84,6 @@ bool Program::StartWithScript() {
     startupArgument.clear();
     form1->show();
     return true;
-}
-
-void Program::RunProtectedScript() {
-    dialogs.MsgBox("Protected scripts (.qCP) cannot be run by this version of Corvelle.",
-                   box::kOk + box::kExclamation, kAppTitle);
 }
 
 }  // namespace corvelle

@@ -6,12 +6,14 @@
 #include "engine/engine_context.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
+#include "protection/protection_state.h"
 
 namespace corvelle {
 
 class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
+class ProtectionWiring;
 
 // Owns the program-wide state and objects, and starts the program.
 class Program {
@@ -29,6 +31,7 @@ public:
     DocumentState document;
     std::string startupArgument;
     std::string pickerResult;
+    ProtectionState protection;
     QtDialogs dialogs;
     QtSystemServices system;
     std::unique_ptr<MultimediaDevice> device;
@@ -37,10 +40,10 @@ public:
     std::unique_ptr<Form1> form1;
     std::unique_ptr<EngineContext> ctx;
     std::unique_ptr<ImmediateWindowHost> immediate;
+    std::unique_ptr<ProtectionWiring> protectionWiring;
 
 private:
     bool StartWithScript();
-    void RunProtectedScript();
 };
 
 }  // namespace corvelle

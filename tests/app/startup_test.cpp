@@ -12,6 +12,8 @@
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "protection/protected_file.h"
+#include "tests/support/file_fixtures.h"
 
 namespace corvelle {
 namespace {
@@ -99,12 +101,42 @@ TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     }
 }
 
-TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
+// Counts the times a widget is shown.
+struct ShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// A protected file runs with the editor never shown, and the program ends: here the end is
+// only counted.
+TEST(Startup, AProtectedScriptRunsWithTheEditorNeverShown) {
+    testing::TempFolder folder;
+    const std::string path = folder.Path("show.QcP");
+    ASSERT_TRUE(WriteProtectedFile(path, EncodeProtectedFile({"e", "", "ECHO.ran"})).ok);
+    Program program(path);
+    int ends = 0;
+    program.system.SetEndProgram([&ends] { ++ends; });
+    ShowCount editor;
+    program.form1->installEventFilter(&editor);
+    EXPECT_FALSE(program.Start());
+    EXPECT_GE(ends, 1);
+    EXPECT_EQ(editor.shows, 0);
+    EXPECT_EQ(program.form1->EditorText(), "ECHO.ran");
+    EXPECT_EQ(program.document.documentPath, path);
+}
+
+TEST(Startup, AProtectedScriptThatCannotBeReadEndsTheProgram) {
     BoxWatch watch;
-    Program program("/tmp/whatever.QcP");
+    Program program("/tmp/missing-protected-script.QCP");
+    int ends = 0;
+    program.system.SetEndProgram([&ends] { ++ends; });
     EXPECT_FALSE(program.Start());
     EXPECT_FALSE(program.form1->isVisible());
-    EXPECT_FALSE(watch.seen->isEmpty());
+    EXPECT_EQ(*watch.seen, "SYSTEM CANCELED:|Due to invalid/corrupted .qCP file.");
+    EXPECT_EQ(ends, 1);
 }
 
 }  // namespace
