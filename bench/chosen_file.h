@@ -1,6 +1,7 @@
 #pragma once
 #include <QCoreApplication>
 #include <cstdio>
+#include <functional>
 #include <string>
 
 #include "platform/common_dialogs.h"
@@ -36,6 +37,7 @@ public:
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     void EndProgram() override {}
+    void SetBeforeEnd(std::function<void()>) override {}
     TwipSize ScreenSize() override { return {}; }
     void SetBusyPointer(bool) override {}
 

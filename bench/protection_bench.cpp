@@ -13,6 +13,7 @@
 #include "editor/form1.h"
 #include "editor/script_file.h"
 #include "editor/widget_document_view.h"
+#include "platform/qt_platform.h"
 #include "platform/text_codec.h"
 #include "protection/cipher.h"
 #include "protection/protected_file.h"
@@ -166,8 +167,10 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     }
     const auto runMode = [&] {
         const Clock::time_point start = Clock::now();
-        Program program(protectedPath);
-        program.system.SetEndProgram([] {});
+        QtPlatform platform;
+        platform.system.SetEndProgram([] {});
+        Program program(platform.Bundle(), protectedPath);
+        platform.AttachMainWindow(program.form1.get());
         FirstLine first(program);
         qApp->installEventFilter(&first);
         program.Start();
@@ -177,7 +180,9 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     };
     const auto plainStart = [&] {
         return Time([&] {
-            Program program(plainPath);
+            QtPlatform platform;
+            Program program(platform.Bundle(), plainPath);
+            platform.AttachMainWindow(program.form1.get());
             if (!program.Start()) Fail("plain start-up failed");
             QCoreApplication::processEvents();
             program.form1->hide();

@@ -7,6 +7,7 @@
 
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
+#include "platform/media_probes.h"
 
 class QAction;
 class QLabel;
@@ -18,16 +19,27 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class MediaCheckCommand;
 class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
     Q_OBJECT
 public:
-    explicit Form1(DocumentState& document);
+    // What the window works with; the owner keeps all of it alive as long as the window.
+    struct Parts {
+        DocumentState& document;
+        // The engine the window's commands run on; its main window is this one.
+        EngineContext& engine;
+        CommonDialogs& dialogs;
+        std::string& pickerResult;
+        // For Check Media.
+        MediaProbesMaker mediaProbes;
+    };
+
+    // Builds the window and connects its menus and toolbar, once.
+    explicit Form1(const Parts& parts);
     ~Form1() override;
-    // The engine the window's commands run on; set once, right after construction.
-    void AttachEngine(EngineContext& ctx) { ctx_ = &ctx; }
 
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
@@ -43,19 +55,13 @@ public:
     void CentreOnScreen();
     void SetEditorText(const std::string& bytes);
 
-    // Called when the window is asked to close; true lets it close. Without one it closes.
-    std::function<bool()> onCloseRequested;
-    // Actions that would start a run or check, disabled while one is going on.
-    QList<QAction*> runActions;
+    // The File menu's commands; closing the window asks them first.
+    FileCommands& Files() const;
+    // The Events menu and Edit Command, with the picker windows.
+    InsertWiring& Inserter() const;
 
-    // The file commands, the toolbar's buttons and the change rule, on the dialogs given; set
-    // once, after AttachEngine. Closing then asks the file commands first.
-    void AttachFileCommands(CommonDialogs& dialogs);
-    FileCommands* Files() const;
-
-    // The Events menu and Edit Command, with the picker windows; set once, after AttachEngine.
-    void AttachInserter(CommonDialogs& dialogs, std::string& pickerResult);
-    InsertWiring* Inserter() const;
+    // Check Media: Shift+F4, and an entry of Text1's context menu.
+    MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -67,11 +73,15 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void AddMediaCheck(MediaProbesMaker makeProbes);
+    void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
 
-    EngineContext* ctx_ = nullptr;
+    EngineContext& engine_;
     DocumentState& document_;
+    // Actions that would start a run or check, out of use while one is going on.
+    QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     QPlainTextEdit* text1_;
     QLabel* statusLabel_;
@@ -80,6 +90,7 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
 };
 

@@ -16,8 +16,8 @@ ProtectionWiring::ProtectionWiring(Form1& form1, ProtectionState& state, Documen
                                    EngineContext& ctx, CommonDialogs& dialogs)
     : view_(form1, *form1.Text1(),
             [&form1](const std::string& text) { form1.SetStatusText(text); }),
-      save_(state, document, view_, *form1.Files(), ctx.boxes, dialogs),
-      open_(state, document, ctx.startupArgument, view_, *form1.Files(),
+      save_(state, document, view_, form1.Files(), ctx.boxes, dialogs),
+      open_(state, document, ctx.startupArgument, view_, form1.Files(),
             {ctx.boxes, dialogs, ctx.system, [&ctx] { RunScript(ctx); }}) {
     Connect(form1, state);
 }
@@ -31,7 +31,7 @@ void ProtectionWiring::Connect(Form1& form1, ProtectionState& state) {
     connect("mnutcode", [this] { save_.SaveCodeProtectedFile(); });
     connect("mnutdecode", [this] { open_.OpenCodeProtectedFile(); });
     connect("mnufpref", [&form1, &state] { PrefFRM::Open(state, form1); });
-    form1.Files()->SetProtectedSave([this](bool) { save_.SaveAgain(); });
+    form1.Files().SetProtectedSave([this](bool) { save_.SaveAgain(); });
     if (auto* toolbar = form1.findChild<Toolbar*>("Toolbar1")) {
         toolbar->SetProtectionEnabled(true);
         QObject::connect(toolbar, &Toolbar::ProtectedSaveClicked, &form1,

@@ -3,15 +3,8 @@
 
 #include <QAction>
 #include <QApplication>
-#include <QFileDialog>
-#include <QInputDialog>
 #include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
 #include <QPushButton>
-#include <QTimer>
-#include <deque>
-#include <functional>
 
 #include "app/program.h"
 #include "editor/form1.h"
@@ -19,62 +12,10 @@
 #include "protection/pref_frm.h"
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/test_program.h"
 
-namespace corvelle {
+namespace corvelle::testing {
 namespace {
-
-using testing::TempFolder;
-
-// Answers the modal dialogs as they come up, one step for each, in order.
-class ModalAnswers {
-public:
-    explicit ModalAnswers(std::deque<std::function<void(QWidget*)>> steps)
-        : steps_(std::move(steps)) {
-        QObject::connect(&timer_, &QTimer::timeout, [this] { Poll(); });
-        timer_.start(20);
-    }
-    bool Done() const { return steps_.empty(); }
-
-private:
-    void Poll() {
-        QWidget* modal = QApplication::activeModalWidget();
-        if (modal == nullptr || modal == last_ || steps_.empty()) return;
-        last_ = modal;
-        const auto step = std::move(steps_.front());
-        steps_.pop_front();
-        step(modal);
-    }
-    std::deque<std::function<void(QWidget*)>> steps_;
-    QPointer<QWidget> last_;
-    QTimer timer_;
-};
-
-std::function<void(QWidget*)> ChooseFile(const std::string& path) {
-    return [path](QWidget* modal) -> void {
-        auto* dialog = qobject_cast<QFileDialog*>(modal);
-        if (dialog == nullptr) {
-            ADD_FAILURE() << "expected a file dialog, not " << modal->metaObject()->className();
-            modal->close();
-            return;
-        }
-        dialog->selectFile(QString::fromStdString(path));
-        QMetaObject::invokeMethod(dialog, "accept");
-    };
-}
-
-std::function<void(QWidget*)> TypePassword(const QString& text) {
-    return [text](QWidget* modal) -> void {
-        auto* box = qobject_cast<QInputDialog*>(modal);
-        if (box == nullptr) {
-            ADD_FAILURE() << "expected a password box, not " << modal->metaObject()->className();
-            modal->close();
-            return;
-        }
-        EXPECT_EQ(box->objectName(), "passwordbox");
-        box->setTextValue(text);
-        box->accept();
-    };
-}
 
 class ProtectionWiringTest : public ::testing::Test {
 protected:
@@ -82,7 +23,10 @@ protected:
         program.Start();
         toolbar = program.form1->findChild<Toolbar*>("Toolbar1");
     }
-    Program program{""};
+    void Answer(const std::string& text) { test.fake.boxes.inputs.push_back({true, text}); }
+
+    TestProgram test;
+    Program& program = test.program;
     Toolbar* toolbar = nullptr;
     TempFolder folder;
 };
@@ -92,37 +36,51 @@ TEST_F(ProtectionWiringTest, TheProtectedCommandsAreInUse) {
         EXPECT_TRUE(program.form1->Action(name)->isEnabled()) << name;
     }
     ASSERT_NE(toolbar, nullptr);
-    EXPECT_TRUE(toolbar->Button(8)->isEnabled());
-    EXPECT_TRUE(toolbar->Button(9)->isEnabled());
+    EXPECT_TRUE(toolbar->Button("codeprotector")->isEnabled());
+    EXPECT_TRUE(toolbar->Button("opencodeprt")->isEnabled());
 }
 
+// Button 8 saves through the dialog, the toolbar's Save writes the same file again, and
+// button 9 opens it after the edit password.
 // Button 8 saves through the dialog, the toolbar's Save writes the same file again, and
 // button 9 opens it after the edit password.
 TEST_F(ProtectionWiringTest, ToolbarButtonsSaveAndOpenProtectedFiles) {
     const std::string path = folder.Path("show.qCP");
     program.form1->SetEditorText("ECHO.first");
-    {
-        ModalAnswers answers({TypePassword("Edit"), TypePassword(""), ChooseFile(path)});
-        toolbar->Button(8)->trigger();
-        EXPECT_TRUE(answers.Done());
-    }
+    Answer("Edit");
+    Answer("");
+    test.fake.boxes.fileChoices.push_back(path);
+    toolbar->Button("codeprotector")->trigger();
+    EXPECT_EQ(test.fake.log.Filter({"passwordbox", "dialog."}).size(), 3u);
     EXPECT_EQ(program.form1->StatusText(), "* ENCRYPTED");
     EXPECT_EQ(ReadProtectedFile(path).file.text, "ECHO.first");
     EXPECT_EQ(ReadProtectedFile(path).file.storedEditLine, ";EDITPSW=Edit");
 
+    test.fake.log.Clear();
     program.form1->SetEditorText("ECHO.second");
-    toolbar->Button(3)->trigger();  // no prompt and no dialog: nothing to answer
+    toolbar->Button("save")->trigger();
+    EXPECT_EQ(test.fake.log.Filter({"passwordbox", "dialog.", "msgbox"}),
+              std::vector<std::string>{});
     EXPECT_EQ(ReadProtectedFile(path).file.text, "ECHO.second");
 
     program.form1->SetEditorText("ECHO.other");
     program.document.documentSaved = true;
-    {
-        ModalAnswers answers({ChooseFile(path), TypePassword("EDIT")});
-        toolbar->Button(9)->trigger();
-        EXPECT_TRUE(answers.Done());
-    }
+    test.fake.boxes.fileChoices.push_back(path);
+    Answer("EDIT");
+    toolbar->Button("opencodeprt")->trigger();
     EXPECT_EQ(program.form1->EditorText(), "ECHO.second");
     EXPECT_EQ(program.form1->windowTitle().toStdString(), "Corvelle - [" + path + "]");
+
+    // The menu items reach the same commands.
+    program.form1->SetEditorText("ECHO.third");
+    Answer("");  // a blank run password is asked for again
+    test.fake.boxes.fileChoices.push_back(path);
+    program.form1->Action("mnutcode")->trigger();
+    program.document.documentSaved = true;
+    test.fake.boxes.fileChoices.push_back(path);
+    Answer("edit");
+    program.form1->Action("mnutdecode")->trigger();
+    EXPECT_EQ(program.form1->EditorText(), "ECHO.third");
 }
 
 TEST_F(ProtectionWiringTest, PreferencesDisablesTheMainWindowUntilItCloses) {
@@ -142,4 +100,4 @@ TEST_F(ProtectionWiringTest, PreferencesDisablesTheMainWindowUntilItCloses) {
 }
 
 }  // namespace
-}  // namespace corvelle
+}  // namespace corvelle::testing

@@ -1,12 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "app/program.h"
 #include "app/startup_argument.h"
@@ -14,23 +10,10 @@
 #include "editor/form1.h"
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/test_program.h"
 
-namespace corvelle {
+namespace corvelle::testing {
 namespace {
-
-// Answers the next modal message box with OK, keeping its title and text.
-struct BoxWatch {
-    std::shared_ptr<QString> seen = std::make_shared<QString>();
-    BoxWatch() {
-        auto target = seen;
-        QTimer::singleShot(0, [target] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            *target = box->windowTitle() + "|" + box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-};
 
 TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
     char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
@@ -40,7 +23,8 @@ TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
 }
 
 TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
-    Program program("");
+    TestProgram test;
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.form1->isVisible());
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
@@ -56,7 +40,8 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n");
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
@@ -66,7 +51,7 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     EXPECT_TRUE(program.startupArgument.empty());
     EXPECT_EQ(program.form1->DocumentFolder(), dir.path().toStdString());
     // Saved again without an edit, the file comes back byte for byte.
-    ASSERT_TRUE(program.form1->Files()->SaveScript());
+    ASSERT_TRUE(program.form1->Files().SaveScript());
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
@@ -82,7 +67,8 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
     std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -93,11 +79,12 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("missing.qvx"), dir.path()}) {
-        BoxWatch watch;
-        Program program(path.toStdString());
-        EXPECT_FALSE(program.Start());
-        EXPECT_EQ(*watch.seen, "Tavrin 98|Problem with file.  File may not exist.");
-        EXPECT_FALSE(program.form1->isVisible());
+        TestProgram test(path.toStdString());
+        EXPECT_FALSE(test.program.Start());
+        EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+                  std::vector<std::string>{
+                      "msgbox 0 \"Tavrin 98\" \"Problem with file.  File may not exist.\""});
+        EXPECT_FALSE(test.form1().isVisible());
     }
 }
 
@@ -110,34 +97,31 @@ struct ShowCount : QObject {
     }
 };
 
-// A protected file runs with the editor never shown, and the program ends: here the end is
-// only counted.
+// A protected file runs with the editor never shown, and the program ends.
 TEST(Startup, AProtectedScriptRunsWithTheEditorNeverShown) {
-    testing::TempFolder folder;
+    TempFolder folder;
     const std::string path = folder.Path("show.QcP");
     ASSERT_TRUE(WriteProtectedFile(path, EncodeProtectedFile({"e", "", "ECHO.ran"})).ok);
-    Program program(path);
-    int ends = 0;
-    program.system.SetEndProgram([&ends] { ++ends; });
+    TestProgram test(path);
     ShowCount editor;
-    program.form1->installEventFilter(&editor);
-    EXPECT_FALSE(program.Start());
-    EXPECT_GE(ends, 1);
+    test.form1().installEventFilter(&editor);
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_GE(test.ends, 1);
     EXPECT_EQ(editor.shows, 0);
-    EXPECT_EQ(program.form1->EditorText(), "ECHO.ran");
-    EXPECT_EQ(program.document.documentPath, path);
+    EXPECT_EQ(test.form1().EditorText(), "ECHO.ran");
+    EXPECT_EQ(test.program.document.documentPath, path);
+    EXPECT_EQ(test.fake.log.Filter({"msgbox", "passwordbox"}), std::vector<std::string>{});
 }
 
 TEST(Startup, AProtectedScriptThatCannotBeReadEndsTheProgram) {
-    BoxWatch watch;
-    Program program("/tmp/missing-protected-script.QCP");
-    int ends = 0;
-    program.system.SetEndProgram([&ends] { ++ends; });
-    EXPECT_FALSE(program.Start());
-    EXPECT_FALSE(program.form1->isVisible());
-    EXPECT_EQ(*watch.seen, "SYSTEM CANCELED:|Due to invalid/corrupted .qCP file.");
-    EXPECT_EQ(ends, 1);
+    TestProgram test("/tmp/missing-protected-script.QCP");
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_FALSE(test.form1().isVisible());
+    EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+              std::vector<std::string>{
+                  "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\""});
+    EXPECT_EQ(test.ends, 1);
 }
 
 }  // namespace
-}  // namespace corvelle
+}  // namespace corvelle::testing

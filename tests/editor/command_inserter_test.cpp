@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
 #include <optional>
 #include <string>
 #include <vector>
@@ -296,6 +297,19 @@ TEST_F(CommandInserterTest, AnInsertionWaitsInTheEventLoopAndRefusesASecondOne) 
                                         R"(text1.type "bcolour.001.002.003~{END}")"}));
 }
 
+TEST_F(CommandInserterTest, APickerWaitBlocksInTheEventLoopInsteadOfSpinning) {
+    fake.system.realEvents = true;
+    QTimer::singleShot(300, [this] {
+        pickerResult = "4";
+        pickers.selectorVisible = false;
+    });
+    inserter.insertKey = "timer.";
+    inserter.InsertCommand();
+    EXPECT_EQ(target.typed, "timer.4~{END}");
+    // A spinning wait makes millions of passes in that time; a blocking one a handful.
+    EXPECT_LT(fake.system.realPasses, 100);
+}
+
 struct EditCase {
     const char* line;
     Answer answer;
@@ -368,6 +382,19 @@ TEST_F(CommandInserterTest, EditCommandOpensThePickerAtTheLinesArgument) {
         EXPECT_TRUE(fake.log.Filter({"form1.message"}).empty());
         ExpectAllAnswersUsed();
     }
+}
+
+TEST_F(CommandInserterTest, EditCommandWritesNothingWhenTheLineChangedMeanwhile) {
+    target.line = "timer.7";
+    fake.system.events.emplace_back("typing", [this] { target.line = "timer.75"; });
+    pickers.Answer(fake.system, "3");
+    inserter.EditCommand();
+    EXPECT_EQ(target.line, "timer.75");
+    EXPECT_EQ(
+        fake.log.Filter({"text1", "form1.message"}),
+        (std::vector<std::string>{
+            "text1.replace refused: the line changed",
+            R"(form1.message "Edit Command: the line was changed meanwhile, so the new argument was not written.")"}));
 }
 
 TEST_F(CommandInserterTest, EditCommandOnALineWithoutSuchAnArgumentOnlySaysSo) {

@@ -231,6 +231,7 @@ void FakeSystem::ProcessEvents() {
     deliver();
 }
 void FakeSystem::EndProgram() {
+    if (beforeEnd) beforeEnd();
     log_.Add("system.end");
     throw ProgramEnded{};
 }

@@ -1,0 +1,21 @@
+#pragma once
+#include "platform/common_dialogs.h"
+#include "platform/media_probes.h"
+#include "platform/message_boxes.h"
+#include "platform/multimedia_device.h"
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+// The outside world the program is built on. main() hands in the Qt and GStreamer ones, tests
+// the recording fake (or the fake with some real parts). The owner keeps them alive.
+struct PlatformBundle {
+    MessageBoxes& boxes;
+    CommonDialogs& dialogs;
+    SystemServices& system;
+    MultimediaDevice& device;
+    // Probes that look at a script's media as the device and the windows will meet them.
+    MediaProbesMaker mediaProbes;
+};
+
+}  // namespace corvelle
