@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/run_driver.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -118,6 +119,13 @@ std::string WidgetRawTextToEditorBytes(const QString& rawText) {
         start = next;
     }
     return bytes;
+}
+
+std::string BlockTextToScriptLine(const QString& blockText) {
+    if (!blockText.contains(QChar(kLineSeparator))) return FromQString(blockText);
+    QString text = blockText;
+    text.replace(QChar(kLineSeparator), QChar('\n'));
+    return LineWithoutBreaks(FromQString(text));
 }
 
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes) {

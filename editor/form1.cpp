@@ -7,19 +7,21 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/code_editor.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_text.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "engine/run_state.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -31,24 +33,6 @@ constexpr int kFormWidth = 6750;
 constexpr int kTextWidth = 6735;
 constexpr int kTextHeight = 3675;
 
-// Ctrl+A is Save As here, so the editor must not take it for select-all.
-class ScriptEditor : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-protected:
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::SelectAll)) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QPlainTextEdit::event(event);
-    }
-};
-
 }  // namespace
 
 Form1::Form1(DocumentState& document)
@@ -56,16 +40,25 @@ Form1::Form1(DocumentState& document)
                                Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
                                Qt::MSWindowsFixedSizeDialogHint),
       document_(document),
-      text1_(new ScriptEditor(this)),
+      text1_(new CodeEditor(this)),
       statusLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
     actions_ = BuildMainMenu(*menuBar());
     ConnectCommands();
+    editorCommands_ = std::make_unique<EditorCommands>(
+        *this, *text1_, [this] { return ctx_ ? &ctx_->boxes : nullptr; });
+    for (QAction* action : editorCommands_->Actions())
+        actions_.insert(action->objectName(), action);
 }
 
 Form1::~Form1() = default;
+
+void Form1::AttachEngine(EngineContext& ctx) {
+    ctx_ = &ctx;
+    text1_->SetLastAnswerSource([this] { return ctx_->run.lastAnswer; });
+}
 
 void Form1::AttachFileCommands(CommonDialogs& dialogs) {
     if (documentWiring_) return;  // once: its connections live as long as the window
@@ -114,8 +107,19 @@ void Form1::Guarded(const std::function<void()>& command) {
     if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
     if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
     for (QAction* action : runActions) action->setEnabled(false);
+    const int textsTaken = textsTaken_;
     command();
     for (QAction* action : runActions) action->setEnabled(true);
+    if (textsTaken_ != textsTaken) ShowFailingLine();
+    text1_->RefreshChecks();  // a run may have answered a question
+}
+
+void Form1::ShowFailingLine() {
+    // Check mode still on with "FAIL" after a text was taken: a check rejected a line, and its
+    // CHECK FAILED message has been closed.
+    if (ctx_->run.checkMode && ctx_->run.failStatus == kFail) {
+        text1_->GoToLine(ctx_->run.lineNumber);
+    }
 }
 
 void Form1::Run() {
@@ -159,6 +163,7 @@ void Form1::SetBusyPointer(bool busy) {
 }
 
 std::string Form1::EditorText() {
+    ++textsTaken_;  // a run or check starts
     return EditorBytes(*text1_);
 }
 

@@ -5,15 +5,16 @@
 #include <memory>
 #include <optional>
 
+#include "editor/code_editor.h"
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
 
 class QAction;
 class QLabel;
-class QPlainTextEdit;
 
 namespace corvelle {
 
+class EditorCommands;
 struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
@@ -26,7 +27,7 @@ public:
     explicit Form1(DocumentState& document);
     ~Form1() override;
     // The engine the window's commands run on; set once, right after construction.
-    void AttachEngine(EngineContext& ctx) { ctx_ = &ctx; }
+    void AttachEngine(EngineContext& ctx);
 
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
@@ -35,7 +36,7 @@ public:
     void RequestClose() override;
     std::string DocumentFolder() override;
 
-    QPlainTextEdit* Text1() const { return text1_; }
+    CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     const std::string& StatusText() const { return statusText_; }
@@ -63,18 +64,22 @@ private:
     void BuildLayout();
     void ConnectCommands();
     void Guarded(const std::function<void()>& command);
+    void ShowFailingLine();
     void FlushStatus();
 
     EngineContext* ctx_ = nullptr;
     DocumentState& document_;
     QHash<QString, QAction*> actions_;
-    QPlainTextEdit* text1_;
+    CodeEditor* text1_;
     QLabel* statusLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
+    // Texts handed to runs and checks: tells whether a command started one.
+    int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<EditorCommands> editorCommands_;
 };
 
 }  // namespace corvelle

@@ -25,6 +25,10 @@ bool EqualsUpper(std::string_view text, std::string_view upperWord) {
 
 }  // namespace
 
+std::span<const CommandEntry> CommandTable() {
+    return kCommands;
+}
+
 const CommandEntry* MatchCommand(std::string_view line, std::size_t start) {
     if (start >= line.size()) return nullptr;
     const std::string_view rest = line.substr(start);

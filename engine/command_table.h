@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string_view>
 
 namespace corvelle {
@@ -51,6 +52,9 @@ struct CommandEntry {
     ArgumentCheck check;
     bool hidesPicture;
 };
+
+// Every row of the table, in the order the words are tested.
+std::span<const CommandEntry> CommandTable();
 
 // The command whose word stands, in any letter case, at position start of line; nullptr when
 // none does.

@@ -57,6 +57,13 @@ bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
 
 }  // namespace
 
+std::string LineWithoutBreaks(std::string_view line) {
+    std::string result;
+    result.reserve(line.size());
+    AppendWithoutBreaks(result, line);
+    return result;
+}
+
 void RunScript(EngineContext& ctx) {
     const ScopedFlag running(ctx.run.running);
     if (ctx.run.checkMode) {
