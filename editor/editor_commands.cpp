@@ -7,7 +7,7 @@
 
 #include "editor/code_editor.h"
 #include "editor/find_dialog.h"
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 #include "platform/message_boxes.h"
 
 namespace corvelle {

@@ -4,10 +4,8 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -22,6 +20,7 @@
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -36,9 +35,7 @@ constexpr int kTextHeight = 3675;
 }  // namespace
 
 Form1::Form1(DocumentState& document)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(nullptr, kFixedWindowFlags),
       document_(document),
       text1_(new CodeEditor(this)),
       statusLabel_(new QLabel(this)) {
@@ -81,8 +78,7 @@ void Form1::BuildLayout() {
     connect(text1_->document(), &QTextDocument::contentsChanged, this,
             [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->setStyleSheet("QStatusBar::item { border: none; }");
+    UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
     setFixedWidth(TwipsToPixels(kFormWidth));
@@ -132,12 +128,7 @@ void Form1::SyntaxCheck() {
 
 void Form1::CentreOnScreen() {
     adjustSize();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2,
-         area.y() + (area.height() - size.height()) / 2);
+    corvelle::CentreOnScreen(*this);
 }
 
 void Form1::SetStatusText(const std::string& text) {
