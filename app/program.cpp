@@ -33,6 +33,7 @@ Program::Program(std::string argument)
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(dialogs);
+    form1->AttachInserter(dialogs, pickerResult);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),

@@ -65,6 +65,7 @@ private:
     void LoadScript(const std::string& path);
     bool MayEndProgram();
     bool WriteDocument(const std::string& path);
+    void ReportOpenFailure(const std::string& path, const std::string& reason);
     void MarkSaved(const std::string& path);
 
     DocumentState& document_;

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QTextDocument>
@@ -16,6 +18,7 @@
 #include "editor/document_wiring.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_text.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
@@ -60,6 +63,16 @@ void Form1::AttachEngine(EngineContext& ctx) {
 void Form1::AttachFileCommands(CommonDialogs& dialogs) {
     if (documentWiring_) return;  // once: its connections live as long as the window
     documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+}
+
+void Form1::AttachInserter(CommonDialogs& dialogs, std::string& pickerResult) {
+    if (insertWiring_) return;
+    insertWiring_ = std::make_unique<InsertWiring>(*this, *ctx_, dialogs, pickerResult);
+    text1_->AddContextEntries({insertWiring_->EditCommandAction(), nullptr}, 0);
+}
+
+InsertWiring* Form1::Inserter() const {
+    return insertWiring_.get();
 }
 
 FileCommands* Form1::Files() const {

@@ -19,6 +19,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -53,6 +54,10 @@ public:
     void AttachFileCommands(CommonDialogs& dialogs);
     FileCommands* Files() const;
 
+    // The Events menu and Edit Command, with the picker windows; set once, after AttachEngine.
+    void AttachInserter(CommonDialogs& dialogs, std::string& pickerResult);
+    InsertWiring* Inserter() const;
+
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
@@ -80,6 +85,7 @@ private:
     int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
     std::unique_ptr<EditorCommands> editorCommands_;
+    std::unique_ptr<InsertWiring> insertWiring_;
 };
 
 }  // namespace corvelle

@@ -193,8 +193,9 @@ TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {
     std::unique_ptr<QMenu> menu(text1().BuildContextMenu({5, 5}));
     QStringList names;
     for (QAction* action : menu->actions()) names << action->objectName();
-    EXPECT_EQ(names.mid(0, 7), (QStringList{"actFind", "actFindNext", "actFindPrevious",
-                                            "actReplace", "", "actGoToLine", ""}));
+    // Edit Command comes first, then the editor's own commands, then Qt's entries.
+    EXPECT_EQ(names.mid(0, 9).join(' ').toStdString(),
+              "mnueditcommand  actFind actFindNext actFindPrevious actReplace  actGoToLine ");
     const struct {
         const char* name;
         const char* shortcut;

@@ -2,28 +2,34 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/comma_locale.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/verdict_cases.h"
 
 namespace corvelle::testing {
 namespace {
 
-TEST(CheckLine, Verdicts) {
-    for (const VerdictCase& c : VerdictCases()) {
-        FakePlatform fake;
-        fake.run.currentLine = c.line;
-        fake.run.lastAnswer = static_cast<std::int16_t>(c.lastAnswer);
-        EXPECT_EQ(CheckLine(fake.run, fake.boxes), c.verdict)
-            << "line \"" << c.line << "\" lastAnswer " << c.lastAnswer;
-        const auto boxes = fake.log.Filter({"msgbox"});
-        if (c.message == nullptr) {
-            EXPECT_TRUE(boxes.empty()) << c.line;
-        } else {
-            ASSERT_EQ(boxes.size(), 1u) << c.line;
-            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
-            const char* title = std::string(c.message).rfind("Must", 0) == 0 ? "\"Syntax Error\" "
-                                                                             : "\"Syntax Error.\" ";
-            EXPECT_NE(boxes[0].find(title), std::string::npos) << boxes[0];
+// Run in every number locale: the track number check reads a number.
+TEST(CheckLine, VerdictsInEveryLocale) {
+    for (const char* locale : kNumberLocales) {
+        const ScopedNumericLocale numbers(locale);
+        for (const VerdictCase& c : VerdictCases()) {
+            FakePlatform fake;
+            fake.run.currentLine = c.line;
+            fake.run.lastAnswer = static_cast<std::int16_t>(c.lastAnswer);
+            EXPECT_EQ(CheckLine(fake.run, fake.boxes), c.verdict)
+                << "line \"" << c.line << "\" lastAnswer " << c.lastAnswer << " in " << locale;
+            const auto boxes = fake.log.Filter({"msgbox"});
+            if (c.message == nullptr) {
+                EXPECT_TRUE(boxes.empty()) << c.line;
+            } else {
+                ASSERT_EQ(boxes.size(), 1u) << c.line;
+                EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+                const char* title = std::string(c.message).rfind("Must", 0) == 0
+                                        ? "\"Syntax Error\" "
+                                        : "\"Syntax Error.\" ";
+                EXPECT_NE(boxes[0].find(title), std::string::npos) << boxes[0];
+            }
         }
     }
 }

@@ -32,6 +32,8 @@ constexpr VerdictCase kCases[] = {
     {"CDTRACK. 5", 0, "OK", nullptr},
     {"CDTRACK.2 go", 0, "OK", nullptr},
     {"CDTRACK.-1", 0, "OK", nullptr},
+    {"CDTRACK..5", 0, "OK", nullptr},
+    {"CDTRACK.0.4", 0, "OK", nullptr},
     {"CDTRACK.", 0, "FAIL", nullptr},
     {"CDTRACK.0", 0, "FAIL", nullptr},
     {"CDTRACK.word", 0, "FAIL", nullptr},
