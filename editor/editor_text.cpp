@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "engine/run_driver.h"
+#include "engine/script_lines.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -110,7 +110,11 @@ std::string BlockTextToScriptLine(const QString& blockText) {
     if (!blockText.contains(QChar(kLineSeparator))) return FromQString(blockText);
     QString text = blockText;
     text.replace(QChar(kLineSeparator), QChar('\n'));
-    return LineWithoutBreaks(FromQString(text));
+    // A block holds no CR LF, so it is all one last line, cut as a run cuts it.
+    const std::string bytes = FromQString(text);
+    std::string line;
+    ScriptLines(bytes).Last(line);
+    return line;
 }
 
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes) {

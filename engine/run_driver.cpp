@@ -38,13 +38,6 @@ bool WalkLines(EngineContext& ctx, ScriptLines& lines, std::string& buffer) {
 
 }  // namespace
 
-std::string LineWithoutBreaks(std::string_view line) {
-    std::string result;
-    result.reserve(line.size());
-    AppendWithoutBreaks(result, line);
-    return result;
-}
-
 void RunScript(EngineContext& ctx) {
     const ScopedFlag running(ctx.run.running);
     if (ctx.run.checkMode) {
