@@ -18,6 +18,9 @@
 #include "editor/form1.h"
 #include "editor/insert_wiring.h"
 #include "editor/selector_window.h"
+#include "editor/seltrack_window.h"
+#include "platform/gst_device.h"
+#include "tests/support/media_fixtures.h"
 #include "tests/support/real_windows.h"
 
 namespace corvelle::testing {
@@ -182,6 +185,35 @@ TEST_F(InserterGuiTest, EditCommandIsTheFirstEntryOfTheEditorsContextMenu) {
     QApplication::sendEvent(Text1().viewport(), &event);
     QTest::qWait(50);
     EXPECT_GT(entries.size(), 2) << "the menu came up, with Qt's own entries after ours";
+}
+
+TEST(InserterDiscGuiTest, TheTrackPickerSpansTheTracksOfTheDiscInTheDrive) {
+    MediaFixtures media;
+    GstMultimediaDevice device;
+    device.SetCdDevice(media.CdImage("disc", {75, 75, 75}));
+    RealWindows windows(&device);
+    windows.form1->show();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TrackPickerWindow* picker = windows.form1->Inserter()->Pickers().LoadedTrackPicker();
+        ASSERT_NE(picker, nullptr);
+        shown = picker->isVisible();
+        EXPECT_EQ(picker->SelTrack()->maximum(), 2);
+        EXPECT_TRUE(picker->SelTrack()->isEnabled());
+        QTest::keyClick(picker->SelTrack(), Qt::Key_Right);
+        EXPECT_EQ(picker->windowTitle(), "Track: 2");
+        QTest::mouseClick(picker->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    windows.form1->Action("mnucdtrack")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(windows.form1->EditorText(), "cdtrack.2\r\n");
+
+    // No disc: no picker, nothing typed.
+    device.SetCdDevice(media.Folder() + "/no-such-disc.cue");
+    windows.form1->SetEditorText("echo.a");
+    windows.form1->Action("mnucdtrack")->trigger();
+    EXPECT_EQ(windows.form1->EditorText(), "echo.a");
+    EXPECT_FALSE(windows.form1->Inserter()->Pickers().TrackPickerVisible());
 }
 
 TEST_F(InserterGuiTest, EveryEventsItemIsEnabled) {
