@@ -12,11 +12,8 @@
 
 namespace corvelle {
 
-EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, BoxesSource boxes)
-    : window_(window),
-      editor_(editor),
-      boxes_(std::move(boxes)),
-      find_(new FindDialog(editor, &window)) {
+EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes)
+    : window_(window), editor_(editor), boxes_(boxes), find_(new FindDialog(editor, &window)) {
     QAction* find = Add("actFind", "&Find...", "Ctrl+F", [this] { find_->OpenFind(); });
     QAction* next = Add("actFindNext", "Find &Next", "F3", [this] { find_->FindNext(); });
     QAction* previous =
@@ -40,10 +37,8 @@ QAction* EditorCommands::Add(const char* name, const char* caption, const char* 
 }
 
 void EditorCommands::GoToLine() {
-    MessageBoxes* boxes = boxes_ ? boxes_() : nullptr;
-    if (boxes == nullptr) return;
     const int current = editor_.textCursor().blockNumber() + 1;
-    const InputBoxAnswer answer = boxes->InputBox(
+    const InputBoxAnswer answer = boxes_.InputBox(
         "Line number (1 to " + std::to_string(editor_.blockCount()) + "):", "Go to Line",
         std::to_string(current));
     if (!answer.accepted) return;

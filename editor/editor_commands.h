@@ -16,8 +16,7 @@ class MessageBoxes;
 // and entries of the editor's context menu; the menu bar does not hold them.
 class EditorCommands {
 public:
-    using BoxesSource = std::function<MessageBoxes*()>;
-    EditorCommands(QWidget& window, CodeEditor& editor, BoxesSource boxes);
+    EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes);
     EditorCommands(const EditorCommands&) = delete;
     EditorCommands& operator=(const EditorCommands&) = delete;
 
@@ -33,7 +32,7 @@ private:
 
     QWidget& window_;
     CodeEditor& editor_;
-    BoxesSource boxes_;
+    MessageBoxes& boxes_;
     FindDialog* find_;
     QList<QAction*> actions_;
 };

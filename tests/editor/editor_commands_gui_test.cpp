@@ -17,7 +17,7 @@
 #include "editor/find_dialog.h"
 #include "editor/form1.h"
 #include "tests/support/file_fixtures.h"
-#include "tests/support/real_windows.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -25,12 +25,12 @@ namespace {
 class EditorCommandsGui : public ::testing::Test {
 protected:
     EditorCommandsGui() {
-        windows.form1->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
-        windows.form1->activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(windows.form1.get()));
+        windows.form1().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        windows.form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
     }
-    CodeEditor& text1() { return *windows.form1->Text1(); }
+    CodeEditor& text1() { return *windows.form1().Text1(); }
     int CaretLine() { return text1().textCursor().blockNumber() + 1; }
     void PutCaretAtEnd() {
         QTextCursor end(text1().document());
@@ -38,12 +38,12 @@ protected:
         text1().setTextCursor(end);
     }
     FindDialog& Find() {
-        auto* dialog = windows.form1->findChild<FindDialog*>("FindDialog");
+        auto* dialog = windows.form1().findChild<FindDialog*>("FindDialog");
         EXPECT_NE(dialog, nullptr);
         return *dialog;
     }
 
-    RealWindows windows;
+    TestProgram windows;
 };
 
 std::string ScriptOfLines(int count, int failing) {
@@ -56,9 +56,9 @@ std::string ScriptOfLines(int count, int failing) {
 }
 
 TEST_F(EditorCommandsGui, TheCaretLandsOnTheFailingLineWhenCheckFailedIsClosed) {
-    windows.form1->SetEditorText(ScriptOfLines(60, 3));
+    windows.form1().SetEditorText(ScriptOfLines(60, 3));
     PutCaretAtEnd();
-    windows.form1->SyntaxCheck();
+    windows.form1().SyntaxCheck();
     const auto failed = windows.fake.log.Filter({"msgbox 16 \"CHECK FAILED\""});
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("Error in command line(3)"), std::string::npos) << failed[0];
@@ -67,18 +67,18 @@ TEST_F(EditorCommandsGui, TheCaretLandsOnTheFailingLineWhenCheckFailedIsClosed) 
     EXPECT_FALSE(text1().textCursor().hasSelection());
 
     // Far down the text, the line is scrolled into view.
-    windows.form1->SetEditorText(ScriptOfLines(200, 150));
-    windows.form1->SyntaxCheck();
+    windows.form1().SetEditorText(ScriptOfLines(200, 150));
+    windows.form1().SyntaxCheck();
     EXPECT_EQ(CaretLine(), 150);
     const QRect caret = text1().cursorRect();
     EXPECT_TRUE(text1().viewport()->rect().contains(caret.center()));
 }
 
 TEST_F(EditorCommandsGui, TheCheckBeforeARunLandsOnTheFailingLineToo) {
-    windows.form1->SetEditorText(ScriptOfLines(5, 4));
+    windows.form1().SetEditorText(ScriptOfLines(5, 4));
     PutCaretAtEnd();
     windows.fake.boxes.answers = {box::kAnswerYes};
-    windows.form1->Run();
+    windows.form1().Run();
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 16 \"CHECK FAILED\""}).size(), 1u);
     EXPECT_TRUE(windows.fake.log.Filter({"output.append"}).empty()) << "nothing ran";
     EXPECT_EQ(CaretLine(), 4);
@@ -86,17 +86,17 @@ TEST_F(EditorCommandsGui, TheCheckBeforeARunLandsOnTheFailingLineToo) {
     // A Run that is cancelled checks nothing and leaves the caret alone.
     PutCaretAtEnd();
     windows.fake.boxes.answers = {box::kAnswerCancel};
-    windows.form1->Run();
+    windows.form1().Run();
     EXPECT_EQ(CaretLine(), 5);
     // So does a check that passes.
-    windows.form1->SetEditorText(ScriptOfLines(5, 0));
+    windows.form1().SetEditorText(ScriptOfLines(5, 0));
     PutCaretAtEnd();
-    windows.form1->SyntaxCheck();
+    windows.form1().SyntaxCheck();
     EXPECT_EQ(CaretLine(), 5);
 }
 
 TEST_F(EditorCommandsGui, CtrlGGoesToTheLineAskedFor) {
-    windows.form1->SetEditorText(ScriptOfLines(40, 0));
+    windows.form1().SetEditorText(ScriptOfLines(40, 0));
     text1().setFocus();
     windows.fake.boxes.inputs = {{true, "25"}};
     QTest::keyClick(&text1(), Qt::Key_G, Qt::ControlModifier);
@@ -116,13 +116,13 @@ TEST_F(EditorCommandsGui, CtrlGGoesToTheLineAskedFor) {
     for (const auto& c : cases) {
         text1().GoToLine(1);
         windows.fake.boxes.inputs = {c.answer};
-        windows.form1->Action("actGoToLine")->trigger();
+        windows.form1().Action("actGoToLine")->trigger();
         EXPECT_EQ(CaretLine(), c.line) << c.answer.text;
     }
 }
 
 TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
-    windows.form1->SetEditorText("echo.Alpha\r\nECHO.beta\r\nEcho.gamma");
+    windows.form1().SetEditorText("echo.Alpha\r\nECHO.beta\r\nEcho.gamma");
     text1().setFocus();
     QTest::keyClick(&text1(), Qt::Key_F, Qt::ControlModifier);
     FindDialog& find = Find();
@@ -138,12 +138,12 @@ TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
     };
     EXPECT_TRUE(find.FindNext());
     EXPECT_EQ(selected(), std::make_pair(1, QString("echo.")));
-    windows.form1->Action("actFindNext")->trigger();  // F3
+    windows.form1().Action("actFindNext")->trigger();  // F3
     EXPECT_EQ(selected(), std::make_pair(2, QString("ECHO.")));
-    windows.form1->Action("actFindNext")->trigger();
-    windows.form1->Action("actFindNext")->trigger();
+    windows.form1().Action("actFindNext")->trigger();
+    windows.form1().Action("actFindNext")->trigger();
     EXPECT_EQ(selected(), std::make_pair(1, QString("echo."))) << "round the end";
-    windows.form1->Action("actFindPrevious")->trigger();  // Shift+F3
+    windows.form1().Action("actFindPrevious")->trigger();  // Shift+F3
     EXPECT_EQ(selected(), std::make_pair(3, QString("Echo."))) << "round the start";
 
     find.MatchCase()->setChecked(true);
@@ -157,7 +157,7 @@ TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
 
 TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     const std::string text = "echo.cat\r\nTITLE.Cat show\r\necho.concat";
-    windows.form1->SetEditorText(text);
+    windows.form1().SetEditorText(text);
     text1().document()->clearUndoRedoStacks();
     text1().setFocus();
     QTest::keyClick(&text1(), Qt::Key_H, Qt::ControlModifier);
@@ -168,25 +168,25 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     find.ReplaceText()->setText("dog");
 
     EXPECT_EQ(find.ReplaceAll(), 3);
-    EXPECT_EQ(windows.form1->EditorText(), "echo.dog\r\nTITLE.dog show\r\necho.condog");
-    EXPECT_FALSE(windows.document.documentSaved) << "an edit like any other";
+    EXPECT_EQ(windows.form1().EditorText(), "echo.dog\r\nTITLE.dog show\r\necho.condog");
+    EXPECT_FALSE(windows.program.document.documentSaved) << "an edit like any other";
     text1().undo();
-    EXPECT_EQ(windows.form1->EditorText(), text) << "one undo step";
+    EXPECT_EQ(windows.form1().EditorText(), text) << "one undo step";
 
     // One at a time: the first Replace finds, the next replaces and finds on.
     text1().GoToLine(1);
     EXPECT_FALSE(find.ReplaceOne());
     EXPECT_EQ(text1().textCursor().selectedText(), "cat");
     EXPECT_TRUE(find.ReplaceOne());
-    EXPECT_EQ(windows.form1->EditorText(), "echo.dog\r\nTITLE.Cat show\r\necho.concat");
+    EXPECT_EQ(windows.form1().EditorText(), "echo.dog\r\nTITLE.Cat show\r\necho.concat");
     EXPECT_EQ(text1().textCursor().selectedText(), "Cat");
     text1().undo();
-    EXPECT_EQ(windows.form1->EditorText(), text);
+    EXPECT_EQ(windows.form1().EditorText(), text);
 
     // A replacement that holds the text is not replaced again.
     find.ReplaceText()->setText("CATS");
     EXPECT_EQ(find.ReplaceAll(), 3);
-    EXPECT_EQ(windows.form1->EditorText(), "echo.CATS\r\nTITLE.CATS show\r\necho.conCATS");
+    EXPECT_EQ(windows.form1().EditorText(), "echo.CATS\r\nTITLE.CATS show\r\necho.conCATS");
 }
 
 TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {
@@ -205,8 +205,8 @@ TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {
                      {"actReplace", "Ctrl+H"},
                      {"actGoToLine", "Ctrl+G"}};
     for (const auto& s : shortcuts) {
-        ASSERT_NE(windows.form1->Action(s.name), nullptr) << s.name;
-        EXPECT_EQ(windows.form1->Action(s.name)->shortcut().toString(), s.shortcut);
+        ASSERT_NE(windows.form1().Action(s.name), nullptr) << s.name;
+        EXPECT_EQ(windows.form1().Action(s.name)->shortcut().toString(), s.shortcut);
     }
 }
 
@@ -214,8 +214,8 @@ TEST_F(EditorCommandsGui, ADroppedScriptOpensAsOpenWouldAskingToSaveFirst) {
     TempFolder folder;
     const std::string path = folder.Path("dropped.qvx");
     TempFolder::WriteBytes(path, "ECHO.from the file\r\nBEEP.\r\n");
-    windows.form1->SetEditorText("ECHO.unsaved");
-    ASSERT_FALSE(windows.document.documentSaved);
+    windows.form1().SetEditorText("ECHO.unsaved");
+    ASSERT_FALSE(windows.program.document.documentSaved);
 
     QMimeData mime;
     mime.setUrls({QUrl::fromLocalFile(QString::fromStdString(path))});
@@ -229,15 +229,15 @@ TEST_F(EditorCommandsGui, ADroppedScriptOpensAsOpenWouldAskingToSaveFirst) {
     windows.fake.boxes.answers = {box::kAnswerCancel};
     drop();
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 1u);
-    EXPECT_EQ(windows.form1->EditorText(), "ECHO.unsaved") << "Cancel keeps the text";
+    EXPECT_EQ(windows.form1().EditorText(), "ECHO.unsaved") << "Cancel keeps the text";
 
     windows.fake.boxes.answers = {box::kAnswerNo};
     drop();
-    EXPECT_EQ(windows.form1->EditorText(), "ECHO.from the file\r\nBEEP.");
-    EXPECT_EQ(windows.form1->windowTitle().toStdString(), "Corvelle - [" + path + "]");
-    EXPECT_TRUE(windows.document.documentSaved);
-    EXPECT_EQ(windows.document.documentPath, path);
-    EXPECT_EQ(windows.form1->Files()->Comdia().fileName, path);
+    EXPECT_EQ(windows.form1().EditorText(), "ECHO.from the file\r\nBEEP.");
+    EXPECT_EQ(windows.form1().windowTitle().toStdString(), "Corvelle - [" + path + "]");
+    EXPECT_TRUE(windows.program.document.documentSaved);
+    EXPECT_EQ(windows.program.document.documentPath, path);
+    EXPECT_EQ(windows.form1().Files().Comdia().fileName, path);
 }
 
 }  // namespace
