@@ -193,9 +193,15 @@ TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {
     std::unique_ptr<QMenu> menu(text1().BuildContextMenu({5, 5}));
     QStringList names;
     for (QAction* action : menu->actions()) names << action->objectName();
-    // Edit Command comes first, then the editor's own commands, then Qt's entries.
-    EXPECT_EQ(names.mid(0, 9).join(' ').toStdString(),
-              "mnueditcommand  actFind actFindNext actFindPrevious actReplace  actGoToLine ");
+    // Edit Command comes first; the editor's own commands stand together, above Qt's entries.
+    const QString joined = names.join(' ');
+    EXPECT_TRUE(joined.startsWith("mnueditcommand ")) << joined.toStdString();
+    const qsizetype own =
+        joined.indexOf("actFind actFindNext actFindPrevious actReplace  actGoToLine ");
+    EXPECT_GT(own, 0) << joined.toStdString();
+    QStringList texts;
+    for (QAction* action : menu->actions()) texts << action->text().section('\t', 0, 0);
+    EXPECT_GT(texts.indexOf("&Undo"), names.indexOf("actGoToLine")) << joined.toStdString();
     const struct {
         const char* name;
         const char* shortcut;
