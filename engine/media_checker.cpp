@@ -30,6 +30,8 @@ std::string Decimal(double value, int places) {
 }
 
 std::string Duration(double seconds) {
+    // A sound cut down to a few hundredths of a second must not read as nothing at all.
+    if (seconds > 0.0 && seconds < 0.1) return Decimal(seconds, 3) + " s";
     if (seconds < 60.0) return Decimal(seconds, 1) + " s";
     const auto whole = static_cast<long long>(seconds + 0.5);
     const long long secs = whole % 60;
@@ -100,7 +102,9 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     const PictureFacts picture = probes.ProbePicture(path);
     if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
     const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
-    const PictureFit fit = FitPicture(picture.natural, screen);
+    const std::optional<PictureFit> found = FitPicture(picture.natural, screen);
+    if (!found) return Error("Not a picture that can be shown: " + natural + " pixels.");
+    const PictureFit& fit = *found;
     const bool scaled = fit.stretch && TwipSize{fit.rect.width, fit.rect.height} != picture.natural;
     if (scaled) {
         const PixelSize shown = probes.ShownPixels({fit.rect.width, fit.rect.height});
