@@ -6,6 +6,7 @@
 
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "editor/qt_text_printer.h"
 #include "editor/script_file.h"
 #include "engine/ansi_text.h"
 #include "engine/immediate_window.h"
@@ -36,6 +37,8 @@ Program::Program(std::string argument)
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(dialogs);
+    printer = std::make_unique<QtTextPrinter>([this]() -> QPrinter& { return dialogs.Printer(); });
+    form1->AttachPrinting(dialogs, *printer);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),

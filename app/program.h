@@ -12,6 +12,7 @@ namespace corvelle {
 class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
+class QtTextPrinter;
 
 // Owns the program-wide state and objects, and starts the program.
 class Program {
@@ -31,6 +32,7 @@ public:
     std::string pickerResult;
     QtDialogs dialogs;
     QtSystemServices system;
+    std::unique_ptr<QtTextPrinter> printer;
     std::unique_ptr<MultimediaDevice> device;
     std::unique_ptr<OutputWindowHost> output;
     std::unique_ptr<PictureSurface> picture;

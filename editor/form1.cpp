@@ -18,6 +18,7 @@
 #include "editor/document_wiring.h"
 #include "editor/editor_text.h"
 #include "editor/main_menu.h"
+#include "editor/print_commands.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "platform/text_codec.h"
@@ -74,6 +75,28 @@ void Form1::AttachFileCommands(CommonDialogs& dialogs) {
 
 FileCommands* Form1::Files() const {
     return documentWiring_ ? &documentWiring_->Commands() : nullptr;
+}
+
+void Form1::AttachPrinting(CommonDialogs& printDialog, TextPrinter& printer) {
+    if (printCommands_) return;
+    printCommands_ = std::make_unique<PrintCommands>(
+        printDialog, printer, ctx_->boxes, ctx_->system, *this, [this] { ShowInFront(); });
+    const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
+        Action(name)->setEnabled(true);
+        QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
+            // A text still being loaded is not all there to print.
+            if (Files() != nullptr && Files()->IsLoading()) return;
+            (printCommands_.get()->*command)();
+        });
+    };
+    connect("mnufprint", &PrintCommands::Print);
+    connect("mnufprintsetup", &PrintCommands::PrinterSetup);
+}
+
+void Form1::ShowInFront() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form1::BuildLayout() {

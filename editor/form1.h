@@ -18,6 +18,8 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class PrintCommands;
+class TextPrinter;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -52,6 +54,12 @@ public:
     void AttachFileCommands(CommonDialogs& dialogs);
     FileCommands* Files() const;
 
+    // "Print..." and "Printer Setup..." on the printer dialog and the program's one printer; set
+    // once, after AttachEngine.
+    void AttachPrinting(CommonDialogs& printDialog, TextPrinter& printer);
+    // Shows the window and brings it to the front.
+    void ShowInFront();
+
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
@@ -75,6 +83,7 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 }  // namespace corvelle
