@@ -8,26 +8,23 @@
 #include "editor/form1.h"
 #include "editor/qt_text_printer.h"
 #include "editor/script_file.h"
-#include "engine/ansi_text.h"
-#include "engine/immediate_window.h"
-#include "engine/output_window.h"
-#include "engine/picture_window.h"
 #include "engine/run_driver.h"
 #include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
+#include "engine/windows1252_text.h"
 #include "platform/gst_device.h"
 #include "platform/text_codec.h"
+#include "windows/immediate_window.h"
+#include "windows/output_window.h"
+#include "windows/picture_window.h"
 
 namespace corvelle {
 
-namespace {
-
-}  // namespace
+namespace {}  // namespace
 
 Program::Program(std::string argument)
-    : startupArgument(std::move(argument)),
-      device(std::make_unique<GstMultimediaDevice>()) {
+    : startupArgument(std::move(argument)), device(std::make_unique<GstMultimediaDevice>()) {
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(

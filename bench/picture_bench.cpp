@@ -23,10 +23,10 @@
 #include "bench/silent_device.h"
 #include "engine/engine_context.h"
 #include "engine/line_executor.h"
-#include "engine/output_window.h"
-#include "engine/picture_window.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
+#include "windows/output_window.h"
+#include "windows/picture_window.h"
 
 namespace corvelle {
 namespace {

@@ -12,13 +12,13 @@
 #include "bench/silent_device.h"
 #include "editor/document_state.h"
 #include "editor/form1.h"
-#include "engine/output_window.h"
-#include "engine/picture_window.h"
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
 #include "platform/text_codec.h"
+#include "windows/output_window.h"
+#include "windows/picture_window.h"
 
 using namespace corvelle;
 using namespace corvelle::bench;

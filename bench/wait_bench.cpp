@@ -9,8 +9,8 @@
 #include "app/program.h"
 #include "bench/bench_support.h"
 #include "editor/form1.h"
-#include "engine/output_window.h"
 #include "engine/wait_commands.h"
+#include "windows/output_window.h"
 
 namespace {
 

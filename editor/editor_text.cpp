@@ -49,24 +49,6 @@ bool IsSeparatorOrQuestionMark(char16_t c) {
     return c == u'?' || c == kLineSeparator || c == kParagraphSeparator;
 }
 
-// Latin-1 and Windows-1252 part ways at 0x80 to 0x9F. Eight bytes at a time: a byte is in that
-// range when its top three bits are 100.
-bool HasC1Controls(const QByteArray& latin1) {
-    const char* p = latin1.constData();
-    const char* const end = p + latin1.size();
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
-    for (; end - p >= 8; p += 8) {
-        std::uint64_t word;
-        std::memcpy(&word, p, 8);
-        const std::uint64_t x = (word & (0xE0 * kOnes)) ^ (0x80 * kOnes);  // zero byte: in range
-        if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) return true;
-    }
-    for (; p < end; ++p) {
-        if ((static_cast<unsigned char>(*p) & 0xE0) == 0x80) return true;
-    }
-    return false;
-}
-
 std::string ConvertSlowly(const QString& rawText) {
     QString text = rawText;
     text.replace(QChar(kLineSeparator), QChar('\n'));
@@ -87,7 +69,10 @@ std::string WidgetRawTextToEditorBytes(const QString& rawText) {
     // Qt's Latin-1 conversion is vectorised; it leaves '?' for every character above 0xFF, the
     // line and paragraph separators among them, and memchr finds those.
     const QByteArray latin1 = rawText.toLatin1();
-    if (HasC1Controls(latin1)) return ConvertSlowly(rawText);
+    if (HasWindows1252OnlyBytes(
+            std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())))) {
+        return ConvertSlowly(rawText);
+    }
     const char* data = latin1.constData();
     const auto size = static_cast<std::size_t>(latin1.size());
     std::string bytes;

@@ -2,7 +2,8 @@
 
 #include "editor/document_view.h"
 #include "editor/script_file.h"
-#include "engine/ansi_text.h"
+#include "engine/scoped_flag.h"
+#include "engine/windows1252_text.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
 
@@ -12,18 +13,6 @@ namespace {
 
 constexpr const char* kSavePrompt = "Do you wish to save changes?";
 constexpr const char* kUntitledName = "Untitled.qvx";
-
-// Marks a flag for the length of a scope, also when the scope is left early.
-class FlagScope {
-public:
-    explicit FlagScope(bool& flag) : flag_(flag) { flag_ = true; }
-    ~FlagScope() { flag_ = false; }
-    FlagScope(const FlagScope&) = delete;
-    FlagScope& operator=(const FlagScope&) = delete;
-
-private:
-    bool& flag_;
-};
 
 }  // namespace
 
@@ -100,7 +89,7 @@ void FileCommands::OpenScript() {
 
 void FileCommands::LoadEditorText(const std::string& text) {
     if (loading_) return;
-    FlagScope loading(loading_);
+    const ScopedFlag loading(loading_);
     view_.SetEditorReadOnly(true);
     view_.SetEditorText("");
     using Clock = std::chrono::steady_clock;

@@ -4,11 +4,9 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
-#include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
 #include <QPlainTextEdit>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
@@ -21,6 +19,7 @@
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -53,9 +52,7 @@ protected:
 }  // namespace
 
 Form1::Form1(DocumentState& document)
-    : QMainWindow(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                               Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                               Qt::MSWindowsFixedSizeDialogHint),
+    : QMainWindow(nullptr, kFixedWindowFlags),
       document_(document),
       text1_(new ScriptEditor(this)),
       statusLabel_(new QLabel(this)) {
@@ -111,8 +108,7 @@ void Form1::BuildLayout() {
     connect(text1_->document(), &QTextDocument::contentsChanged, this,
             [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
-    statusBar()->setSizeGripEnabled(false);
-    statusBar()->setStyleSheet("QStatusBar::item { border: none; }");
+    UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
     setFixedWidth(TwipsToPixels(kFormWidth));
@@ -151,12 +147,7 @@ void Form1::SyntaxCheck() {
 
 void Form1::CentreOnScreen() {
     adjustSize();
-    const QScreen* screen = this->screen() ? this->screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    const QSize size = frameGeometry().size();
-    move(area.x() + (area.width() - size.width()) / 2,
-         area.y() + (area.height() - size.height()) / 2);
+    corvelle::CentreOnScreen(*this);
 }
 
 void Form1::SetStatusText(const std::string& text) {

@@ -41,15 +41,18 @@ bool WriteAll(QFileDevice& file, std::string_view bytes) {
     return true;
 }
 
-bool WriteScript(QFileDevice& file, std::string_view editorText) {
-    return WriteAll(file, editorText) && WriteAll(file, kLineEnd);
+bool WriteParts(QFileDevice& file, FileParts parts) {
+    for (const std::string_view part : parts) {
+        if (!WriteAll(file, part)) return false;
+    }
+    return true;
 }
 
 // Devices cannot be replaced through a temporary file; they are written in place.
-ScriptWriteResult WriteDirectly(const QString& name, std::string_view editorText) {
+ScriptWriteResult WriteDirectly(const QString& name, FileParts parts) {
     QFile file(name);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) return WriteFailure(file);
-    if (!WriteScript(file, editorText)) return WriteFailure(file);
+    if (!WriteParts(file, parts)) return WriteFailure(file);
     file.close();
     if (file.error() != QFileDevice::NoError) return WriteFailure(file);
     return {true, {}};
@@ -111,12 +114,16 @@ ScriptFileResult ReadScriptFile(const std::string& path) {
 }
 
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText) {
+    return WriteFileParts(path, {editorText, kLineEnd});
+}
+
+ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
     const QString name = ToQString(path);
     switch (KindOf(name)) {
         case NodeKind::Folder:
             return {false, kFolderError};
         case NodeKind::CharacterDevice:
-            return WriteDirectly(name, editorText);
+            return WriteDirectly(name, parts);
         case NodeKind::Other:
             return {false, kNotRegularError};
         case NodeKind::Missing:
@@ -125,7 +132,7 @@ ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view edit
     }
     QSaveFile file(name);
     if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteScript(file, editorText)) {
+    if (!WriteParts(file, parts)) {
         const ScriptWriteResult failure = WriteFailure(file);
         file.cancelWriting();  // the temporary file goes, the old file stays
         return failure;

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -30,5 +31,9 @@ ScriptFileResult ReadScriptFile(const std::string& path);
 // so a failed write leaves the old contents in place; a character device (a terminal, /dev/null)
 // is written directly because it cannot be replaced.
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText);
+
+// Writes the parts one after the other, in the same way.
+using FileParts = std::initializer_list<std::string_view>;
+ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts);
 
 }  // namespace corvelle

@@ -2,15 +2,20 @@
 
 #include <array>
 
-#include "engine/ansi_text.h"
+#include "engine/output_commands.h"
+#include "engine/picture_commands.h"
+#include "engine/sound_commands.h"
+#include "engine/system_commands.h"
+#include "engine/wait_commands.h"
+#include "engine/windows1252_text.h"
 
 namespace corvelle {
 
 namespace {
 
 constexpr std::array kCommands = {
-#define CORVELLE_COMMAND_ENTRY(name, word, check, hides) \
-    CommandEntry{CommandId::name, word, ArgumentCheck::check, hides},
+#define CORVELLE_COMMAND_ENTRY(name, word, check, hides, handler) \
+    CommandEntry{CommandId::name, word, ArgumentCheck::check, hides, handler},
     CORVELLE_COMMANDS(CORVELLE_COMMAND_ENTRY)
 #undef CORVELLE_COMMAND_ENTRY
 };
@@ -24,6 +29,10 @@ bool EqualsUpper(std::string_view text, std::string_view upperWord) {
 }
 
 }  // namespace
+
+std::span<const CommandEntry> CommandTable() {
+    return kCommands;
+}
 
 const CommandEntry* MatchCommand(std::string_view line, std::size_t start) {
     if (start >= line.size()) return nullptr;

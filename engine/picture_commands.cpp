@@ -1,14 +1,12 @@
 #include "engine/picture_commands.h"
 
-#include "engine/language.h"
+#include "engine/argument_errors.h"
 #include "engine/paths.h"
 #include "engine/picture_fit.h"
 
 namespace corvelle {
 
 namespace {
-
-constexpr std::string_view kPbColourWord = "PBCOLOUR.";
 
 // Loads, fits and draws the picture; false when it cannot be shown at all.
 bool ShowPicture(EngineContext& ctx, std::string_view path) {
@@ -34,21 +32,16 @@ void Picture(EngineContext& ctx, std::string_view argument) {
     ctx.picture.Show();
 }
 
-void PbColour(EngineContext& ctx, std::string_view line, std::size_t prefixLength) {
-    const std::string_view argument = line.substr(prefixLength + kPbColourWord.size());
-    const ColourArgument colour = ReadColourArgument(argument);
-    if (colour.negative) {
-        ctx.output.Append("Picture background colour components cannot be negative: \"" +
-                          std::string(argument) + "\".");
-        return;
+void PbColour(EngineContext& ctx, std::string_view argument) {
+    if (const auto colour = ColourArgumentOrReport(ctx, argument, "Picture background")) {
+        ctx.picture.SetBackColour(*colour);
     }
-    ctx.picture.SetBackColour(colour.value);
 }
 
-void ShowIfn(EngineContext& ctx) {
+void ShowIfn(EngineContext& ctx, std::string_view) {
     ctx.picture.SetLabelVisible(true);
 }
-void HideIfn(EngineContext& ctx) {
+void HideIfn(EngineContext& ctx, std::string_view) {
     ctx.picture.SetLabelVisible(false);
 }
 

@@ -6,9 +6,8 @@
 namespace corvelle {
 
 void Picture(EngineContext& ctx, std::string_view argument);
-// The colour fields are read at fixed places of the line, shifted by the prefix length.
-void PbColour(EngineContext& ctx, std::string_view line, std::size_t prefixLength);
-void ShowIfn(EngineContext& ctx);
-void HideIfn(EngineContext& ctx);
+void PbColour(EngineContext& ctx, std::string_view argument);
+void ShowIfn(EngineContext& ctx, std::string_view argument);
+void HideIfn(EngineContext& ctx, std::string_view argument);
 
 }  // namespace corvelle

@@ -1,6 +1,6 @@
 #include "engine/picture_fit.h"
 
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 
 namespace corvelle {
 

@@ -2,11 +2,11 @@
 
 #include <string_view>
 
-#include "engine/ansi_text.h"
 #include "engine/line_executor.h"
 #include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
+#include "engine/windows1252_text.h"
 
 namespace corvelle {
 

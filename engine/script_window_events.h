@@ -1,10 +1,18 @@
 #pragma once
+#include <functional>
 #include <memory>
 
 #include "engine/engine_context.h"
-#include "engine/output_window.h"
 
 namespace corvelle {
+
+// Where the output and picture windows send their clicks and keys.
+struct ScriptWindowEvents {
+    std::function<void()> onTick;
+    std::function<void()> onContinue;
+    std::function<void(int charCode)> onKey;
+    std::function<void()> onClosed;
+};
 
 // The output and picture windows' events, handed to the engine whose context the owner keeps
 // in ctx (it may be made after the windows).

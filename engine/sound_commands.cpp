@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 #include "engine/paths.h"
 
 namespace corvelle {
@@ -50,11 +50,11 @@ void CdTrack(EngineContext& ctx, std::string_view argument) {
     ctx.run.soundPlaying = false;
 }
 
-void StopPlay(EngineContext& ctx) {
+void StopPlay(EngineContext& ctx, std::string_view) {
     StopAndCloseDevice(ctx);
 }
 
-void WaitEos(EngineContext& ctx) {
+void WaitEos(EngineContext& ctx, std::string_view) {
     ctx.run.soundDone = false;
     if (!ctx.run.soundPlaying) return;
     while (!ctx.run.soundDone) {

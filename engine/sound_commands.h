@@ -8,8 +8,8 @@ namespace corvelle {
 void PlayWave(EngineContext& ctx, std::string_view argument);
 void PlayMidi(EngineContext& ctx, std::string_view argument);
 void CdTrack(EngineContext& ctx, std::string_view argument);
-void StopPlay(EngineContext& ctx);
-void WaitEos(EngineContext& ctx);
+void StopPlay(EngineContext& ctx, std::string_view argument);
+void WaitEos(EngineContext& ctx, std::string_view argument);
 
 // "stop" then "close", and the sound counts as no longer playing.
 void StopAndCloseDevice(EngineContext& ctx);

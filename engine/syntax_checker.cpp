@@ -1,7 +1,7 @@
 #include "engine/syntax_checker.h"
 
+#include "engine/argument_readers.h"
 #include "engine/command_table.h"
-#include "engine/language.h"
 
 namespace corvelle {
 

@@ -4,7 +4,8 @@
 #include <limits>
 #include <optional>
 
-#include "engine/language.h"
+#include "engine/argument_errors.h"
+#include "engine/argument_readers.h"
 #include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
 
@@ -43,8 +44,8 @@ void Timer(EngineContext& ctx, std::string_view argument) {
     if (!seconds) {
         // A wait of unknown length would be a guess: the line is reported and the run goes on.
         // The counters are left alone, for a wait this line may have been typed inside.
-        ctx.output.Append("TIMER needs a number of seconds from -32768 to 32767, not \"" +
-                          std::string(argument) + "\".");
+        ReportBadArgument(ctx, "TIMER needs a number of seconds from -32768 to 32767, not",
+                          argument);
         return;
     }
     ctx.run.tickCount = 0;
@@ -60,7 +61,7 @@ void Timer(EngineContext& ctx, std::string_view argument) {
     ctx.output.SetTimerEnabled(false);
 }
 
-void Pause(EngineContext& ctx) {
+void Pause(EngineContext& ctx, std::string_view) {
     const bool showedOutput = !ctx.output.IsVisible() && !ctx.picture.IsVisible();
     if (showedOutput) ctx.output.Show();
     ctx.run.continueFlag = 0;

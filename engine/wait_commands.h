@@ -7,7 +7,7 @@
 namespace corvelle {
 
 void Timer(EngineContext& ctx, std::string_view argument);
-void Pause(EngineContext& ctx);
+void Pause(EngineContext& ctx, std::string_view argument);
 void Question(EngineContext& ctx, std::string_view argument);
 
 // Window events: the output window's one-second tick, a click in the output list or the picture

@@ -3,19 +3,12 @@
 #include <QStringDecoder>
 #include <QStringEncoder>
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 
 namespace corvelle {
 
 namespace {
-
-// Windows-1252 and Latin-1 differ only in 0x80 to 0x9F: text without those bytes (nearly all
-// script text) converts directly, the rest goes through the code page converter.
-bool HasWindowsOnlyBytes(std::string_view bytes) {
-    return std::any_of(bytes.begin(), bytes.end(), [](char c) {
-        const auto u = static_cast<unsigned char>(c);
-        return u >= 0x80 && u <= 0x9F;
-    });
-}
 
 bool IsLatin1Only(QStringView text) {
     return std::all_of(text.begin(), text.end(), [](QChar c) {
@@ -26,9 +19,26 @@ bool IsLatin1Only(QStringView text) {
 
 }  // namespace
 
+// Eight bytes at a time: a byte is in that range when its top three bits are 100.
+bool HasWindows1252OnlyBytes(std::string_view bytes) {
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
+    for (; end - p >= 8; p += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, p, 8);
+        const std::uint64_t x = (word & (0xE0 * kOnes)) ^ (0x80 * kOnes);  // zero byte: in range
+        if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) return true;
+    }
+    for (; p < end; ++p) {
+        if ((static_cast<unsigned char>(*p) & 0xE0) == 0x80) return true;
+    }
+    return false;
+}
+
 QString ToQString(std::string_view bytes) {
     const auto size = static_cast<qsizetype>(bytes.size());
-    if (!HasWindowsOnlyBytes(bytes)) return QString::fromLatin1(bytes.data(), size);
+    if (!HasWindows1252OnlyBytes(bytes)) return QString::fromLatin1(bytes.data(), size);
     static QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
     return QString(decoder.decode(QByteArrayView(bytes.data(), size)));
 }

@@ -5,6 +5,10 @@
 
 namespace corvelle {
 
+// Windows-1252 and Latin-1 differ only in 0x80 to 0x9F: true when bytes hold one of those.
+// Text without them (nearly all script text) converts as Latin-1, which is fast.
+bool HasWindows1252OnlyBytes(std::string_view bytes);
+
 // The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip.
 QString ToQString(std::string_view bytes);
 // Characters outside the code page become 0x1A.

@@ -107,7 +107,7 @@ TEST(SoundState, FollowsCommandsAndEvents) {
         {"PLAYWAVE", play, true, false},
         {"PLAYMIDI", [](FakePlatform& p) { PlayMidi(p.ctx, "a.mid"); }, true, false},
         {"CDTRACK", [](FakePlatform& p) { CdTrack(p.ctx, "2"); }, false, false},
-        {"STOPPLAY", [](FakePlatform& p) { StopPlay(p.ctx); }, false, false},
+        {"STOPPLAY", [](FakePlatform& p) { StopPlay(p.ctx, {}); }, false, false},
         {"completion 1", [](FakePlatform& p) { OnPlayCompleted(p.ctx, 1); }, false, true},
         {"completion 2", [](FakePlatform& p) { OnPlayCompleted(p.ctx, 2); }, true, false},
         {"completion 4", [](FakePlatform& p) { OnPlayCompleted(p.ctx, 4); }, true, false},

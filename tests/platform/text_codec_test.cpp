@@ -15,6 +15,19 @@ TEST(TextCodec, RoundTripsAllByteValues) {
     }
 }
 
+// The check reads eight bytes at a time: every byte value at every place of a word and of the
+// tail that follows the last whole word.
+TEST(TextCodec, FindsTheBytesWhereTheCodePagesDiffer) {
+    for (int b = 0; b < 256; ++b) {
+        for (std::size_t at = 0; at < 19; ++at) {
+            std::string text(19, 'a');
+            text[at] = static_cast<char>(b);
+            EXPECT_EQ(HasWindows1252OnlyBytes(text), b >= 0x80 && b <= 0x9F) << b << " at " << at;
+        }
+    }
+    EXPECT_FALSE(HasWindows1252OnlyBytes(""));
+}
+
 TEST(TextCodec, MapsTheWindowsRange) {
     EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
     EXPECT_EQ(ToQString("caf\xE9 \x93x\x94"), QString::fromUtf8("café “x”"));

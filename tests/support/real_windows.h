@@ -3,9 +3,9 @@
 
 #include "editor/document_state.h"
 #include "editor/form1.h"
-#include "engine/output_window.h"
 #include "platform/qt_system_services.h"
 #include "tests/support/fake_platform.h"
+#include "windows/output_window.h"
 
 namespace corvelle::testing {
 

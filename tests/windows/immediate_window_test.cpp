@@ -1,5 +1,5 @@
 // The Immediate window in the real program, under a display.
-#include "engine/immediate_window.h"
+#include "windows/immediate_window.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 
 #include "app/program.h"
 #include "editor/form1.h"
-#include "engine/output_window.h"
 #include "engine/wait_commands.h"
 #include "platform/twips.h"
 #include "tests/support/fake_platform.h"
+#include "windows/output_window.h"
 
 namespace corvelle::testing {
 namespace {

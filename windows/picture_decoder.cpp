@@ -1,4 +1,4 @@
-#include "engine/picture_decoder.h"
+#include "windows/picture_decoder.h"
 
 #include <QImageReader>
 #include <algorithm>

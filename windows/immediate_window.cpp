@@ -1,4 +1,4 @@
-#include "engine/immediate_window.h"
+#include "windows/immediate_window.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>
@@ -9,7 +9,7 @@
 #include <QTimer>
 
 #include "engine/line_executor.h"
-#include "platform/key_codes.h"
+#include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 

@@ -1,4 +1,4 @@
-#include "platform/key_codes.h"
+#include "platform/qt_key_codes.h"
 
 #include <QKeyEvent>
 

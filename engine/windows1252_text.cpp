@@ -1,4 +1,4 @@
-#include "engine/ansi_text.h"
+#include "engine/windows1252_text.h"
 
 namespace corvelle {
 

@@ -5,20 +5,13 @@
 #include <functional>
 
 #include "engine/output_surface.h"
+#include "engine/script_window_events.h"
 
 class QLabel;
 class QStatusBar;
 class QTimer;
 
 namespace corvelle {
-
-// Where the output and picture windows send their clicks and keys.
-struct ScriptWindowEvents {
-    std::function<void()> onTick;
-    std::function<void()> onContinue;
-    std::function<void(int charCode)> onKey;
-    std::function<void()> onClosed;
-};
 
 // The output list: every click and key goes to the script before the list handles it as usual.
 class OutputList : public QListWidget {

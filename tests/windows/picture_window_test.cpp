@@ -1,4 +1,4 @@
-#include "engine/picture_window.h"
+#include "windows/picture_window.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 
 #include <gtest/gtest.h>
 
-#include "engine/ansi_text.h"
+#include "engine/windows1252_text.h"
 
 namespace corvelle {
 namespace {

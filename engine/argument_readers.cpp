@@ -1,4 +1,4 @@
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -34,6 +34,14 @@ int DigitValue(char c) {
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
     return 99;
+}
+
+// 16 for a text that starts with &H, 8 for &O (either letter case), 0 for any other text.
+int RadixPrefix(std::string_view s) {
+    if (s.size() < 2 || s[0] != '&') return 0;
+    if (s[1] == 'h' || s[1] == 'H') return 16;
+    if (s[1] == 'o' || s[1] == 'O') return 8;
+    return 0;
 }
 
 // &H and &O numbers: 16-bit when they fit four (hex) digits, as the classic reader does.
@@ -86,10 +94,8 @@ double ParseDecimal(std::string_view number) {
 
 double ReadLeadingNumber(std::string_view text) {
     const std::string s = WithoutBlanks(text);
-    if (s.size() >= 2 && s[0] == '&') {
-        if (s[1] == 'h' || s[1] == 'H') return ReadRadixInteger(std::string_view(s).substr(2), 16);
-        if (s[1] == 'o' || s[1] == 'O') return ReadRadixInteger(std::string_view(s).substr(2), 8);
-    }
+    if (const int radix = RadixPrefix(s))
+        return ReadRadixInteger(std::string_view(s).substr(2), radix);
     const std::size_t length = DecimalPrefixLength(s);
     return length == 0 ? 0.0 : ParseDecimal(std::string_view(s).substr(0, length));
 }
@@ -100,9 +106,7 @@ std::optional<double> ReadWholeNumber(std::string_view text) {
     const auto last = text.find_last_not_of(" \t");
     const std::string_view core = text.substr(first, last - first + 1);
     if (core.size() >= 2 && core[0] == '&') {
-        const int radix = (core[1] == 'h' || core[1] == 'H')   ? 16
-                          : (core[1] == 'o' || core[1] == 'O') ? 8
-                                                               : 0;
+        const int radix = RadixPrefix(core);
         if (radix == 0 || core.size() == 2) return std::nullopt;
         for (char c : core.substr(2)) {
             if (DigitValue(c) >= radix) return std::nullopt;

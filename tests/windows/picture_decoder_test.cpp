@@ -1,4 +1,4 @@
-#include "engine/picture_decoder.h"
+#include "windows/picture_decoder.h"
 
 #include <gtest/gtest.h>
 

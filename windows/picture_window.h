@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "engine/output_window.h"
 #include "engine/picture_surface.h"
+#include "windows/output_window.h"
 
 class QScreen;
 

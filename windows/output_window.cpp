@@ -1,15 +1,14 @@
-#include "engine/output_window.h"
+#include "windows/output_window.h"
 
 #include <QCloseEvent>
-#include <QGuiApplication>
 #include <QLabel>
-#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
-#include "platform/key_codes.h"
 #include "platform/qt_colour.h"
+#include "platform/qt_key_codes.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -20,14 +19,6 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
-
-void CentreOnScreen(QWidget& window) {
-    const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-    if (screen == nullptr) return;
-    const QRect area = screen->geometry();
-    window.move(area.x() + (area.width() - window.width()) / 2,
-                area.y() + (area.height() - window.height()) / 2);
-}
 
 }  // namespace
 
@@ -45,9 +36,7 @@ void OutputList::mousePressEvent(QMouseEvent* event) {
 }
 
 OutputWindow::OutputWindow(const ScriptWindowEvents& events)
-    : QWidget(nullptr, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
-                           Qt::MSWindowsFixedSizeDialogHint),
+    : QWidget(nullptr, kFixedWindowFlags),
       events_(events),
       list_(new OutputList(events, this)),
       statusBar_(new QStatusBar(this)),
@@ -64,8 +53,7 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     palette.setColor(QPalette::Text, Qt::white);
     list_->setPalette(palette);
     statusBar_->setObjectName("StatusBar1");
-    statusBar_->setSizeGripEnabled(false);
-    statusBar_->setStyleSheet("QStatusBar::item { border: none; }");
+    UseFramelessStatusBar(*statusBar_);
     statusText_->setObjectName("StatusText");
     statusBar_->addWidget(statusText_, 1);
     timer_->setObjectName("Timer1");

@@ -1,4 +1,4 @@
-#include "engine/picture_window.h"
+#include "windows/picture_window.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>
@@ -11,11 +11,11 @@
 #include <QPixmap>
 #include <QScreen>
 
-#include "engine/picture_decoder.h"
-#include "platform/key_codes.h"
 #include "platform/qt_colour.h"
+#include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
+#include "windows/picture_decoder.h"
 
 namespace corvelle {
 

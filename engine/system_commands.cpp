@@ -1,56 +1,15 @@
-#include "engine/core_commands.h"
+#include "engine/system_commands.h"
 
-#include <cmath>
-
-#include "engine/language.h"
+#include "engine/argument_errors.h"
+#include "engine/argument_readers.h"
 #include "engine/paths.h"
 
 namespace corvelle {
-
-namespace {
-
-std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
-}
-
-}  // namespace
 
 void RunProgram(EngineContext& ctx, std::string_view argument) {
     if (!ctx.system.StartProcess(std::string(argument), ScriptFolder(ctx))) {
         ctx.output.Append("Error file not found.");
     }
-}
-
-void SetFontSize(EngineContext& ctx, std::string_view argument) {
-    const double points = ReadLeadingNumber(argument);
-    if (!(points > 0.0) || !std::isfinite(points)) {
-        ctx.output.Append("Font size must be greater than 0: " + Quoted(argument) + ".");
-        return;
-    }
-    ctx.output.SetFontSize(points);
-}
-
-namespace {
-
-template <typename Apply>
-void SetColour(EngineContext& ctx, std::string_view argument, const char* what, Apply apply) {
-    const ColourArgument colour = ReadColourArgument(argument);
-    if (colour.negative) {
-        ctx.output.Append(std::string(what) +
-                          " colour components cannot be negative: " + Quoted(argument) + ".");
-        return;
-    }
-    apply(colour.value);
-}
-
-}  // namespace
-
-void SetForeColour(EngineContext& ctx, std::string_view argument) {
-    SetColour(ctx, argument, "Text", [&](ColourValue c) { ctx.output.SetForeColour(c); });
-}
-
-void SetBackColour(EngineContext& ctx, std::string_view argument) {
-    SetColour(ctx, argument, "Background", [&](ColourValue c) { ctx.output.SetBackColour(c); });
 }
 
 void CopyFile(EngineContext& ctx, std::string_view argument) {
@@ -84,6 +43,14 @@ void DeleteFiles(EngineContext& ctx, std::string_view argument) {
                           " files matching " + Quoted(argument) + ", first " +
                           result.failures.front() + ".");
     }
+}
+
+void Beep(EngineContext& ctx, std::string_view) {
+    ctx.system.Beep();
+}
+
+void ExitProgram(EngineContext& ctx, std::string_view) {
+    ctx.mainWindow.RequestClose();
 }
 
 }  // namespace corvelle

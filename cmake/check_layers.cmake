@@ -1,0 +1,48 @@
+# cmake -DSOURCE_DIR=<root> -P check_layers.cmake: fails when a source file includes a folder
+# its layer may not use, or when the engine includes Qt, GStreamer or a platform header outside
+# the seam.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
+
+set(uses_platform platform)
+set(uses_engine engine platform)
+set(uses_windows windows engine platform)
+set(uses_editor editor engine platform)
+set(uses_protection protection editor engine platform)
+set(uses_app app windows editor protection engine platform)
+set(project_folders app windows editor protection engine platform tests bench examples)
+
+corvelle_seam_headers(${SOURCE_DIR} seam)
+set(seam_includes)
+foreach(header ${seam})
+    get_filename_component(name ${header} NAME)
+    list(APPEND seam_includes platform/${name})
+endforeach()
+
+set(faults)
+foreach(layer platform engine windows editor protection app)
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+    foreach(file ${files})
+        file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
+        file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
+        foreach(line ${lines})
+            if(line MATCHES "include[ \t]*\"(([a-z_]+)/[^\"]*)\"")
+                set(path ${CMAKE_MATCH_1})
+                set(folder ${CMAKE_MATCH_2})
+                if(folder IN_LIST project_folders AND NOT folder IN_LIST uses_${layer})
+                    list(APPEND faults "${shown}: ${layer}/ may not include ${path}")
+                elseif(layer STREQUAL "engine" AND folder STREQUAL "platform"
+                       AND NOT path IN_LIST seam_includes)
+                    list(APPEND faults "${shown}: engine/ may use only the platform seam, not ${path}")
+                endif()
+            elseif(layer STREQUAL "engine" AND line MATCHES "include[ \t]*<((Q|gst/|cdio/|glib)[^>]*)>")
+                list(APPEND faults "${shown}: engine/ has no Qt or GStreamer, but includes <${CMAKE_MATCH_1}>")
+            endif()
+        endforeach()
+    endforeach()
+endforeach()
+
+if(faults)
+    list(JOIN faults "\n  " text)
+    message(FATAL_ERROR "Includes across layers:\n  ${text}")
+endif()
