@@ -36,6 +36,7 @@ Program::Program(std::string argument)
     form1->AttachFileCommands(dialogs);
     printer = std::make_unique<QtTextPrinter>([this]() -> QPrinter& { return dialogs.Printer(); });
     form1->AttachPrinting(dialogs, *printer);
+    form1->AttachInserter(dialogs, pickerResult);
     device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),

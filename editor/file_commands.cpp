@@ -1,5 +1,7 @@
 #include "editor/file_commands.h"
 
+#include <new>
+
 #include "editor/document_view.h"
 #include "editor/script_file.h"
 #include "engine/scoped_flag.h"
@@ -75,22 +77,46 @@ void FileCommands::OpenScript() {
     // document as it was.
     const ScriptFileResult file = ReadScriptFile(path);
     if (!file.ok) {
-        boxes_.MsgBox("The script " + path + " could not be opened.\n" + file.error + ".",
-                      box::kOk + box::kCritical, kAppTitle);
+        ReportOpenFailure(path, file.error);
         return;
     }
+    const DocumentState before = document_;
+    const std::string textBefore = view_.EditorText();
     document_.documentPath = path;
     view_.SetCaption(DocumentCaption(path));
     view_.SetBusyPointer(true);
-    LoadEditorText(file.text);
+    try {
+        LoadEditorText(file.text);
+    } catch (const std::bad_alloc&) {
+        // What was loaded so far goes first, so that the old text has room again.
+        view_.SetEditorText("");
+        view_.SetEditorText(textBefore);
+        document_ = before;
+        view_.SetCaption(before.documentPath.empty() ? kUntitledCaption
+                                                     : DocumentCaption(before.documentPath));
+        view_.SetStatusText(before.documentSaved ? "" : "*");
+        view_.SetBusyPointer(false);
+        ReportOpenFailure(path, TooLargeToEdit(file.text.size()));
+        return;
+    }
     view_.SetBusyPointer(false);
     MarkSaved(path);
+}
+
+void FileCommands::ReportOpenFailure(const std::string& path, const std::string& reason) {
+    boxes_.MsgBox("The script " + path + " could not be opened.\n" + reason + ".",
+                  box::kOk + box::kCritical, kAppTitle);
 }
 
 void FileCommands::LoadEditorText(const std::string& text) {
     if (loading_) return;
     const ScopedFlag loading(loading_);
     view_.SetEditorReadOnly(true);
+    // Typing comes back also when the load fails on the way.
+    struct Writable {
+        DocumentView& view;
+        ~Writable() { view.SetEditorReadOnly(false); }
+    } writable{view_};
     view_.SetEditorText("");
     using Clock = std::chrono::steady_clock;
     auto lastPass = Clock::now();
@@ -106,7 +132,6 @@ void FileCommands::LoadEditorText(const std::string& text) {
             lastPass = Clock::now();
         }
     }
-    view_.SetEditorReadOnly(false);
 }
 
 bool FileCommands::SaveScript() {

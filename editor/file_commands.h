@@ -60,6 +60,7 @@ private:
     SaveChoice OfferSave();
     bool MayEndProgram();
     bool WriteDocument(const std::string& path);
+    void ReportOpenFailure(const std::string& path, const std::string& reason);
     void MarkSaved(const std::string& path);
 
     DocumentState& document_;

@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -15,6 +17,7 @@
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/editor_text.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
@@ -36,7 +39,27 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
+    void AddContextEntries(const QList<QAction*>& entries, int position = -1) {
+        if (position < 0 || position > contextEntries_.size()) position = contextEntries_.size();
+        for (QAction* entry : entries) contextEntries_.insert(position++, entry);
+    }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        QAction* firstStandard = menu->actions().value(0);
+        for (QAction* entry : std::as_const(contextEntries_)) {
+            if (entry == nullptr) {
+                menu->insertSeparator(firstStandard);
+            } else {
+                menu->insertAction(firstStandard, entry);
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -47,6 +70,9 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+
+private:
+    QList<QAction*> contextEntries_;
 };
 
 }  // namespace
@@ -68,6 +94,17 @@ Form1::~Form1() = default;
 void Form1::AttachFileCommands(CommonDialogs& dialogs) {
     if (documentWiring_) return;  // once: its connections live as long as the window
     documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+}
+
+void Form1::AttachInserter(CommonDialogs& dialogs, std::string& pickerResult) {
+    if (insertWiring_) return;
+    insertWiring_ = std::make_unique<InsertWiring>(*this, *ctx_, dialogs, pickerResult);
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
+        {insertWiring_->EditCommandAction(), nullptr}, 0);
+}
+
+InsertWiring* Form1::Inserter() const {
+    return insertWiring_.get();
 }
 
 FileCommands* Form1::Files() const {

@@ -20,6 +20,7 @@ class DocumentWiring;
 class FileCommands;
 class PrintCommands;
 class TextPrinter;
+class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -59,6 +60,9 @@ public:
     void AttachPrinting(CommonDialogs& printDialog, TextPrinter& printer);
     // Shows the window and brings it to the front.
     void ShowInFront();
+    // The Events menu and Edit Command, with the picker windows; set once, after AttachEngine.
+    void AttachInserter(CommonDialogs& dialogs, std::string& pickerResult);
+    InsertWiring* Inserter() const;
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -84,6 +88,7 @@ private:
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
     std::unique_ptr<PrintCommands> printCommands_;
+    std::unique_ptr<InsertWiring> insertWiring_;
 };
 
 }  // namespace corvelle

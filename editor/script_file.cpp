@@ -1,26 +1,20 @@
 #include "editor/script_file.h"
 
-#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QFile>
 #include <QSaveFile>
+#include <algorithm>
+#include <cstdio>
+#include <iterator>
+#include <new>
 
+#include "platform/file_kind.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
 
 namespace {
-
-enum class NodeKind { Missing, Regular, Folder, CharacterDevice, Other };
-
-NodeKind KindOf(const QString& name) {
-    struct stat info {};
-    if (::stat(QFile::encodeName(name).constData(), &info) != 0) return NodeKind::Missing;
-    if (S_ISREG(info.st_mode)) return NodeKind::Regular;
-    if (S_ISDIR(info.st_mode)) return NodeKind::Folder;
-    if (S_ISCHR(info.st_mode)) return NodeKind::CharacterDevice;
-    return NodeKind::Other;
-}
 
 constexpr const char* kFolderError = "It is a folder, not a file";
 constexpr const char* kNotRegularError = "It is not a regular file";
@@ -30,20 +24,9 @@ ScriptWriteResult WriteFailure(const QFileDevice& file) {
     return {false, FromQString(file.errorString())};
 }
 
-// QFileDevice::write may write only part of the bytes without reporting an error (a file size
-// limit, a full disk): the rest is written again until it is all out or the device fails.
-bool WriteAll(QFileDevice& file, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const qint64 written = file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-        if (written <= 0) return false;
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-    }
-    return true;
-}
-
 bool WriteParts(QFileDevice& file, FileParts parts) {
     for (const std::string_view part : parts) {
-        if (!WriteAll(file, part)) return false;
+        if (!WriteAll(file, part.data(), static_cast<qint64>(part.size()))) return false;
     }
     return true;
 }
@@ -81,20 +64,51 @@ std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount) {
     return text;
 }
 
-ScriptFileResult ReadScriptFile(const std::string& path) {
+std::uint64_t EditableSizeLimit() {
+    // The editor holds a text several times over (the file's bytes, the joined lines, the
+    // widget's UTF-16 copy and its layout), and its positions are 32-bit.
+    constexpr std::uint64_t kCeiling = std::uint64_t{1} << 30;
+    const long pages = ::sysconf(_SC_PHYS_PAGES);
+    const long pageSize = ::sysconf(_SC_PAGESIZE);
+    if (pages <= 0 || pageSize <= 0) return kCeiling;
+    return std::min(kCeiling,
+                    static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 16);
+}
+
+namespace {
+
+// How a size is named to the user: "512 bytes", "1.5 MB".
+std::string SizeText(std::uint64_t bytes) {
+    constexpr const char* kUnits[] = {"KB", "MB", "GB", "TB"};
+    if (bytes < 1024) return std::to_string(bytes) + " bytes";
+    double value = static_cast<double>(bytes) / 1024;
+    std::size_t unit = 0;
+    while (value >= 1024 && unit + 1 < std::size(kUnits)) value /= 1024, ++unit;
+    char text[32];
+    std::snprintf(text, sizeof text, "%.1f %s", value, kUnits[unit]);
+    return text;
+}
+
+}  // namespace
+
+std::string TooLargeToEdit(std::uint64_t bytes) {
+    return "It is too large to edit (" + SizeText(bytes) + ")";
+}
+
+ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
     const QString name = ToQString(path);
     ScriptFileResult result;
     // Only regular files: a device or a pipe may never come to an end or block the window.
     switch (KindOf(name)) {
-        case NodeKind::Folder:
+        case FileKind::Folder:
             result.error = kFolderError;
             return result;
-        case NodeKind::CharacterDevice:
-        case NodeKind::Other:
+        case FileKind::CharacterDevice:
+        case FileKind::Other:
             result.error = kNotRegularError;
             return result;
-        case NodeKind::Missing:
-        case NodeKind::Regular:
+        case FileKind::Missing:
+        case FileKind::Regular:
             break;
     }
     QFile file(name);
@@ -102,13 +116,24 @@ ScriptFileResult ReadScriptFile(const std::string& path) {
         result.error = FromQString(file.errorString());
         return result;
     }
-    const QByteArray contents = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        result.error = FromQString(file.errorString());
+    const auto size = static_cast<std::uint64_t>(file.size());
+    if (size > maxBytes) {
+        result.error = TooLargeToEdit(size);
         return result;
     }
-    result.text =
-        JoinScriptLines(std::string_view(contents.constData(), contents.size()), &result.lineCount);
+    try {
+        const QByteArray contents = file.readAll();
+        if (file.error() != QFileDevice::NoError) {
+            result.error = FromQString(file.errorString());
+            return result;
+        }
+        result.text = JoinScriptLines(std::string_view(contents.constData(), contents.size()),
+                                      &result.lineCount);
+    } catch (const std::bad_alloc&) {
+        result.text = std::string();
+        result.error = TooLargeToEdit(size);
+        return result;
+    }
     result.ok = true;
     return result;
 }
@@ -120,17 +145,19 @@ ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view edit
 ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
     const QString name = ToQString(path);
     switch (KindOf(name)) {
-        case NodeKind::Folder:
+        case FileKind::Folder:
             return {false, kFolderError};
-        case NodeKind::CharacterDevice:
+        case FileKind::CharacterDevice:
             return WriteDirectly(name, parts);
-        case NodeKind::Other:
+        case FileKind::Other:
             return {false, kNotRegularError};
-        case NodeKind::Missing:
-        case NodeKind::Regular:
+        case FileKind::Missing:
+        case FileKind::Regular:
             break;
     }
     QSaveFile file(name);
+    // Where the folder allows no temporary file, a file the user may write is written in place.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
     if (!WriteParts(file, parts)) {
         const ScriptWriteResult failure = WriteFailure(file);

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -24,12 +25,20 @@ struct ScriptWriteResult {
 // The lines of a file's contents joined by CR LF.
 std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount = nullptr);
 
-// Reads a whole script. A folder, a missing file or a failed read is an error.
-ScriptFileResult ReadScriptFile(const std::string& path);
+// The largest file that is taken into the editor, in bytes; it depends on the memory.
+std::uint64_t EditableSizeLimit();
+
+// Why a file of that many bytes is not taken into the editor.
+std::string TooLargeToEdit(std::uint64_t bytes);
+
+// Reads a whole script. A folder, a missing file, a failed read, a file larger than maxBytes and
+// one that memory cannot hold are errors.
+ScriptFileResult ReadScriptFile(const std::string& path,
+                                std::uint64_t maxBytes = EditableSizeLimit());
 
 // Writes the editor text followed by CR LF. A regular file is replaced through a temporary file,
-// so a failed write leaves the old contents in place; a character device (a terminal, /dev/null)
-// is written directly because it cannot be replaced.
+// so a failed write leaves the old contents in place, unless its folder allows no new file; a
+// character device (a terminal, /dev/null) is written directly because it cannot be replaced.
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText);
 
 // Writes the parts one after the other, in the same way.

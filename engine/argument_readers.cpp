@@ -1,7 +1,9 @@
 #include "engine/argument_readers.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
-#include <cstdlib>
+#include <system_error>
 
 namespace corvelle {
 
@@ -82,12 +84,54 @@ std::size_t DecimalPrefixLength(std::string_view s) {
     return i;
 }
 
+// The decimal power of the leading digit of a number text (sign, digits, point, exponent),
+// saturated far beyond the range of a double.
+long DecimalMagnitude(std::string_view number) {
+    constexpr long kFar = 100000;
+    long magnitude = 0;
+    long zerosAfterPoint = 0;
+    bool seenPoint = false;
+    bool seenNonZero = false;
+    std::size_t i = 0;
+    for (; i < number.size() && number[i] != 'e' && number[i] != 'E'; ++i) {
+        const char c = number[i];
+        if (c == '.') {
+            seenPoint = true;
+        } else if (IsDigit(c) && !seenNonZero) {
+            if (c != '0') {
+                seenNonZero = true;
+                magnitude = seenPoint ? -(zerosAfterPoint + 1) : 0;
+            } else if (seenPoint) {
+                ++zerosAfterPoint;  // zeros after the point count down
+            }
+        } else if (IsDigit(c) && !seenPoint) {
+            magnitude = std::min(magnitude + 1, kFar);
+        }
+    }
+    long exponent = 0;
+    bool negativeExponent = false;
+    for (++i; i < number.size(); ++i) {
+        if (number[i] == '-') negativeExponent = true;
+        if (IsDigit(number[i])) exponent = std::min(exponent * 10 + (number[i] - '0'), kFar);
+    }
+    return magnitude + (negativeExponent ? -exponent : exponent);
+}
+
+// Read the same in every locale: std::strtod would stop at "." where the decimal point is ",".
 double ParseDecimal(std::string_view number) {
     std::string copy(number);
     for (char& c : copy) {
         if (c == 'd' || c == 'D') c = 'e';
     }
-    return std::strtod(copy.c_str(), nullptr);
+    const char* first = copy.data();
+    const char* last = first + copy.size();
+    if (first != last && *first == '+') ++first;  // from_chars takes no plus sign
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
+    if (error != std::errc::result_out_of_range) return value;
+    // Out of range: too large is infinite, too small is zero, as the classic reader has it.
+    const double magnitude = DecimalMagnitude(copy) > 0 ? HUGE_VAL : 0.0;
+    return copy.front() == '-' ? -magnitude : magnitude;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/file_kind.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -127,6 +128,8 @@ bool GstMultimediaDevice::Open() {
 }
 
 bool GstMultimediaDevice::OpenFile() {
+    // A pipe without a writer would block the open for ever, a device may have no end.
+    if (KindOf(ToQString(fileName_)) != FileKind::Regular) return false;
     pipeline_ = MakeFilePipeline();
     if (pipeline_ == nullptr) return false;
     kind_ = Kind::kFile;

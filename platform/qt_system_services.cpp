@@ -14,6 +14,7 @@
 #include <QWidget>
 #include <cstdio>
 
+#include "platform/file_kind.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -36,7 +37,7 @@ QString ResolveProgram(const QString& program, const QString& workingDir) {
 bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (out.write(chunk) != chunk.size()) {
+        if (!WriteAll(out, chunk.constData(), chunk.size())) {
             if (error != nullptr) *error = FromQString(out.errorString());
             return false;
         }
@@ -46,6 +47,23 @@ bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
         return false;
     }
     return true;
+}
+
+// Why a copy cannot read or write this path as a plain file; empty when it can. A pipe without
+// a writer would block for ever, a device may have no end.
+QString NotCopyable(const QString& path, bool source) {
+    const char* which = source ? "the source" : "the destination";
+    switch (KindOf(path)) {
+        case FileKind::Folder:
+            return QString(which) + " is a folder";
+        case FileKind::CharacterDevice:
+        case FileKind::Other:
+            return QString(which) + " is not a regular file";
+        case FileKind::Missing:
+        case FileKind::Regular:
+            break;
+    }
+    return {};
 }
 
 }  // namespace
@@ -68,18 +86,17 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
         return false;
     };
     QFile in(ToQString(source));
-    if (QFileInfo(in.fileName()).isDir()) return fail("the source is a folder");
-    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
     const QFileInfo target(ToQString(destination));
-    // A device or pipe is written as it is: replacing it by a regular file would destroy it.
-    if (target.exists() && !target.isFile() && !target.isDir()) {
-        QFile out(target.filePath());
-        if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-        return CopyContents(in, out, error) && (out.flush() || fail(out.errorString()));
+    for (const QString& reason :
+         {NotCopyable(in.fileName(), true), NotCopyable(target.filePath(), false)}) {
+        if (!reason.isEmpty()) return fail(reason);
     }
+    if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
     // Written through a temporary file, so a failed copy leaves an existing destination intact.
     // A link is followed, so that the file it names is what gets replaced.
     QSaveFile out(target.isSymLink() ? target.canonicalFilePath() : target.filePath());
+    // Where the folder allows no temporary file, a file the user may write is written in place.
+    out.setDirectWriteFallback(true);
     if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
     if (!CopyContents(in, out, error)) {
         out.cancelWriting();
@@ -93,11 +110,12 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
 bool MatchesWildcard(const QString& name, const QString& pattern) {
     qsizetype n = 0, p = 0, starP = -1, starN = 0;
     while (n < name.size()) {
-        if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
-            ++n, ++p;
-        } else if (p < pattern.size() && pattern[p] == '*') {
+        // A star is a wildcard also where the name holds a literal star.
+        if (p < pattern.size() && pattern[p] == '*') {
             starP = p++;
             starN = n;
+        } else if (p < pattern.size() && (pattern[p] == '?' || pattern[p] == name[n])) {
+            ++n, ++p;
         } else if (starP >= 0) {
             p = starP + 1;
             n = ++starN;
@@ -127,6 +145,12 @@ DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
         if (name.startsWith('.') && !namePattern.startsWith('.')) continue;
         if (!MatchesWildcard(name, namePattern)) continue;
         ++result.matched;
+        // Only files: a device node, pipe, socket or dangling link is no file to delete.
+        if (KindOf(entry.filePath()) != FileKind::Regular) {
+            result.failures.push_back(
+                FromQString("\"" + entry.filePath() + "\": it is not a regular file"));
+            continue;
+        }
         QFile file(entry.filePath());
         if (!file.remove()) {
             result.failures.push_back(

@@ -11,6 +11,7 @@
 #include <QPixmap>
 #include <QScreen>
 
+#include "platform/file_kind.h"
 #include "platform/qt_colour.h"
 #include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
@@ -182,7 +183,8 @@ bool PictureWindowHost::LoadImage(const std::string& path, TwipSize* naturalSize
     loaded_ = false;
     path_ = ToQString(path);
     preloaded_ = QImage();
-    if (path_.isEmpty()) return false;
+    // A pipe without a writer would block the read for ever, a device may have no end.
+    if (KindOf(path_) != FileKind::Regular) return false;
     QImageReader reader(path_);
     reader.setAutoTransform(true);
     // The header is enough to fit the picture; it is decoded once its shown size is known.

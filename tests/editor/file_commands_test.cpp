@@ -1,6 +1,7 @@
 #include "editor/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <optional>
 
@@ -224,6 +225,41 @@ TEST_F(FileCommandsTest, OpenOfAnUnreadableFileIsReportedAndChangesNothing) {
         EXPECT_FALSE(document.documentSaved);
         EXPECT_TRUE(document.hasFileName);
         EXPECT_EQ(Lines({"form1"}), std::vector<std::string>{});
+    }
+}
+
+// Neither a file too large to edit nor memory running out part way through a load loses the
+// text in the editor or what the document was.
+TEST_F(FileCommandsTest, OpenOfAFileTooLargeToEditChangesNothing) {
+    const std::string huge = folder.Path("huge.qvx");
+    TempFolder::WriteBytes(huge, "");
+    ASSERT_EQ(::truncate(huge.c_str(), 100ll << 30), 0);  // sparse: costs no disk
+    const std::string fits = folder.Path("fits.qvx");
+    TempFolder::WriteBytes(fits, "echo.a\r\necho.b");
+    const struct {
+        std::string path;
+        bool outOfMemory;
+        const char* size;
+    } cases[] = {{huge, false, "100.0 GB"}, {fits, true, "14 bytes"}};
+    for (const auto& c : cases) {
+        EditedDocument(folder.Path("current.qvx"), "current text");
+        view.outOfMemory = c.outOfMemory;
+        boxes.answers.push_back(box::kAnswerNo);
+        boxes.fileChoices.push_back(c.path);
+        commands.OpenScript();
+        view.outOfMemory = false;
+        EXPECT_EQ(Lines({"msgbox 16"}),
+                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script " + c.path +
+                                           " could not be opened.\\nIt is too large to edit (" +
+                                           c.size + ").\""});
+        EXPECT_EQ(view.editorText, "current text");
+        EXPECT_EQ(view.caption, DocumentCaption(folder.Path("current.qvx")));
+        EXPECT_EQ(view.statusText, "*");
+        EXPECT_FALSE(view.readOnly);
+        EXPECT_FALSE(view.busy);
+        EXPECT_EQ(document.documentPath, folder.Path("current.qvx"));
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_TRUE(document.hasFileName);
     }
 }
 

@@ -1,11 +1,14 @@
 #include "editor/script_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <cstdlib>
+#include <fstream>
 
 #include "tests/support/file_fixtures.h"
 #include "tests/support/transcript.h"
@@ -123,7 +126,9 @@ TEST(ScriptFile, FailedWritesReportTheReasonAndKeepTheOldFile) {
     EXPECT_EQ(folder.Listing(), "plain.txt");
 }
 
-TEST(ScriptFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheOldFile) {
+// A folder that allows no new file does not keep the user from saving a file they may write;
+// a new file cannot be made there at all.
+TEST(ScriptFile, ReadOnlyFolderStillLetsAWritableFileBeSaved) {
     TempFolder folder;
     const std::string locked = folder.Path("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
@@ -132,14 +137,17 @@ TEST(ScriptFile, ReadOnlyFolderRefusesTheSaveAndKeepsTheOldFile) {
     ::chmod(path.c_str(), 0666);  // the file itself is writable: only the folder is locked
     ::chmod(locked.c_str(), 0555);
 
-    ScriptWriteResult result;
+    ScriptWriteResult saved;
+    ScriptWriteResult created;
     {
         testing::UnprivilegedFileAccess unprivileged;
-        result = WriteScriptFile(path, "new");
+        saved = WriteScriptFile(path, "new");
+        created = WriteScriptFile(locked + "/other.qvx", "new");
     }
-    EXPECT_FALSE(result.ok);
-    EXPECT_EQ(result.error, "Permission denied");
-    EXPECT_EQ(TempFolder::ReadBytes(path), "old");
+    EXPECT_TRUE(saved.ok) << saved.error;
+    EXPECT_EQ(TempFolder::ReadBytes(path), "new\r\n");
+    EXPECT_FALSE(created.ok);
+    EXPECT_EQ(created.error, "Permission denied");
 }
 
 TEST(ScriptFile, WriteCutShortKeepsTheOldFile) {
@@ -208,6 +216,56 @@ TEST(ScriptFile, FilesThatCannotBeReadAreErrors) {
     }
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "Permission denied");
+}
+
+// The size is looked at before anything is read: a sparse file of 100 GB costs nothing on disk.
+TEST(ScriptFile, AFileTooLargeToEditIsRefusedWithItsSize) {
+    TempFolder folder;
+    const struct {
+        std::uint64_t bytes;
+        std::uint64_t limit;
+        const char* size;
+    } cases[] = {
+        {100ull << 30, EditableSizeLimit(), "100.0 GB"},
+        {1536ull << 20, EditableSizeLimit(), "1.5 GB"},
+        {3000, 2999, "2.9 KB"},
+        {1000, 999, "1000 bytes"},
+    };
+    for (const auto& c : cases) {
+        const std::string path = folder.Path("huge.qvx");
+        TempFolder::WriteBytes(path, "");
+        ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.bytes)), 0);
+        const ScriptFileResult result = ReadScriptFile(path, c.limit);
+        EXPECT_FALSE(result.ok) << c.size;
+        EXPECT_EQ(result.error, std::string("It is too large to edit (") + c.size + ")");
+        EXPECT_EQ(result.text, "");
+    }
+    const std::string path = folder.Path("fits.qvx");
+    TempFolder::WriteBytes(path, std::string(1000, 'x'));
+    EXPECT_TRUE(ReadScriptFile(path, 1000).ok);
+}
+
+// A file that passes the size check but that memory cannot hold is refused the same way, and
+// the program lives on. Run in a child process whose address space is capped.
+TEST(ScriptFileDeathTest, ALoadThatRunsOutOfMemoryIsRefused) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    TempFolder folder;
+    const std::string path = folder.Path("big.qvx");
+    TempFolder::WriteBytes(path, std::string(64 << 20, '\r'));  // every CR grows into CR LF
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            ::getrlimit(RLIMIT_AS, &limit);
+            std::ifstream status("/proc/self/statm");
+            std::uint64_t pages = 0;
+            status >> pages;
+            limit.rlim_cur =
+                pages * static_cast<std::uint64_t>(::sysconf(_SC_PAGESIZE)) + (96ull << 20);
+            ::setrlimit(RLIMIT_AS, &limit);
+            const ScriptFileResult result = ReadScriptFile(path, 1ull << 40);
+            std::_Exit(!result.ok && result.error == "It is too large to edit (64.0 MB)" ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

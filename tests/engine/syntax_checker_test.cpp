@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/comma_locale.h"
 #include "tests/support/fake_platform.h"
 
 namespace corvelle::testing {
@@ -14,7 +15,8 @@ struct CheckCase {
     const char* message;  // the checker's own message, or nullptr
 };
 
-TEST(CheckLine, Verdicts) {
+// Run in every number locale: the track number check reads a number.
+TEST(CheckLine, VerdictsInEveryLocale) {
     const CheckCase cases[] = {
         {";anything at all", 0, "OK", nullptr},
         {" ;blank first", 0, "FAIL", nullptr},
@@ -43,6 +45,8 @@ TEST(CheckLine, Verdicts) {
         {"CDTRACK. 5", 0, "OK", nullptr},
         {"CDTRACK.2 go", 0, "OK", nullptr},
         {"CDTRACK.-1", 0, "OK", nullptr},
+        {"CDTRACK..5", 0, "OK", nullptr},
+        {"CDTRACK.0.4", 0, "OK", nullptr},
         {"CDTRACK.", 0, "FAIL", nullptr},
         {"CDTRACK.0", 0, "FAIL", nullptr},
         {"CDTRACK.word", 0, "FAIL", nullptr},
@@ -62,23 +66,26 @@ TEST(CheckLine, Verdicts) {
         {"SHOWI.", 0, "FAIL", nullptr},
         {"\xE9\x63ho.", 0, "FAIL", nullptr},
     };
-    for (const CheckCase& c : cases) {
-        FakePlatform fake;
-        fake.run.currentLine = c.line;
-        fake.run.lastAnswer = static_cast<std::int16_t>(c.lastAnswer);
-        EXPECT_EQ(CheckLine(fake.run, fake.boxes), c.verdict)
-            << "line \"" << c.line << "\" lastAnswer " << c.lastAnswer;
-        const auto boxes = fake.log.Filter({"msgbox"});
-        if (c.message == nullptr) {
-            EXPECT_TRUE(boxes.empty()) << c.line;
-        } else {
-            ASSERT_EQ(boxes.size(), 1u) << c.line;
-            EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
-            const char* title =
-                std::string(c.line).rfind("DEL", 0) == 0 || std::string(c.line).rfind("del", 0) == 0
-                    ? "\"Syntax Error\" "
-                    : "\"Syntax Error.\" ";
-            EXPECT_NE(boxes[0].find(title), std::string::npos) << boxes[0];
+    for (const char* locale : kNumberLocales) {
+        const ScopedNumericLocale numbers(locale);
+        for (const CheckCase& c : cases) {
+            FakePlatform fake;
+            fake.run.currentLine = c.line;
+            fake.run.lastAnswer = static_cast<std::int16_t>(c.lastAnswer);
+            EXPECT_EQ(CheckLine(fake.run, fake.boxes), c.verdict)
+                << "line \"" << c.line << "\" lastAnswer " << c.lastAnswer << " in " << locale;
+            const auto boxes = fake.log.Filter({"msgbox"});
+            if (c.message == nullptr) {
+                EXPECT_TRUE(boxes.empty()) << c.line;
+            } else {
+                ASSERT_EQ(boxes.size(), 1u) << c.line;
+                EXPECT_NE(boxes[0].find(c.message), std::string::npos) << boxes[0];
+                const char* title = std::string(c.line).rfind("DEL", 0) == 0 ||
+                                            std::string(c.line).rfind("del", 0) == 0
+                                        ? "\"Syntax Error\" "
+                                        : "\"Syntax Error.\" ";
+                EXPECT_NE(boxes[0].find(title), std::string::npos) << boxes[0];
+            }
         }
     }
 }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "tests/support/capture_sink.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/media_fixtures.h"
 
 namespace corvelle {
@@ -98,6 +99,12 @@ TEST_F(GstDeviceTest, FilesThatCannotPlayFailToOpen) {
         EXPECT_FALSE(device.Command("play")) << path;
     }
     EXPECT_FALSE(OpenFile("Sequencer", media.Text("words.mid", "MThd but not really")));
+    // A pipe without a writer would block the open for ever, a device would never end.
+    const testing::TempFolder folder;
+    for (const testing::SpecialFile& special : testing::MakeSpecialFiles(folder)) {
+        EXPECT_FALSE(OpenFile("WaveAudio", special.path)) << special.name;
+        EXPECT_FALSE(OpenFile("Sequencer", special.path)) << special.name;
+    }
     EXPECT_FALSE(OpenFile("NoSuchDevice", media.Wav("tone.wav", 0.1)));
 }
 

@@ -1,11 +1,17 @@
 #include "platform/qt_system_services.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QThread>
+#include <string_view>
+#include <vector>
+
+#include "tests/support/file_fixtures.h"
 
 namespace corvelle {
 namespace {
@@ -82,6 +88,141 @@ TEST(MatchesWildcard, StarAndQuestionMark) {
     EXPECT_FALSE(MatchesWildcard("abc", "a?"));
     EXPECT_FALSE(MatchesWildcard("abc", "*d"));
     EXPECT_FALSE(MatchesWildcard("ABC", "abc"));
+}
+
+// Whatever the pattern, only regular files go; everything else stays and is reported.
+TEST(DeleteFiles, LeavesWhatIsNotARegularFileAndReportsIt) {
+    testing::TempFolder folder;
+    QtSystemServices system;
+    const std::vector<testing::SpecialFile> specials = testing::MakeSpecialFiles(folder);
+    testing::TempFolder::WriteBytes(folder.Path("plain"), "x");
+    ASSERT_EQ(::symlink(folder.Path("plain").c_str(), folder.Path("plainlink").c_str()), 0);
+    auto present = [](const std::string& path) {
+        struct stat info {};
+        return ::lstat(path.c_str(), &info) == 0;
+    };
+    for (const testing::SpecialFile& special : specials) {
+        const DeleteResult result = system.DeleteFiles(special.path);
+        EXPECT_TRUE(present(special.path)) << special.name;
+        if (result.matched == 0) continue;  // not even listed as a file (a link to a folder)
+        ASSERT_EQ(result.failures.size(), 1u) << special.name;
+        EXPECT_EQ(result.failures.front(), "\"" + special.path + "\": it is not a regular file")
+            << special.name;
+    }
+    // A link to a regular file counts as one: the link goes, the file it names stays.
+    DeleteResult result = system.DeleteFiles(folder.Path("plainl*"));
+    EXPECT_EQ(result.matched, 1);
+    EXPECT_TRUE(result.failures.empty());
+    EXPECT_FALSE(present(folder.Path("plainlink")));
+    EXPECT_TRUE(present(folder.Path("plain")));
+
+    result = system.DeleteFiles(folder.Path("*"));
+    EXPECT_FALSE(present(folder.Path("plain")));
+    EXPECT_EQ(result.failures.size(), static_cast<std::size_t>(result.matched - 1));
+    for (const testing::SpecialFile& special : specials) {
+        EXPECT_TRUE(present(special.path)) << special.name;
+    }
+}
+
+// A pipe would block the copy for ever and a device would fill the disk: both are refused
+// before anything is opened, as source and as destination.
+TEST(CopyFile, RefusesWhatIsNotARegularFile) {
+    testing::TempFolder folder;
+    QtSystemServices system;
+    const std::string plain = folder.Path("plain");
+    testing::TempFolder::WriteBytes(plain, "x");
+    const std::vector<testing::SpecialFile> specials = testing::MakeSpecialFiles(folder);
+    for (const testing::SpecialFile& special : specials) {
+        if (special.name == "dangling link") continue;  // names no file: nothing special to copy
+        const std::string kind =
+            special.name == "link to a folder" ? " is a folder" : " is not a regular file";
+        std::string error;
+        EXPECT_FALSE(system.CopyFile(special.path, folder.Path("copy"), &error)) << special.name;
+        EXPECT_EQ(error, "the source" + kind) << special.name;
+        EXPECT_FALSE(system.CopyFile(plain, special.path, &error)) << special.name;
+        EXPECT_EQ(error, "the destination" + kind) << special.name;
+    }
+    std::string error;
+    EXPECT_FALSE(system.CopyFile("/dev/zero", folder.Path("copy"), &error));
+    EXPECT_EQ(error, "the source is not a regular file");
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(folder.Path("copy"))));
+    EXPECT_EQ(Read(plain), "x");
+}
+
+// A write that comes up short is tried again, so that the real reason is reported.
+TEST(CopyFile, AShortWriteReportsTheReason) {
+    testing::TempFolder folder;
+    QtSystemServices system;
+    testing::TempFolder::WriteBytes(folder.Path("big"), std::string(1 << 20, 'x'));
+    testing::TempFolder::WriteBytes(folder.Path("old"), "old");
+    std::string error;
+    {
+        testing::FileSizeLimit limit(64 * 1024);
+        EXPECT_FALSE(system.CopyFile(folder.Path("big"), folder.Path("old"), &error));
+    }
+    EXPECT_EQ(error, "File too large");
+    EXPECT_EQ(Read(folder.Path("old")), "old");
+    EXPECT_EQ(folder.Listing(), "big old");
+}
+
+// A folder that allows no new file does not keep the user from replacing a file they may write.
+TEST(CopyFile, WritesInPlaceWhereTheFolderAllowsNoTemporaryFile) {
+    testing::TempFolder folder;
+    QtSystemServices system;
+    const std::string locked = folder.Path("locked");
+    ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
+    testing::TempFolder::WriteBytes(folder.Path("new"), "new");
+    testing::TempFolder::WriteBytes(locked + "/target", "old");
+    ::chmod((locked + "/target").c_str(), 0666);
+    ::chmod(locked.c_str(), 0555);
+    std::string error;
+    bool copied = false;
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        copied = system.CopyFile(folder.Path("new"), locked + "/target", &error);
+    }
+    EXPECT_TRUE(copied) << error;
+    EXPECT_EQ(Read(locked + "/target"), "new");
+    // A new file cannot be made there at all.
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        EXPECT_FALSE(system.CopyFile(folder.Path("new"), locked + "/other", &error));
+    }
+    EXPECT_EQ(error, "Permission denied");
+}
+
+// The straightforward reading of the rule, to hold the fast matcher against.
+bool ReferenceMatch(std::string_view name, std::string_view pattern) {
+    if (pattern.empty()) return name.empty();
+    if (pattern[0] == '*') {
+        for (std::size_t skip = 0; skip <= name.size(); ++skip) {
+            if (ReferenceMatch(name.substr(skip), pattern.substr(1))) return true;
+        }
+        return false;
+    }
+    return !name.empty() && (pattern[0] == '?' || pattern[0] == name[0]) &&
+           ReferenceMatch(name.substr(1), pattern.substr(1));
+}
+
+// Every name and pattern of up to four characters, wildcards included in the names.
+TEST(MatchesWildcard, AgreesWithTheReferenceOverAllShortNamesAndPatterns) {
+    std::vector<std::string> texts{""};
+    for (std::size_t from = 0; from < texts.size() && texts[from].size() < 4; ++from) {
+        for (char c : {'a', 'b', '*', '?'}) texts.push_back(texts[from] + c);
+    }
+    int disagreements = 0;
+    for (const std::string& name : texts) {
+        for (const std::string& pattern : texts) {
+            const bool expected = ReferenceMatch(name, pattern);
+            if (MatchesWildcard(QString::fromStdString(name), QString::fromStdString(pattern)) !=
+                    expected &&
+                ++disagreements <= 10) {
+                ADD_FAILURE() << "name \"" << name << "\" pattern \"" << pattern << "\" should "
+                              << (expected ? "" : "not ") << "match";
+            }
+        }
+    }
+    EXPECT_EQ(disagreements, 0);
 }
 
 TEST(StartProcess, StartsWithoutAShell) {

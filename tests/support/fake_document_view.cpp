@@ -1,5 +1,7 @@
 #include "tests/support/fake_document_view.h"
 
+#include <new>
+
 namespace corvelle::testing {
 
 void FakeDocumentView::SetEditorText(const std::string& text) {
@@ -10,6 +12,7 @@ void FakeDocumentView::SetEditorText(const std::string& text) {
 }
 void FakeDocumentView::AppendEditorText(const std::string& text) {
     if (text.empty()) return;
+    if (outOfMemory) throw std::bad_alloc();
     editorText += text;
     if (logTextChanges) log_.Add("form1.append " + Quote(text));
     Changed();

@@ -27,6 +27,8 @@ public:
     bool readOnly = false;
     bool busy = false;
     bool logTextChanges = true;
+    // AppendEditorText throws std::bad_alloc, as a load that runs out of memory would.
+    bool outOfMemory = false;
     std::function<void()> onTextChanged;
     // Runs inside each ProcessPendingEvents: the events a test lets arrive during a load.
     std::function<void()> pendingEvents;

@@ -2,6 +2,10 @@
 
 #include <sys/fsuid.h>
 #include <sys/resource.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include <QDir>
@@ -55,6 +59,33 @@ std::string TempFolder::Listing() const {
         names += FromQString(name);
     }
     return names;
+}
+
+std::vector<SpecialFile> MakeSpecialFiles(const TempFolder& folder) {
+    std::vector<SpecialFile> files;
+    auto made = [&](const char* name, const std::string& path, int result) {
+        if (result != 0) throw std::runtime_error("cannot make fixture " + path);
+        files.push_back({name, path});
+    };
+    made("pipe", folder.Path("pipe"), ::mkfifo(folder.Path("pipe").c_str(), 0666));
+    const std::string socketPath = folder.Path("socket");
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int bound = ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
+    ::close(fd);  // the socket file stays
+    made("socket", socketPath, bound);
+    made("dangling link", folder.Path("dangling"),
+         ::symlink(folder.Path("nowhere").c_str(), folder.Path("dangling").c_str()));
+    ::mkdir(folder.Path("folder").c_str(), 0755);
+    made("link to a folder", folder.Path("folderlink"),
+         ::symlink(folder.Path("folder").c_str(), folder.Path("folderlink").c_str()));
+    if (::geteuid() == 0) {
+        made("device", folder.Path("zero"),
+             ::mknod(folder.Path("zero").c_str(), S_IFCHR | 0666, ::makedev(1, 5)));
+    }
+    return files;
 }
 
 UnprivilegedFileAccess::UnprivilegedFileAccess() {

@@ -1,6 +1,7 @@
 #pragma once
 #include <QTemporaryDir>
 #include <string>
+#include <vector>
 
 namespace corvelle::testing {
 
@@ -18,6 +19,17 @@ public:
 private:
     QTemporaryDir dir_;
 };
+
+// A folder entry that is no regular file: name is what it is, path where it lies.
+struct SpecialFile {
+    std::string name;
+    std::string path;
+};
+
+// One of each kind of entry that is not a regular file, made in the folder: a pipe without a
+// writer, a socket, a dangling link, a link to a folder, and (as root) a character device node
+// that acts as /dev/zero, so that a mistake cannot touch the system's own nodes.
+std::vector<SpecialFile> MakeSpecialFiles(const TempFolder& folder);
 
 // While alive, file access is checked as an unprivileged user, so that permission bits stop
 // writes even when the tests run as root. Only the file system identity of this thread changes.

@@ -16,6 +16,7 @@ RealWindows::RealWindows(MultimediaDevice* device) {
                       device ? *device : fake.device, fake.boxes, system, *form1});
     form1->AttachEngine(*ctx);
     form1->AttachFileCommands(fake.boxes);
+    form1->AttachInserter(fake.boxes, pickerResult);
     system.SetEndProgram([this] { ended = true; });
 }
 

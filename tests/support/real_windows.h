@@ -21,6 +21,7 @@ public:
 
     FakePlatform fake;
     DocumentState document;
+    std::string pickerResult;
     QtSystemServices system;
     std::unique_ptr<OutputWindowHost> output;
     std::unique_ptr<Form1> form1;

@@ -19,6 +19,7 @@
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
 
@@ -258,6 +259,18 @@ TEST_F(PictureWindowGui, NothingThatIsNotAPictureIsShown) {
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Window().Image1()->isVisible());
     EXPECT_EQ(list->count(), 4);
+}
+
+// A pipe without a writer would block the read for ever, a device would never end.
+TEST_F(PictureWindowGui, PipesAndDevicesAreRefusedAtOnce) {
+    const TempFolder specials;
+    for (const SpecialFile& special : MakeSpecialFiles(specials)) {
+        Line("PICTURE." + special.path);
+        EXPECT_TRUE(picture->Window() == nullptr || !picture->Window()->isVisible())
+            << special.name;
+        const QListWidget* list = output->Window()->List1();
+        EXPECT_EQ(list->item(list->count() - 1)->text(), "Error file not found.") << special.name;
+    }
 }
 
 TEST_F(PictureWindowGui, ThePointerIsInvisibleOverTheWindowAndThePicture) {
