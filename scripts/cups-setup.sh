@@ -33,13 +33,14 @@ start_server() {
 }
 
 # cups-pdf reads /etc/cups/cups-pdf-NAME.conf for a queue whose device is cups-pdf:/NAME, so these
-# queues get their own output folder without touching the system's PDF printer.
+# queues get their own output folder without touching the system's PDF printer. Label 1 puts
+# job_N- in front of the job's name, which keeps equal names apart. No comments in the file:
+# cups-pdf takes them for settings.
 write_instance_config() {
     mkdir -p "$PDF_DIR" && chmod 1777 "$PDF_DIR" || return 1
     cat >"/etc/cups/cups-pdf-corvelle.conf" <<EOF || return 1
 Out $PDF_DIR
 AnonDirName $PDF_DIR
-# job_N- in front keeps equal titles apart; the title is the job's name
 Label 1
 TitlePref 1
 EOF

@@ -4,6 +4,7 @@
 #include <QApplication>
 #include <QComboBox>
 #include <QDialogButtonBox>
+#include <QFile>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -85,7 +86,10 @@ protected:
         const QString pdf = queue_->WaitForJob(job);
         EXPECT_FALSE(pdf.isEmpty()) << "no PDF for " << job.toStdString();
         EXPECT_TRUE(windows_.fake.log.Filter({"msgbox"}).empty()) << windows_.fake.log.Joined();
-        return pdf.isEmpty() ? QList<QStringList>{} : PdfPages(pdf);
+        if (pdf.isEmpty()) return {};
+        const QList<QStringList> pages = PdfPages(pdf);
+        QFile::remove(pdf);
+        return pages;
     }
 
     std::optional<PdfQueue> queue_;
