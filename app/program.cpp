@@ -6,14 +6,12 @@
 
 #include "editor/file_commands.h"
 #include "editor/form1.h"
-#include "editor/qt_text_printer.h"
 #include "editor/script_file.h"
 #include "engine/run_driver.h"
 #include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
-#include "platform/gst_device.h"
 #include "platform/text_codec.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
@@ -21,32 +19,23 @@
 
 namespace corvelle {
 
-namespace {}  // namespace
-
-Program::Program(std::string argument)
-    : startupArgument(std::move(argument)), device(std::make_unique<GstMultimediaDevice>()) {
+Program::Program(PlatformBundle bundle, std::string argument)
+    : platform(bundle), startupArgument(std::move(argument)) {
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(
         ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
-    form1 = std::make_unique<Form1>(document);
-    ctx = std::make_unique<EngineContext>(
-        EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
-    form1->AttachEngine(*ctx);
-    form1->AttachFileCommands(dialogs);
-    printer = std::make_unique<QtTextPrinter>([this]() -> QPrinter& { return dialogs.Printer(); });
-    form1->AttachPrinting(dialogs, *printer);
-    form1->AttachInserter(dialogs, pickerResult);
-    device->SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
+    ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
+                                                        platform.device, platform.boxes,
+                                                        platform.system, mainWindow});
+    form1 = std::make_unique<Form1>(
+        Form1::Parts{document, *ctx, platform.dialogs, pickerResult, platform.printer});
+    mainWindow.Attach(*form1);
+    platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
+    platform.system.SetBeforeEnd([this] { StopAndCloseDevice(*ctx); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
                      [this] { immediate->Open(); });
-    dialogs.SetParentWindow(form1.get());
-    system.SetScreenWindow(form1.get());
-    system.SetBeforeEnd([this] {
-        device->Command("stop");
-        device->Command("close");
-    });
 }
 
 Program::~Program() = default;
@@ -68,18 +57,18 @@ bool Program::Start() {
 bool Program::StartWithScript() {
     const ScriptFileResult file = ReadScriptFile(startupArgument);
     if (!file.ok) {
-        dialogs.MsgBox("Problem with file.  File may not exist.", box::kOk, kAppTitle);
+        platform.boxes.MsgBox("Problem with file.  File may not exist.", box::kOk, kAppTitle);
         return false;
     }
     // Read as Open reads, so that saving without an edit writes the file back unchanged.
     form1->SetBusyPointer(true);
-    form1->Files()->LoadEditorText(file.text);
+    form1->Files().LoadEditorText(file.text);
     form1->SetBusyPointer(false);
     document.hasFileName = true;
     document.documentSaved = true;
     form1->SetStatusText("");
     document.documentPath = startupArgument;
-    form1->Files()->Comdia().fileName = startupArgument;
+    form1->Files().Comdia().fileName = startupArgument;
     form1->setWindowTitle(ToQString(DocumentCaption(startupArgument)));
     startupArgument.clear();
     form1->show();
@@ -87,8 +76,8 @@ bool Program::StartWithScript() {
 }
 
 void Program::RunProtectedScript() {
-    dialogs.MsgBox("Protected scripts (.qCP) cannot be run by this version of Corvelle.",
-                   box::kOk + box::kExclamation, kAppTitle);
+    platform.boxes.MsgBox("Protected scripts (.qCP) cannot be run by this version of Corvelle.",
+                          box::kOk + box::kExclamation, kAppTitle);
 }
 
 }  // namespace corvelle

@@ -2,22 +2,23 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_relay.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
-#include "platform/qt_dialogs.h"
-#include "platform/qt_system_services.h"
+#include "platform/platform_bundle.h"
 
 namespace corvelle {
 
 class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
-class QtTextPrinter;
+class PictureWindowHost;
 
-// Owns the program-wide state and objects, and starts the program.
+// Owns the program-wide state and the windows, wires them to each other and to the platform
+// once, and starts the program.
 class Program {
 public:
-    explicit Program(std::string startupArgument);
+    Program(PlatformBundle platform, std::string startupArgument);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -26,18 +27,16 @@ public:
     // protected script was run, or the named file could not be opened).
     bool Start();
 
+    PlatformBundle platform;
     RunState run;
     DocumentState document;
     std::string startupArgument;
     std::string pickerResult;
-    QtDialogs dialogs;
-    QtSystemServices system;
-    std::unique_ptr<QtTextPrinter> printer;
-    std::unique_ptr<MultimediaDevice> device;
     std::unique_ptr<OutputWindowHost> output;
-    std::unique_ptr<PictureSurface> picture;
-    std::unique_ptr<Form1> form1;
+    std::unique_ptr<PictureWindowHost> picture;
+    MainWindowRelay mainWindow;
     std::unique_ptr<EngineContext> ctx;
+    std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
 
 private:

@@ -77,49 +77,43 @@ private:
 
 }  // namespace
 
-Form1::Form1(DocumentState& document)
+Form1::Form1(const Parts& parts)
     : QMainWindow(nullptr, kFixedWindowFlags),
-      document_(document),
+      engine_(parts.engine),
+      document_(parts.document),
       text1_(new ScriptEditor(this)),
       statusLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
     actions_ = BuildMainMenu(*menuBar());
+    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, engine_, parts.dialogs);
+    insertWiring_ =
+        std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
+        {insertWiring_->EditCommandAction(), nullptr}, 0);
     ConnectCommands();
+    ConnectPrinting(parts);
+    DisableUnbuiltCommands();
 }
 
 Form1::~Form1() = default;
 
-void Form1::AttachFileCommands(CommonDialogs& dialogs) {
-    if (documentWiring_) return;  // once: its connections live as long as the window
-    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+FileCommands& Form1::Files() const {
+    return documentWiring_->Commands();
 }
 
-void Form1::AttachInserter(CommonDialogs& dialogs, std::string& pickerResult) {
-    if (insertWiring_) return;
-    insertWiring_ = std::make_unique<InsertWiring>(*this, *ctx_, dialogs, pickerResult);
-    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
-        {insertWiring_->EditCommandAction(), nullptr}, 0);
+InsertWiring& Form1::Inserter() const {
+    return *insertWiring_;
 }
 
-InsertWiring* Form1::Inserter() const {
-    return insertWiring_.get();
-}
-
-FileCommands* Form1::Files() const {
-    return documentWiring_ ? &documentWiring_->Commands() : nullptr;
-}
-
-void Form1::AttachPrinting(CommonDialogs& printDialog, TextPrinter& printer) {
-    if (printCommands_) return;
-    printCommands_ = std::make_unique<PrintCommands>(
-        printDialog, printer, ctx_->boxes, ctx_->system, *this, [this] { ShowInFront(); });
+void Form1::ConnectPrinting(const Parts& parts) {
+    printCommands_ =
+        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
+                                        *this, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
-        Action(name)->setEnabled(true);
         QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
-            // A text still being loaded is not all there to print.
-            if (Files() != nullptr && Files()->IsLoading()) return;
+            if (Files().IsLoading()) return;  // the text is not all there to print yet
             (printCommands_.get()->*command)();
         });
     };
@@ -152,34 +146,37 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    for (const char* name : {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref",
-                             "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
-        Action(name)->setEnabled(false);
-    }
-    for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
-        if (!action->menu()) action->setEnabled(false);
-    }
+    auto* toolbar = findChild<Toolbar*>("Toolbar1");
     connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
-    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(ctx_->boxes); });
-    connect(Action("mnuexit"), &QAction::triggered, this, &Form1::close);
-    runActions = {Action("mnurun"), Action("mnusyntexcheck")};
+    connect(toolbar, &Toolbar::RunClicked, this, &Form1::Run);
+    connect(toolbar, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
+    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
+    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar->Button("run"),
+                   toolbar->Button("syntax")};
+}
+
+// Commands whose features are not part of the program yet.
+void Form1::DisableUnbuiltCommands() {
+    for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
+        Action(name)->setEnabled(false);
+    }
 }
 
 void Form1::Guarded(const std::function<void()>& command) {
-    if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
-    if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
-    for (QAction* action : runActions) action->setEnabled(false);
+    if (engine_.run.running || engine_.run.waiting) return;
+    if (Files().IsLoading()) return;  // the text is not all there yet
+    for (QAction* action : runActions_) action->setEnabled(false);
     command();
-    for (QAction* action : runActions) action->setEnabled(true);
+    for (QAction* action : runActions_) action->setEnabled(true);
 }
 
 void Form1::Run() {
-    Guarded([this] { RunCommand(*ctx_); });
+    Guarded([this] { RunCommand(engine_); });
 }
 
 void Form1::SyntaxCheck() {
-    Guarded([this] { SyntaxCheckCommand(*ctx_); });
+    Guarded([this] { SyntaxCheckCommand(engine_); });
 }
 
 void Form1::CentreOnScreen() {
@@ -227,19 +224,11 @@ std::string Form1::DocumentFolder() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (Files() != nullptr) {
-        if (Files()->Close()) {
-            event->accept();
-        } else {
-            event->ignore();
-        }
-        return;
-    }
-    if (onCloseRequested && !onCloseRequested()) {
+    if (Files().Close()) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    event->accept();
 }
 
 }  // namespace corvelle

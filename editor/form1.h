@@ -18,18 +18,27 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class InsertWiring;
 class PrintCommands;
 class TextPrinter;
-class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
     Q_OBJECT
 public:
-    explicit Form1(DocumentState& document);
+    // What the window works with; the owner keeps all of it alive as long as the window.
+    struct Parts {
+        DocumentState& document;
+        // The engine the window's commands run on; its main window is this one.
+        EngineContext& engine;
+        CommonDialogs& dialogs;
+        std::string& pickerResult;
+        TextPrinter& printer;
+    };
+
+    // Builds the window and connects its menus and toolbar, once.
+    explicit Form1(const Parts& parts);
     ~Form1() override;
-    // The engine the window's commands run on; set once, right after construction.
-    void AttachEngine(EngineContext& ctx) { ctx_ = &ctx; }
 
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
@@ -45,24 +54,12 @@ public:
     void CentreOnScreen();
     void SetEditorText(const std::string& bytes);
 
-    // Called when the window is asked to close; true lets it close. Without one it closes.
-    std::function<bool()> onCloseRequested;
-    // Actions that would start a run or check, disabled while one is going on.
-    QList<QAction*> runActions;
-
-    // The file commands, the toolbar's buttons and the change rule, on the dialogs given; set
-    // once, after AttachEngine. Closing then asks the file commands first.
-    void AttachFileCommands(CommonDialogs& dialogs);
-    FileCommands* Files() const;
-
-    // "Print..." and "Printer Setup..." on the printer dialog and the program's one printer; set
-    // once, after AttachEngine.
-    void AttachPrinting(CommonDialogs& printDialog, TextPrinter& printer);
+    // The File menu's commands; closing the window asks them first.
+    FileCommands& Files() const;
+    // The Events menu and Edit Command, with the picker windows.
+    InsertWiring& Inserter() const;
     // Shows the window and brings it to the front.
     void ShowInFront();
-    // The Events menu and Edit Command, with the picker windows; set once, after AttachEngine.
-    void AttachInserter(CommonDialogs& dialogs, std::string& pickerResult);
-    InsertWiring* Inserter() const;
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -74,11 +71,15 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void ConnectPrinting(const Parts& parts);
+    void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
 
-    EngineContext* ctx_ = nullptr;
+    EngineContext& engine_;
     DocumentState& document_;
+    // Actions that would start a run or check, out of use while one is going on.
+    QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     QPlainTextEdit* text1_;
     QLabel* statusLabel_;
@@ -87,8 +88,8 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
-    std::unique_ptr<PrintCommands> printCommands_;
     std::unique_ptr<InsertWiring> insertWiring_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 }  // namespace corvelle

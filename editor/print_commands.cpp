@@ -2,11 +2,11 @@
 
 #include <string>
 
-#include "editor/text_printer.h"
 #include "engine/main_window_surface.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
+#include "platform/text_printer.h"
 
 namespace corvelle {
 

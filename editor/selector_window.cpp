@@ -233,7 +233,7 @@ QFrame* SelectorWindow::BuildSizeFrame() {
 QFrame* SelectorWindow::BuildFontFrame() {
     QFrame* frame = NewFrame(PickerFrame::kFontType, "Frame4");
     auto* grid = new QGridLayout(frame);
-    grid->addWidget(NewLabel(frame, "FontLabel", "Font type:"), 0, 0, 1, 2);
+    grid->addWidget(NewLabel(frame, "FontLabel", "Font type:"), 0, 0);
     fontName_ = NewBox(frame, "Label19", QString());
     QPalette white = fontName_->palette();
     white.setColor(QPalette::Base, Qt::white);
@@ -245,13 +245,21 @@ QFrame* SelectorWindow::BuildFontFrame() {
     fontSpin_->setObjectName("VScroll1");
     fontSpin_->setRange(0, static_cast<int>(fonts_.size()));
     fontSpin_->setPageStep(1);
-    fontSpin_->setFixedHeight(fontName_->sizeHint().height() + 8);
+    // Tall enough for both arrows and a little of the track between them.
+    fontSpin_->setFixedHeight(
+        std::max(fontName_->sizeHint().height(), 3 * fontSpin_->sizeHint().width()));
     connect(fontSpin_, &QScrollBar::valueChanged, this,
             [this](int position) { OnFontPositionChanged(position); });
-    grid->addWidget(fontSpin_, 1, 1);
-    fontSample_ = NewBox(frame, "Label17", kFontSampleText);
+    grid->addWidget(fontSpin_, 0, 1, 2, 1, Qt::AlignBottom);
+    // The sample is wider than the window: its box clips it and keeps its border.
+    auto* sampleBox = new QFrame(frame);
+    sampleBox->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    auto* sampleLayout = new QHBoxLayout(sampleBox);
+    sampleLayout->setContentsMargins(2, 1, 2, 1);
+    fontSample_ = NewLabel(sampleBox, "Label17", kFontSampleText);
     fontSample_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    grid->addWidget(fontSample_, 2, 0, 1, 2);
+    sampleLayout->addWidget(fontSample_);
+    grid->addWidget(sampleBox, 2, 0, 1, 2);
     QPushButton* ok = NewButton(frame, "Command8", "Ok");
     QPushButton* cancel = NewButton(frame, "Command7", "Cancel");
     connect(ok, &QPushButton::clicked, this, [this] { OkFontType(); });

@@ -22,8 +22,7 @@ public:
     TwipSize ScreenSize() override;
     void SetBusyPointer(bool busy) override;
 
-    // Run just before the program ends (stops the multimedia device).
-    void SetBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
+    void SetBeforeEnd(std::function<void()> hook) override { beforeEnd_ = std::move(hook); }
     // The window whose screen counts as "the screen".
     void SetScreenWindow(QWidget* window) { screenWindow_ = window; }
     // Replaces the end of the program, for tests of the real windows.

@@ -1,34 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "app/program.h"
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "tests/support/test_program.h"
 
-namespace corvelle {
+namespace corvelle::testing {
 namespace {
-
-// Answers the next modal message box with OK, keeping its title and text.
-struct BoxWatch {
-    std::shared_ptr<QString> seen = std::make_shared<QString>();
-    BoxWatch() {
-        auto target = seen;
-        QTimer::singleShot(0, [target] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            *target = box->windowTitle() + "|" + box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-};
 
 TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
     char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
@@ -38,7 +21,8 @@ TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
 }
 
 TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
-    Program program("");
+    TestProgram test;
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.form1->isVisible());
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
@@ -54,7 +38,8 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n");
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
@@ -64,7 +49,7 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     EXPECT_TRUE(program.startupArgument.empty());
     EXPECT_EQ(program.form1->DocumentFolder(), dir.path().toStdString());
     // Saved again without an edit, the file comes back byte for byte.
-    ASSERT_TRUE(program.form1->Files()->SaveScript());
+    ASSERT_TRUE(program.form1->Files().SaveScript());
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
@@ -80,7 +65,8 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
     std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -91,21 +77,21 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("missing.qvx"), dir.path()}) {
-        BoxWatch watch;
-        Program program(path.toStdString());
-        EXPECT_FALSE(program.Start());
-        EXPECT_EQ(*watch.seen, "Tavrin 98|Problem with file.  File may not exist.");
-        EXPECT_FALSE(program.form1->isVisible());
+        TestProgram test(path.toStdString());
+        EXPECT_FALSE(test.program.Start());
+        EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+                  std::vector<std::string>{
+                      "msgbox 0 \"Tavrin 98\" \"Problem with file.  File may not exist.\""});
+        EXPECT_FALSE(test.form1().isVisible());
     }
 }
 
 TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
-    BoxWatch watch;
-    Program program("/tmp/whatever.QcP");
-    EXPECT_FALSE(program.Start());
-    EXPECT_FALSE(program.form1->isVisible());
-    EXPECT_FALSE(watch.seen->isEmpty());
+    TestProgram test("/tmp/whatever.QcP");
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_FALSE(test.form1().isVisible());
+    EXPECT_EQ(test.fake.log.Filter({"msgbox"}).size(), 1u);
 }
 
 }  // namespace
-}  // namespace corvelle
+}  // namespace corvelle::testing

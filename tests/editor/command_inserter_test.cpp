@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QTimer>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -294,6 +296,19 @@ TEST_F(CommandInserterTest, AnInsertionWaitsInTheEventLoopAndRefusesASecondOne) 
     EXPECT_EQ(fake.log.Filter({"event", "inputbox", "text1"}),
               (std::vector<std::string>{"event menu echo.", "event picker 001.002.003",
                                         R"(text1.type "bcolour.001.002.003~{END}")"}));
+}
+
+TEST_F(CommandInserterTest, APickerWaitBlocksInTheEventLoopInsteadOfSpinning) {
+    fake.system.realEvents = true;
+    QTimer::singleShot(300, [this] {
+        pickerResult = "4";
+        pickers.selectorVisible = false;
+    });
+    inserter.insertKey = "timer.";
+    inserter.InsertCommand();
+    EXPECT_EQ(target.typed, "timer.4~{END}");
+    // A spinning wait makes millions of passes in that time; a blocking one a handful.
+    EXPECT_LT(fake.system.realPasses, 100);
 }
 
 struct EditCase {

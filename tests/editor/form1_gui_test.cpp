@@ -1,5 +1,3 @@
-#include "editor/form1.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -12,102 +10,116 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editor/form1.h"
 #include "editor/run_commands.h"
+#include "editor/toolbar.h"
 #include "engine/wait_commands.h"
-#include "tests/support/real_windows.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
 
 TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
-    RealWindows windows;
-    windows.form1->SetEditorText(
+    TestProgram windows;
+    windows.form1().SetEditorText(
         "TITLE.Tour\r\nSTATUS.Running\r\nFCOLOUR.255.255.000\r\nBCOLOUR.000.000.128\r\n"
         "FONT.DejaVu Sans\r\nSIZE.16\r\nECHO.Hello from Corvelle\r\nECHO.second line\r\nPAUSE.");
-    windows.form1->CentreOnScreen();
-    windows.form1->show();
+    windows.form1().CentreOnScreen();
+    windows.form1().show();
     windows.fake.boxes.answers = {box::kAnswerNo};
 
     bool inspected = false;
-    WhenIdle([&] {
-        OutputWindow* window = windows.output->Window();
-        ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle(), "Tour");
-        EXPECT_EQ(window->StatusText()->text(), "Running");
-        QListWidget* list = window->List1();
-        ASSERT_EQ(list->count(), 3);
-        EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
-        EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
-        EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
-        EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
-        EXPECT_EQ(list->font().family(), "DejaVu Sans");
-        EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 16);
-        EXPECT_FALSE(window->Timer1()->isActive());
-        SaveScreenshot("run.png");
-        inspected = true;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
-    }, 200);
-    windows.form1->Run();
+    WhenIdle(
+        [&] {
+            OutputWindow* window = windows.program.output->Window();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->windowTitle(), "Tour");
+            EXPECT_EQ(window->StatusText()->text(), "Running");
+            QListWidget* list = window->List1();
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
+            EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
+            EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
+            EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
+            EXPECT_EQ(list->font().family(), "DejaVu Sans");
+            EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 16);
+            EXPECT_FALSE(window->Timer1()->isActive());
+            SaveScreenshot("run.png");
+            inspected = true;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+        },
+        200);
+    windows.form1().Run();
 
     EXPECT_TRUE(inspected);
-    ASSERT_NE(windows.output->Window(), nullptr);
-    EXPECT_FALSE(windows.output->Window()->isVisible());
-    EXPECT_EQ(windows.output->Window()->List1()->count(), 0);
+    ASSERT_NE(windows.program.output->Window(), nullptr);
+    EXPECT_FALSE(windows.program.output->Window()->isVisible());
+    EXPECT_EQ(windows.program.output->Window()->List1()->count(), 0);
     // Appearance stays for the next run.
-    EXPECT_EQ(windows.output->Window()->windowTitle(), "Tour");
-    EXPECT_EQ(windows.form1->StatusText(), "~");
+    EXPECT_EQ(windows.program.output->Window()->windowTitle(), "Tour");
+    EXPECT_EQ(windows.form1().StatusText(), "~");
     QCoreApplication::processEvents();
-    EXPECT_EQ(windows.form1->findChild<QLabel*>("StatusText")->text(), "~");
+    EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
 }
 
 TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
-    RealWindows windows;
-    windows.form1->SetEditorText("PAUSE.\r\nECHO.done");
+    TestProgram windows;
+    windows.form1().SetEditorText("PAUSE.\r\nECHO.done");
     windows.fake.boxes.answers = {box::kAnswerNo};
     bool checked = false;
-    WhenIdle([&] {
-        EXPECT_FALSE(windows.form1->Action("mnurun")->isEnabled());
-        EXPECT_FALSE(windows.form1->Action("mnusyntexcheck")->isEnabled());
-        EXPECT_EQ(windows.form1->runActions.size(), 4) << "menu and toolbar";
-        for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
-        windows.form1->Run();  // ignored: no second question, no nested run
-        windows.form1->Text1()->appendPlainText("edited");  // editing stays possible
-        checked = true;
-        OnContinue(*windows.ctx);
-    }, 50);
-    windows.form1->Run();
+    WhenIdle(
+        [&] {
+            EXPECT_FALSE(windows.form1().Action("mnurun")->isEnabled());
+            EXPECT_FALSE(windows.form1().Action("mnusyntexcheck")->isEnabled());
+            auto* toolbar = windows.form1().findChild<Toolbar*>("Toolbar1");
+            EXPECT_FALSE(toolbar->Button("run")->isEnabled());
+            EXPECT_FALSE(toolbar->Button("syntax")->isEnabled());
+            windows.form1().Run();  // ignored: no second question, no nested run
+            windows.form1().Text1()->appendPlainText("edited");  // editing stays possible
+            checked = true;
+            OnContinue(windows.ctx());
+        },
+        50);
+    windows.form1().Run();
     EXPECT_TRUE(checked);
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 1u);
-    EXPECT_TRUE(windows.form1->Action("mnurun")->isEnabled());
+    EXPECT_TRUE(windows.form1().Action("mnurun")->isEnabled());
+    EXPECT_TRUE(windows.form1().findChild<Toolbar*>("Toolbar1")->Button("run")->isEnabled());
 }
 
 TEST(Form1Gui, MenuTreeAndShortcuts) {
-    RealWindows windows;
+    TestProgram windows;
     const struct {
         const char* name;
         const char* caption;
         const char* shortcut;
     } items[] = {
-        {"mnunew", "&New", "Ctrl+N"},          {"mnuopen", "&Open", "Ctrl+O"},
-        {"mnusave", "&Save", "Ctrl+S"},        {"mnusaveas", "Save &As", "Ctrl+A"},
-        {"mnufprint", "Print...", "Ctrl+P"},   {"mnuexit", "E&xit", ""},
-        {"mnurun", "&Run", "F5"},              {"mnusyntexcheck", "&Syntax Check", "F4"},
-        {"mnuimmediate", "&Immediate", ""},    {"mnuhifn", "Hide  Image File Name", ""},
-        {"mnuabout", "&About", ""},            {"mnusyst", "S&ystem", ""},
+        {"mnunew", "&New", "Ctrl+N"},
+        {"mnuopen", "&Open", "Ctrl+O"},
+        {"mnusave", "&Save", "Ctrl+S"},
+        {"mnusaveas", "Save &As", "Ctrl+A"},
+        {"mnufprint", "Print...", "Ctrl+P"},
+        {"mnuexit", "E&xit", ""},
+        {"mnurun", "&Run", "F5"},
+        {"mnusyntexcheck", "&Syntax Check", "F4"},
+        {"mnuimmediate", "&Immediate", ""},
+        {"mnuhifn", "Hide  Image File Name", ""},
+        {"mnuabout", "&About", ""},
+        {"mnusyst", "S&ystem", ""},
     };
     for (const auto& item : items) {
-        QAction* action = windows.form1->Action(item.name);
+        QAction* action = windows.form1().Action(item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), item.caption);
         EXPECT_EQ(action->shortcut().toString(), item.shortcut);
     }
     QStringList top;
-    for (QAction* action : windows.form1->menuBar()->actions()) top << action->text();
+    for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
     EXPECT_EQ(top, (QStringList{"&File", "&Tools", "&Events", "&About"}));
-    EXPECT_EQ(windows.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
+    EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
 }
 
 }  // namespace

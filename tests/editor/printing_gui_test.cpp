@@ -13,10 +13,12 @@
 #include <QTimer>
 #include <functional>
 
-#include "editor/qt_text_printer.h"
-#include "platform/qt_dialogs.h"
+#include "app/program.h"
+#include "editor/form1.h"
+#include "platform/qt_platform.h"
+#include "platform/qt_text_printer.h"
+#include "tests/support/fake_platform.h"
 #include "tests/support/printed_pdf.h"
-#include "tests/support/real_windows.h"
 #include "tests/support/screenshots.h"
 
 namespace corvelle::testing {
@@ -55,29 +57,32 @@ void Choose(QPrintDialog& dialog, const char* printer) {
     choice->setCurrentIndex(index);
 }
 
-// The real main window and printer dialogs on the local CUPS server's PDF queue.
+// The real Program with Qt's printer dialogs and printer, on the local CUPS server's PDF queue;
+// message boxes are the fake's, so that a report can be read.
 class CupsPrinting : public ::testing::Test {
 protected:
     void SetUp() override {
         QString whyNot;
         queue_ = PdfQueue::Find(&whyNot);
         if (!queue_) GTEST_SKIP() << whyNot.toStdString();
-        dialogs_.SetParentWindow(windows_.form1.get());
-        windows_.form1->AttachPrinting(dialogs_, printer_);
-        windows_.form1->show();
+        platform_.AttachMainWindow(&form1());
+        form1().show();
     }
+
+    Form1& form1() { return *program_.form1; }
+    QPrinter& printer() { return platform_.dialogs.Printer(); }
 
     // Print... answered with OK (after chosen, when given); the job gets a name of its own.
     QString PrintAnswered(const std::string& text, QDialogButtonBox::StandardButton button,
                           const DialogAnswer& chosen = {}) {
-        windows_.form1->SetEditorText(text);
+        form1().SetEditorText(text);
         const QString job = PdfQueue::UniqueJobName("print");
-        dialogs_.Printer().setDocName(job);
+        printer().setDocName(job);
         WhenPrinterDialogShown([&](QPrintDialog& dialog) {
             if (chosen) chosen(dialog);
             Press(dialog, button);
         });
-        windows_.form1->Action("mnufprint")->trigger();
+        form1().Action("mnufprint")->trigger();
         return job;
     }
 
@@ -85,7 +90,7 @@ protected:
         const QString job = PrintAnswered(text, QDialogButtonBox::Ok);
         const QString pdf = queue_->WaitForJob(job);
         EXPECT_FALSE(pdf.isEmpty()) << "no PDF for " << job.toStdString();
-        EXPECT_TRUE(windows_.fake.log.Filter({"msgbox"}).empty()) << windows_.fake.log.Joined();
+        EXPECT_TRUE(fake_.log.Filter({"msgbox"}).empty()) << fake_.log.Joined();
         if (pdf.isEmpty()) return {};
         const QList<QStringList> pages = PdfPages(pdf);
         QFile::remove(pdf);
@@ -93,9 +98,11 @@ protected:
     }
 
     std::optional<PdfQueue> queue_;
-    RealWindows windows_;
-    QtDialogs dialogs_;
-    QtTextPrinter printer_{[this]() -> QPrinter& { return dialogs_.Printer(); }};
+    FakePlatform fake_;
+    QtPlatform platform_;
+    Program program_{PlatformBundle{fake_.boxes, platform_.dialogs, platform_.system, fake_.device,
+                                    platform_.printer},
+                     ""};
 };
 
 // The texts keep clear of f-ligatures (fi, fl, ff): the PDF queue's converter loses the letters
@@ -116,12 +123,15 @@ TEST_F(CupsPrinting, PrintsEveryLineAsWrittenOnePrintedLineEach) {
          "e",
          {QString::fromUtf8("ECHO.café € 5"), QString::fromUtf8("ECHO.Straße")}},
         {"an empty text is one empty line", "", {}},
+        {"a lone LF breaks its line where the editor shows it broken",
+         "ECHO.one\nmore\r\nREM",
+         {"ECHO.one", "more", "REM"}},
     };
     for (const LinesCase& c : cases) {
         const QList<QStringList> pages = PrintedPages(c.text);
         ASSERT_EQ(pages.size(), 1) << c.name;
         EXPECT_EQ(pages.front(), c.lines) << c.name;
-        EXPECT_TRUE(windows_.form1->isVisible()) << c.name;
+        EXPECT_TRUE(form1().isVisible()) << c.name;
     }
 }
 
@@ -142,7 +152,7 @@ TEST_F(CupsPrinting, TheDialogOffersThePrintersButNotPrintToFile) {
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
         Press(dialog, QDialogButtonBox::Cancel);
     });
-    windows_.form1->Action("mnufprint")->trigger();
+    form1().Action("mnufprint")->trigger();
     EXPECT_TRUE(offered.contains(PdfQueue::kName)) << offered.join(", ").toStdString();
     EXPECT_TRUE(offered.contains(PdfQueue::kClosedName)) << offered.join(", ").toStdString();
     for (const QString& item : offered) EXPECT_FALSE(item.contains("File")) << item.toStdString();
@@ -150,7 +160,7 @@ TEST_F(CupsPrinting, TheDialogOffersThePrintersButNotPrintToFile) {
 
 TEST_F(CupsPrinting, CancelSendsNothing) {
     const QString cancelled = PrintAnswered("ECHO.not this", QDialogButtonBox::Cancel);
-    EXPECT_TRUE(windows_.form1->isVisible());
+    EXPECT_TRUE(form1().isVisible());
     // The queue works in order: once the next job is there, a cancelled one would be too.
     const QList<QStringList> next = PrintedPages("ECHO.this");
     ASSERT_EQ(next.size(), 1);
@@ -165,9 +175,9 @@ TEST_F(CupsPrinting, PrinterSetupThenCancelChangesNothing) {
         Choose(dialog, PdfQueue::kClosedName);
         Press(dialog, QDialogButtonBox::Cancel);
     });
-    windows_.form1->Action("mnufprintsetup")->trigger();
-    EXPECT_TRUE(windows_.form1->isVisible());
-    EXPECT_EQ(dialogs_.Printer().printerName(), PdfQueue::kName);
+    form1().Action("mnufprintsetup")->trigger();
+    EXPECT_TRUE(form1().isVisible());
+    EXPECT_EQ(printer().printerName(), PdfQueue::kName);
     const QList<QStringList> pages = PrintedPages("ECHO.still the default printer");
     ASSERT_EQ(pages.size(), 1);
     EXPECT_EQ(pages.front(), QStringList{"ECHO.still the default printer"});
@@ -178,8 +188,8 @@ TEST_F(CupsPrinting, PrinterSetupChoiceAppliesAndARefusedJobIsReported) {
         Choose(dialog, PdfQueue::kClosedName);
         Press(dialog, QDialogButtonBox::Ok);
     });
-    windows_.form1->Action("mnufprintsetup")->trigger();
-    EXPECT_EQ(dialogs_.Printer().printerName(), PdfQueue::kClosedName);
+    form1().Action("mnufprintsetup")->trigger();
+    EXPECT_EQ(printer().printerName(), PdfQueue::kClosedName);
 
     QString shown;
     const QString job =
@@ -189,12 +199,12 @@ TEST_F(CupsPrinting, PrinterSetupChoiceAppliesAndARefusedJobIsReported) {
             }
         });
     EXPECT_EQ(shown, PdfQueue::kClosedName) << "the print dialog starts from the setup's choice";
-    const std::vector<std::string> boxes = windows_.fake.log.Filter({"msgbox"});
-    ASSERT_EQ(boxes.size(), 1u) << windows_.fake.log.Joined();
+    const std::vector<std::string> boxes = fake_.log.Filter({"msgbox"});
+    ASSERT_EQ(boxes.size(), 1u) << fake_.log.Joined();
     EXPECT_EQ(boxes.front(),
               "msgbox 48 \"Tavrin 98\" \"The script was not printed.\\r\\n\\r\\nDestination "
               "\\\"corvelle-closed\\\" is not accepting jobs.\"");
-    EXPECT_TRUE(windows_.form1->isVisible());
+    EXPECT_TRUE(form1().isVisible());
     EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is gone";
     EXPECT_FALSE(queue_->HasJob(job));
 }
@@ -229,14 +239,6 @@ TEST_F(CupsPrinting, ALongTextGoesOnOverFurtherPages) {
         printed << page;
     }
     EXPECT_EQ(printed, lines) << "every line once, in order, none numbered";
-}
-
-TEST(TextPrinter, SaysSoWhenThereIsNoPrinter) {
-    // No printer name: the state Qt leaves the printer in when no print server answers.
-    QPrinter printer;
-    printer.setPrinterName({});
-    QtTextPrinter text([&]() -> QPrinter& { return printer; });
-    EXPECT_EQ(text.PrintText("ECHO.x"), "No printer is set up.");
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 
 #include "engine/engine_context.h"
 #include "platform/common_dialogs.h"
+#include "platform/text_printer.h"
 #include "tests/support/transcript.h"
 
 namespace corvelle::testing {
@@ -127,6 +128,7 @@ public:
     void Beep() override;
     void ProcessEvents() override;
     void EndProgram() override;
+    void SetBeforeEnd(std::function<void()> hook) override { beforeEnd = std::move(hook); }
     TwipSize ScreenSize() override { return screen; }
     void SetBusyPointer(bool busy) override;
 
@@ -140,6 +142,19 @@ public:
     DeleteResult deleteResult{1, {}, {}};
     TwipSize screen{9600, 7200};  // 640 x 480 pixels
     bool busy = false;
+    std::function<void()> beforeEnd;
+
+private:
+    Transcript& log_;
+};
+
+class FakePrinter : public TextPrinter {
+public:
+    explicit FakePrinter(Transcript& log) : log_(log) {}
+    std::string PrintText(const std::string& editorText) override;
+
+    // Why the next jobs fail; empty: they go out.
+    std::string failure;
 
 private:
     Transcript& log_;
@@ -186,6 +201,7 @@ public:
     FakePicture picture{log};
     FakeDevice device{log};
     FakeBoxes boxes{log};
+    FakePrinter printer{log};
     FakeSystem system{log};
     FakeMainWindow mainWindow{log};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};

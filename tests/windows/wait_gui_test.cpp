@@ -7,7 +7,7 @@
 
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
-#include "tests/support/real_windows.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -19,7 +19,7 @@ protected:
         QObject watchdog;
         QTimer::singleShot(20000, &watchdog, [this] {
             watchdogFired = true;
-            windows.fake.run.failStatus = kFail;
+            windows.run().failStatus = kFail;
         });
         wait();
         EXPECT_FALSE(watchdogFired) << "the wait did not end";
@@ -29,14 +29,14 @@ protected:
     void Run(const std::string& script) {
         windows.fake.log.Clear();
         windows.fake.boxes.answers = {box::kAnswerYes};
-        windows.form1->SetEditorText(script + "\r\nQUESTION.after");
-        windows.fake.run.checkMode = false;
-        Watched([this] { RunScript(*windows.ctx); });
+        windows.form1().SetEditorText(script + "\r\nQUESTION.after");
+        windows.run().checkMode = false;
+        Watched([this] { RunScript(windows.ctx()); });
     }
 
     void RunImmediate(const std::string& line) {
-        windows.fake.run.currentLine = line;
-        Watched([this] { ExecuteLine(*windows.ctx); });
+        windows.run().currentLine = line;
+        Watched([this] { ExecuteLine(windows.ctx()); });
     }
 
     // Arms an action for the moment the wait has started.
@@ -44,26 +44,26 @@ protected:
 
     bool WentOn() const { return !windows.fake.log.Filter({"msgbox 36"}).empty(); }
 
-    QListWidget* List() { return windows.output->Window()->List1(); }
+    QListWidget* List() { return windows.program.output->Window()->List1(); }
 
     void ExpectCleanedUp() {
-        EXPECT_FALSE(windows.output->IsVisible());
-        if (windows.output->Window() != nullptr) {
+        EXPECT_FALSE(windows.program.output->IsVisible());
+        if (windows.program.output->Window() != nullptr) {
             EXPECT_EQ(List()->count(), 0);
-            EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+            EXPECT_FALSE(windows.program.output->Window()->Timer1()->isActive());
         }
-        EXPECT_FALSE(windows.fake.run.waiting);
-        EXPECT_EQ(windows.form1->StatusText(), "~");
+        EXPECT_FALSE(windows.run().waiting);
+        EXPECT_EQ(windows.form1().StatusText(), "~");
     }
 
-    RealWindows windows;
+    TestProgram windows;
     bool watchdogFired = false;
 };
 
 TEST_F(RealWait, EscapeInTheListEndsTheRun) {
     During([this] { QTest::keyClick(List(), Qt::Key_Escape); });
     Run("ECHO.before\r\nTIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, kFail);
+    EXPECT_EQ(windows.run().failStatus, kFail);
     EXPECT_FALSE(WentOn());
     ExpectCleanedUp();
 }
@@ -76,15 +76,15 @@ TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
                           List()->visualItemRect(item).center());
     });
     Run("ECHO.before\r\nTIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_EQ(windows.run().failStatus, "");
     EXPECT_TRUE(WentOn());
     ExpectCleanedUp();
 }
 
 TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
     Run("TIMER.1");
-    EXPECT_EQ(windows.fake.run.tickCount, 1);
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_EQ(windows.run().tickCount, 1);
+    EXPECT_EQ(windows.run().failStatus, "");
     EXPECT_TRUE(WentOn());
     ExpectCleanedUp();
 }
@@ -92,33 +92,33 @@ TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
 TEST_F(RealWait, ClosingTheOutputWindowInterruptsAWait) {
     for (const char* script : {"TIMER.30", "PAUSE."}) {
         SCOPED_TRACE(script);
-        During([this] { windows.output->Window()->close(); });
+        During([this] { windows.program.output->Window()->close(); });
         Run(script);
-        EXPECT_EQ(windows.fake.run.failStatus, kFail);
+        EXPECT_EQ(windows.run().failStatus, kFail);
         EXPECT_FALSE(WentOn());
         ExpectCleanedUp();
     }
 }
 
 TEST_F(RealWait, ClosingTheOutputWindowEndsAnImmediateTimer) {
-    During([this] { windows.output->Window()->close(); });
+    During([this] { windows.program.output->Window()->close(); });
     RunImmediate("TIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, kFail);
-    EXPECT_FALSE(windows.fake.run.waiting);
+    EXPECT_EQ(windows.run().failStatus, kFail);
+    EXPECT_FALSE(windows.run().waiting);
     // The next use creates the window anew, its timer off.
-    windows.output->Append("x");
-    EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+    windows.program.output->Append("x");
+    EXPECT_FALSE(windows.program.output->Window()->Timer1()->isActive());
 }
 
 TEST_F(RealWait, KeyInAPauseContinuesAndHidesTheWindowAgain) {
     During([this] {
-        EXPECT_TRUE(windows.output->IsVisible());
+        EXPECT_TRUE(windows.program.output->IsVisible());
         EXPECT_EQ(List()->item(List()->count() - 1)->text(), "Press any key to continue...");
         QTest::keyClick(List(), Qt::Key_Space);
     });
     RunImmediate("PAUSE.");
-    EXPECT_FALSE(windows.output->IsVisible());
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_FALSE(windows.program.output->IsVisible());
+    EXPECT_EQ(windows.run().failStatus, "");
 }
 
 }  // namespace

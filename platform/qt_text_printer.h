@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "editor/text_printer.h"
+#include "platform/text_printer.h"
 
 class QPrinter;
 

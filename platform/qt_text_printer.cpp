@@ -1,4 +1,4 @@
-#include "editor/qt_text_printer.h"
+#include "platform/qt_text_printer.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QPainter>
@@ -6,13 +6,34 @@
 #include <QTextDocument>
 #include <QTextOption>
 #include <memory>
+#include <string_view>
 
-#include "editor/editor_text.h"
 #include "platform/print_job_status.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
 namespace {
+
+// The text as the document takes it: a block a line, and only CR LF ends a line. A lone CR or
+// LF inside one breaks it where it stands, as the editor shows it, and is not lost.
+QString DocumentText(std::string_view editorText) {
+    const QString text = ToQString(editorText);
+    QString lines;
+    lines.reserve(text.size());
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const QChar c = text[i];
+        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') {
+            lines += u'\n';
+            ++i;
+        } else if (c == u'\r' || c == u'\n') {
+            lines += QChar::LineSeparator;
+        } else {
+            lines += c;
+        }
+    }
+    return lines;
+}
 
 // The text laid out on the printer's pages, measured in the printer's own pixels so that fonts
 // keep their point sizes.
@@ -24,8 +45,7 @@ std::unique_ptr<QTextDocument> LayOut(const std::string& editorText, QPrinter& p
     // A path or a long argument has no spaces to break at, and must not be cut off.
     option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     document->setDefaultTextOption(option);
-    // Same lines as the editor shows: CR LF ends a line, a lone LF breaks it on screen too.
-    document->setPlainText(EditorBytesToWidgetText(editorText));
+    document->setPlainText(DocumentText(editorText));
     document->setPageSize(printer.pageRect(QPrinter::DevicePixel).size());
     return document;
 }

@@ -3,7 +3,7 @@
 
 namespace corvelle {
 
-// The program's one printer, as the print command sees it.
+// The program's one printer.
 class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
