@@ -75,7 +75,8 @@ void BenchRun() {
     EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
     std::string pickerResult;
     QtTextPrinter printer([&]() -> QPrinter& { return dialogs.Printer(); });
-    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, printer});
+    // No media check is started here.
+    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, printer, nullptr});
     mainWindow.Attach(form1);
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);

@@ -7,6 +7,7 @@
 
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
+#include "platform/media_probes.h"
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class MediaCheckCommand;
 class InsertWiring;
 class PrintCommands;
 class TextPrinter;
@@ -34,6 +36,8 @@ public:
         CommonDialogs& dialogs;
         std::string& pickerResult;
         TextPrinter& printer;
+        // For Check Media.
+        MediaProbesMaker mediaProbes;
     };
 
     // Builds the window and connects its menus and toolbar, once.
@@ -61,6 +65,9 @@ public:
     // Shows the window and brings it to the front.
     void ShowInFront();
 
+    // Check Media: Shift+F4, and an entry of Text1's context menu.
+    MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
+
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
@@ -72,6 +79,7 @@ private:
     void BuildLayout();
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
+    void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
@@ -88,6 +96,7 @@ private:
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
     std::unique_ptr<PrintCommands> printCommands_;
 };

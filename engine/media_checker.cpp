@@ -168,12 +168,15 @@ MediaChecker::MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettin
     : probes_(std::move(probes)), settings_(std::move(settings)), watchdog_(settings_.probeLimit) {}
 
 void MediaChecker::Check(const std::vector<MediaReference>& references,
-                         const std::function<void(const MediaResult&)>& report) {
+                         const std::function<void(const MediaResult&)>& report,
+                         const std::function<void(std::size_t done)>& progress) {
+    std::size_t done = 0;
     for (const MediaReference& reference : references) {
         if (Cancelled()) return;
         std::optional<MediaFinding> finding = Examine(reference);
         if (Cancelled()) return;
         if (finding) report({&reference, std::move(*finding)});
+        if (progress) progress(++done);
     }
 }
 

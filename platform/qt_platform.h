@@ -1,11 +1,12 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/gst_device.h"
 #include "platform/platform_bundle.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
 #include "platform/qt_text_printer.h"
-
-class QWidget;
 
 namespace corvelle {
 
@@ -13,15 +14,22 @@ namespace corvelle {
 // the QApplication.
 class QtPlatform {
 public:
-    PlatformBundle Bundle() { return {dialogs, dialogs, system, device, printer}; }
+    PlatformBundle Bundle() {
+        return {dialogs, dialogs, system, device, printer, [this] { return MakeMediaProbes(); }};
+    }
     // Dialogs belong to the main window, and its screen is the screen.
     void AttachMainWindow(QWidget* window);
+    // What the device plays with, on the screen the picture window will cover.
+    std::shared_ptr<MediaProbes> MakeMediaProbes();
 
     QtDialogs dialogs;
     QtSystemServices system;
     GstMultimediaDevice device;
     // Prints on the printer that the printer dialogs set up.
     QtTextPrinter printer{[this]() -> QPrinter& { return dialogs.Printer(); }};
+
+private:
+    QPointer<QWidget> mainWindow_;
 };
 
 }  // namespace corvelle

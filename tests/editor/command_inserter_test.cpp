@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QTimer>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -383,6 +382,19 @@ TEST_F(CommandInserterTest, EditCommandOpensThePickerAtTheLinesArgument) {
         EXPECT_TRUE(fake.log.Filter({"form1.message"}).empty());
         ExpectAllAnswersUsed();
     }
+}
+
+TEST_F(CommandInserterTest, EditCommandWritesNothingWhenTheLineChangedMeanwhile) {
+    target.line = "timer.7";
+    fake.system.events.emplace_back("typing", [this] { target.line = "timer.75"; });
+    pickers.Answer(fake.system, "3");
+    inserter.EditCommand();
+    EXPECT_EQ(target.line, "timer.75");
+    EXPECT_EQ(
+        fake.log.Filter({"text1", "form1.message"}),
+        (std::vector<std::string>{
+            "text1.replace refused: the line changed",
+            R"(form1.message "Edit Command: the line was changed meanwhile, so the new argument was not written.")"}));
 }
 
 TEST_F(CommandInserterTest, EditCommandOnALineWithoutSuchAnArgumentOnlySaysSo) {

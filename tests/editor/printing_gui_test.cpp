@@ -101,7 +101,7 @@ protected:
     FakePlatform fake_;
     QtPlatform platform_;
     Program program_{PlatformBundle{fake_.boxes, platform_.dialogs, platform_.system, fake_.device,
-                                    platform_.printer},
+                                    platform_.printer, nullptr},
                      ""};
 };
 
