@@ -100,7 +100,9 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     const PictureFacts picture = probes.ProbePicture(path);
     if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
     const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
-    const PictureFit fit = FitPicture(picture.natural, screen);
+    const std::optional<PictureFit> found = FitPicture(picture.natural, screen);
+    if (!found) return Error("Not a picture that can be shown: " + natural + " pixels.");
+    const PictureFit& fit = *found;
     const bool scaled = fit.stretch && TwipSize{fit.rect.width, fit.rect.height} != picture.natural;
     if (scaled) {
         const PixelSize shown = probes.ShownPixels({fit.rect.width, fit.rect.height});
