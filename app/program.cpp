@@ -29,8 +29,8 @@ Program::Program(PlatformBundle bundle, std::string argument)
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
                                                         platform.system, mainWindow});
-    form1 = std::make_unique<Form1>(
-        Form1::Parts{document, *ctx, platform.dialogs, pickerResult, platform.mediaProbes});
+    form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult,
+                                                 platform.printer, platform.mediaProbes});
     mainWindow.Attach(*form1);
     protectionWiring =
         std::make_unique<ProtectionWiring>(*form1, protection, document, *ctx, platform.dialogs);
