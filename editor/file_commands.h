@@ -34,9 +34,14 @@ public:
     void NewFromMenu();
     void NewFromToolbar();
     void OpenScript();
+    // Opens a named script as Open opens the one chosen in its dialog (a dropped file).
+    void OpenScriptFile(const std::string& path);
     // True when the text was written (and the document counts as saved).
     bool SaveScript();
     bool SaveScriptAs();
+    // The unsaved-changes prompt before the document is replaced or the program ends: false
+    // when the user cancels, or when the save asked for did not happen.
+    bool MayReplaceDocument();
     void Exit();
     // The main window is being closed: false keeps it open; otherwise the program ends.
     bool Close();
@@ -58,6 +63,8 @@ public:
 private:
     enum class SaveChoice { NotAsked, Saved, NotSaved, Discard, Cancel };
     SaveChoice OfferSave();
+    // The unsaved-changes prompt before another script replaces the text: false keeps it.
+    void LoadScript(const std::string& path);
     bool MayEndProgram();
     bool WriteDocument(const std::string& path);
     void ReportOpenFailure(const std::string& path, const std::string& reason);
