@@ -5,16 +5,17 @@
 #include <memory>
 #include <optional>
 
+#include "editor/code_editor.h"
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
 #include "platform/media_probes.h"
 
 class QAction;
 class QLabel;
-class QPlainTextEdit;
 
 namespace corvelle {
 
+class EditorCommands;
 struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
@@ -48,7 +49,7 @@ public:
     void RequestClose() override;
     std::string DocumentFolder() override;
 
-    QPlainTextEdit* Text1() const { return text1_; }
+    CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     const std::string& StatusText() const { return statusText_; }
@@ -76,6 +77,7 @@ private:
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
+    void ShowFailingLine();
     void FlushStatus();
 
     EngineContext& engine_;
@@ -83,13 +85,16 @@ private:
     // Actions that would start a run or check, out of use while one is going on.
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
-    QPlainTextEdit* text1_;
+    CodeEditor* text1_;
     QLabel* statusLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
+    // Texts handed to runs and checks: tells whether a command started one.
+    int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<EditorCommands> editorCommands_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
 };

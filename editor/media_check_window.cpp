@@ -49,6 +49,8 @@ QIcon VerdictIcon(const QStyle& style, Verdict verdict) {
 QStandardItem* ReadOnlyItem(const QString& text) {
     auto* item = new QStandardItem(text);
     item->setEditable(false);
+    // Long lines and findings are cut off in their column; the tip shows them whole.
+    item->setToolTip(text);
     return item;
 }
 

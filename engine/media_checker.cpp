@@ -30,6 +30,8 @@ std::string Decimal(double value, int places) {
 }
 
 std::string Duration(double seconds) {
+    // A sound cut down to a few hundredths of a second must not read as nothing at all.
+    if (seconds > 0.0 && seconds < 0.1) return Decimal(seconds, 3) + " s";
     if (seconds < 60.0) return Decimal(seconds, 1) + " s";
     const auto whole = static_cast<long long>(seconds + 0.5);
     const long long secs = whole % 60;
