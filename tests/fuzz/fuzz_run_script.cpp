@@ -55,6 +55,7 @@ public:
     InputBoxAnswer InputBox(const std::string&, const std::string&, const std::string&) override {
         return {};
     }
+    InputBoxAnswer PasswordBox(const std::string&, const std::string&) override { return {}; }
 
 private:
     Choices& choices_;
