@@ -35,10 +35,22 @@ constexpr const char* kRunTip =
     "It is stored inside the file. Protection only hides the script from casual reading; it is "
     "not encryption.";
 
+// The layout is fixed in twips; a caption wider than its box in this font is drawn a little
+// smaller rather than cut off by the field beside it.
+void FitText(QLabel& label) {
+    QFont font = label.font();
+    while (font.pointSizeF() > 6 &&
+           QFontMetrics(font).horizontalAdvance(label.text()) > label.width() - 2) {
+        font.setPointSizeF(font.pointSizeF() - 0.5);
+    }
+    label.setFont(font);
+}
+
 QLineEdit* PasswordField(QWidget& parent, const char* name, const Box& box, const char* tip) {
     auto* field = new QLineEdit(&parent);
     field->setObjectName(name);
     field->setEchoMode(QLineEdit::Password);
+    field->setStyleSheet("lineedit-password-character: 42");  // every character shown as "*"
     field->setToolTip(tip);
     Place(*field, box);
     return field;
@@ -47,8 +59,9 @@ QLineEdit* PasswordField(QWidget& parent, const char* name, const Box& box, cons
 }  // namespace
 
 PrefFRM::PrefFRM(ProtectionState& state, QWidget& mainWindow)
-    : QDialog(nullptr, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
-                           Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
+    : QDialog(nullptr, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint),
       state_(state),
       mainWindow_(&mainWindow),
       text1_(PasswordField(*this, "Text1", {1170, 0, 2715, 285}, kEditTip)),
@@ -79,6 +92,7 @@ void PrefFRM::BuildLayout() {
         auto* label = new QLabel(l.caption, this);
         label->setObjectName(l.name);
         Place(*label, l.box);
+        FitText(*label);
     }
     text1_->setAccessibleName("Edit Password");
     text2_->setAccessibleName("Run Password");

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QScreen>
+#include <QStyle>
 #include <QTest>
 
 #include "platform/twips.h"
@@ -48,6 +49,8 @@ TEST_F(PrefFRMTest, ShowsTheCurrentPasswordsMaskedWhileTheMainWindowWaits) {
     EXPECT_FALSE(dialog->isModal());
     for (QLineEdit* field : {dialog->Text1(), dialog->Text2()}) {
         EXPECT_EQ(field->echoMode(), QLineEdit::Password);
+        EXPECT_EQ(field->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, field),
+                  '*');
         EXPECT_NE(field->toolTip().indexOf("not encryption"), -1);
     }
     EXPECT_EQ(dialog->Text1()->text(), "Edit Me");
