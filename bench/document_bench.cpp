@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "editor/widget_document_view.h"
@@ -23,6 +24,8 @@
 namespace {
 
 using namespace corvelle;
+using bench::Median;
+using bench::Ms;
 
 // The dialogs always choose one file; nothing else is asked during the measured commands.
 class ChosenFile : public MessageBoxes, public CommonDialogs, public SystemServices {
@@ -79,15 +82,6 @@ std::string LongScript(int lines) {
         text += "echo.Line " + std::to_string(100000 + i) + " of a long script, caf\xE9 ok";
     }
     return text;
-}
-
-double Ms(qint64 ns) {
-    return static_cast<double>(ns) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace
