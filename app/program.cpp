@@ -13,6 +13,7 @@
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
 #include "platform/text_codec.h"
+#include "protection/protection_wiring.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -28,9 +29,11 @@ Program::Program(PlatformBundle bundle, std::string argument)
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
                                                         platform.system, mainWindow});
-    form1 = std::make_unique<Form1>(
-        Form1::Parts{document, *ctx, platform.dialogs, pickerResult, platform.mediaProbes});
+    form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult,
+                                                 platform.printer, platform.mediaProbes});
     mainWindow.Attach(*form1);
+    protectionWiring =
+        std::make_unique<ProtectionWiring>(*form1, protection, document, *ctx, platform.dialogs);
     platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     platform.system.SetBeforeEnd([this] { StopAndCloseDevice(*ctx); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
@@ -48,7 +51,7 @@ bool Program::Start() {
         return true;
     }
     if (EndsWithUpper(startupArgument, ".QCP")) {
-        RunProtectedScript();
+        protectionWiring->Open().RunCodeProtectedFile();
         return false;
     }
     return StartWithScript();
@@ -73,11 +76,6 @@ bool Program::StartWithScript() {
     startupArgument.clear();
     form1->show();
     return true;
-}
-
-void Program::RunProtectedScript() {
-    platform.boxes.MsgBox("Protected scripts (.qCP) cannot be run by this version of Corvelle.",
-                          box::kOk + box::kExclamation, kAppTitle);
 }
 
 }  // namespace corvelle

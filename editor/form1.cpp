@@ -21,6 +21,7 @@
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/media_check_command.h"
+#include "editor/print_commands.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
@@ -54,6 +55,7 @@ Form1::Form1(const Parts& parts)
     text1_->AddContextEntries({insertWiring_->EditCommandAction(), nullptr}, 0);
     AddMediaCheck(parts.mediaProbes);
     ConnectCommands();
+    ConnectPrinting(parts);
     DisableUnbuiltCommands();
     editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
     for (QAction* action : editorCommands_->Actions()) {
@@ -70,6 +72,26 @@ FileCommands& Form1::Files() const {
 
 InsertWiring& Form1::Inserter() const {
     return *insertWiring_;
+}
+
+void Form1::ConnectPrinting(const Parts& parts) {
+    printCommands_ =
+        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
+                                        *this, [this] { ShowInFront(); });
+    const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
+        QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
+            if (Files().IsLoading()) return;  // the text is not all there to print yet
+            (printCommands_.get()->*command)();
+        });
+    };
+    connect("mnufprint", &PrintCommands::Print);
+    connect("mnufprintsetup", &PrintCommands::PrinterSetup);
+}
+
+void Form1::ShowInFront() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
@@ -119,7 +141,7 @@ void Form1::ConnectCommands() {
 
 // Commands whose features are not part of the program yet.
 void Form1::DisableUnbuiltCommands() {
-    for (const char* name : {"mnufpref", "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
+    for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
         Action(name)->setEnabled(false);
     }
 }

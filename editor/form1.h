@@ -22,6 +22,8 @@ class DocumentWiring;
 class FileCommands;
 class MediaCheckCommand;
 class InsertWiring;
+class PrintCommands;
+class TextPrinter;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -34,6 +36,7 @@ public:
         EngineContext& engine;
         CommonDialogs& dialogs;
         std::string& pickerResult;
+        TextPrinter& printer;
         // For Check Media.
         MediaProbesMaker mediaProbes;
     };
@@ -60,6 +63,8 @@ public:
     FileCommands& Files() const;
     // The Events menu and Edit Command, with the picker windows.
     InsertWiring& Inserter() const;
+    // Shows the window and brings it to the front.
+    void ShowInFront();
 
     // Check Media: Shift+F4, and an entry of Text1's context menu.
     MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
@@ -74,6 +79,7 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
@@ -97,6 +103,7 @@ private:
     std::unique_ptr<EditorCommands> editorCommands_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 }  // namespace corvelle

@@ -8,6 +8,8 @@
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "protection/protected_file.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
 
 namespace corvelle::testing {
@@ -86,11 +88,39 @@ TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     }
 }
 
-TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
-    TestProgram test("/tmp/whatever.QcP");
+// Counts the times a widget is shown.
+struct ShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// A protected file runs with the editor never shown, and the program ends.
+TEST(Startup, AProtectedScriptRunsWithTheEditorNeverShown) {
+    TempFolder folder;
+    const std::string path = folder.Path("show.QcP");
+    ASSERT_TRUE(WriteProtectedFile(path, EncodeProtectedFile({"e", "", "ECHO.ran"})).ok);
+    TestProgram test(path);
+    ShowCount editor;
+    test.form1().installEventFilter(&editor);
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_GE(test.ends, 1);
+    EXPECT_EQ(editor.shows, 0);
+    EXPECT_EQ(test.form1().EditorText(), "ECHO.ran");
+    EXPECT_EQ(test.program.document.documentPath, path);
+    EXPECT_EQ(test.fake.log.Filter({"msgbox", "passwordbox"}), std::vector<std::string>{});
+}
+
+TEST(Startup, AProtectedScriptThatCannotBeReadEndsTheProgram) {
+    TestProgram test("/tmp/missing-protected-script.QCP");
     EXPECT_FALSE(test.program.Start());
     EXPECT_FALSE(test.form1().isVisible());
-    EXPECT_EQ(test.fake.log.Filter({"msgbox"}).size(), 1u);
+    EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+              std::vector<std::string>{
+                  "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\""});
+    EXPECT_EQ(test.ends, 1);
 }
 
 }  // namespace

@@ -9,12 +9,24 @@
 
 #include "engine/engine_context.h"
 #include "platform/common_dialogs.h"
+#include "platform/text_printer.h"
 #include "tests/support/transcript.h"
 
 namespace corvelle::testing {
 
 // Thrown by the fake's EndProgram, so that a test sees the end of the program.
 struct ProgramEnded {};
+
+// Runs a command; true when it ended the program.
+template <typename Command>
+bool EndsTheProgram(Command command) {
+    try {
+        command();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
 
 class FakeOutput : public OutputSurface {
 public:
@@ -98,6 +110,8 @@ public:
     int MsgBox(const std::string& text, int code, const std::string& title) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
+    // Logged as "passwordbox", answered from inputs like an input box.
+    InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) override;
     int ShowOpen(CommonDialog& dialog) override;
     int ShowSave(CommonDialog& dialog) override;
     int ShowPrinter(int flags) override;
@@ -114,6 +128,7 @@ public:
 
 private:
     int ShowFile(const char* kind, CommonDialog& dialog);
+    InputBoxAnswer NextInput(const std::string& prompt);
     Transcript& log_;
 };
 
@@ -142,6 +157,18 @@ public:
     TwipSize screen{9600, 7200};  // 640 x 480 pixels
     bool busy = false;
     std::function<void()> beforeEnd;
+
+private:
+    Transcript& log_;
+};
+
+class FakePrinter : public TextPrinter {
+public:
+    explicit FakePrinter(Transcript& log) : log_(log) {}
+    std::string PrintText(const std::string& editorText) override;
+
+    // Why the next jobs fail; empty: they go out.
+    std::string failure;
 
 private:
     Transcript& log_;
@@ -188,6 +215,7 @@ public:
     FakePicture picture{log};
     FakeDevice device{log};
     FakeBoxes boxes{log};
+    FakePrinter printer{log};
     FakeSystem system{log};
     FakeMainWindow mainWindow{log};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
