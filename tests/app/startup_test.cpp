@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QAction>
 #include <QApplication>
 #include <QFile>
 #include <QMessageBox>
@@ -97,6 +98,27 @@ TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
         EXPECT_EQ(*watch.seen, "Tavrin 98|Problem with file.  File may not exist.");
         EXPECT_FALSE(program.form1->isVisible());
     }
+}
+
+// The program as it is put together: its toolbar Save writes an edited document whose name ends
+// in "qcp" instead of doing nothing.
+TEST(Program, ToolbarSaveWritesADocumentNamedLikeAProtectedFile) {
+    QTemporaryDir dir;
+    const QString path = dir.filePath("notes.qcp");
+    Program program("");
+    ASSERT_TRUE(program.Start());
+    // As after a Save As under that name.
+    program.document = {true, true, path.toStdString()};
+    program.form1->Text1()->setPlainText("ECHO.plain\nECHO.edited");
+    ASSERT_EQ(program.form1->StatusText(), "*");
+    QAction* save = program.form1->findChild<QAction*>("save");
+    ASSERT_NE(save, nullptr);
+    save->trigger();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("ECHO.plain\r\nECHO.edited\r\n"));
+    EXPECT_TRUE(program.document.documentSaved);
+    EXPECT_EQ(program.form1->StatusText(), "");
 }
 
 TEST(Startup, AProtectedScriptNeverShowsTheEditor) {

@@ -490,6 +490,19 @@ TEST_F(FileCommandsTest, ToolbarSaveWritesAProtectedDocumentThroughTheProtectedS
     EXPECT_EQ(Lines({"dialog"}).size(), 1u);
 }
 
+// With no protected save installed, a document named like a protected file is written as the
+// plain script it is, and counts as saved.
+TEST_F(FileCommandsTest, ToolbarSaveWithoutAProtectedSaveWritesThePlainScript) {
+    for (const std::string name : {"notes.qcp", "notes.QCP", "notesqcp"}) {
+        const std::string path = folder.Path(name);
+        EditedDocument(path, "echo.edited");
+        commands.ToolbarSave();
+        EXPECT_EQ(TempFolder::ReadBytes(path), "echo.edited\r\n") << name;
+        EXPECT_TRUE(document.documentSaved) << name;
+        EXPECT_EQ(view.statusText, "") << name;
+    }
+}
+
 // A long load arrives in pieces with events processed in between, during which the text box
 // takes no typing and the file commands and closing are refused.
 TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {
