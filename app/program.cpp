@@ -13,6 +13,7 @@
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
 #include "platform/gst_device.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
@@ -26,8 +27,10 @@ Program::Program(std::string argument)
     : startupArgument(std::move(argument)), device(std::make_unique<GstMultimediaDevice>()) {
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
-    picture = std::make_unique<PictureWindowHost>(
+    auto pictureWindow = std::make_unique<PictureWindowHost>(
         ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
+    PictureWindowHost* pictureHost = pictureWindow.get();
+    picture = std::move(pictureWindow);
     form1 = std::make_unique<Form1>(document);
     ctx = std::make_unique<EngineContext>(
         EngineContext{run, startupArgument, *output, *picture, *device, dialogs, system, *form1});
@@ -38,6 +41,15 @@ Program::Program(std::string argument)
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
                      [this] { immediate->Open(); });
     dialogs.SetParentWindow(form1.get());
+    // During a run its window in front keeps the keyboard, before and after every box.
+    dialogs.SetOwnerWindow([this, pictureHost]() -> QWidget* {
+        if (!run.running) return nullptr;
+        for (QWidget* window : {static_cast<QWidget*>(pictureHost->Window()),
+                                static_cast<QWidget*>(output->Window())}) {
+            if (window != nullptr && window->isVisible()) return window;
+        }
+        return nullptr;
+    });
     system.SetScreenWindow(form1.get());
     system.SetBeforeEnd([this] {
         device->Command("stop");
@@ -76,7 +88,7 @@ bool Program::StartWithScript() {
     form1->SetStatusText("");
     document.documentPath = startupArgument;
     form1->Files()->Comdia().fileName = startupArgument;
-    form1->setWindowTitle(ToQString(DocumentCaption(startupArgument)));
+    SetExactTitle(*form1, ToQString(DocumentCaption(startupArgument)));
     startupArgument.clear();
     form1->show();
     return true;

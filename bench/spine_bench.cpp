@@ -47,6 +47,7 @@ public:
     std::string EditorText() override { return text; }
     void RequestClose() override {}
     std::string DocumentFolder() override { return {}; }
+    void RunStateChanged() override {}
     std::string text, status;
 };
 

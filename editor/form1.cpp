@@ -18,6 +18,7 @@
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "engine/scoped_flag.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
@@ -60,6 +61,8 @@ Form1::Form1(DocumentState& document)
     BuildLayout();
     actions_ = BuildMainMenu(*menuBar());
     ConnectCommands();
+    // Fixed both ways: a taller window would only add an empty band under the editor.
+    setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
 
 Form1::~Form1() = default;
@@ -88,7 +91,6 @@ void Form1::BuildLayout() {
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
-    setFixedWidth(TwipsToPixels(kFormWidth));
 }
 
 void Form1::ConnectCommands() {
@@ -109,9 +111,24 @@ void Form1::ConnectCommands() {
 void Form1::Guarded(const std::function<void()>& command) {
     if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
     if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
-    for (QAction* action : runActions) action->setEnabled(false);
-    command();
-    for (QAction* action : runActions) action->setEnabled(true);
+    {
+        // Also over the boxes asked before the run itself starts.
+        const ScopedFlag commandGoing(commandGoing_);
+        RunStateChanged();
+        command();
+    }
+    RunStateChanged();
+    // The run's windows had the keyboard; typing goes to the script again.
+    if (isVisible()) {
+        activateWindow();
+        text1_->setFocus();
+    }
+}
+
+void Form1::RunStateChanged() {
+    const bool idle =
+        !commandGoing_ && (ctx_ == nullptr || (!ctx_->run.running && !ctx_->run.waiting));
+    for (QAction* action : runActions) action->setEnabled(idle);
 }
 
 void Form1::Run() {

@@ -34,6 +34,7 @@ public:
     std::string EditorText() override;
     void RequestClose() override;
     std::string DocumentFolder() override;
+    void RunStateChanged() override;
 
     QPlainTextEdit* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
@@ -74,6 +75,7 @@ private:
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
+    bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     std::unique_ptr<DocumentWiring> documentWiring_;
 };
 

@@ -21,7 +21,7 @@ struct RunState {
     // Not part of the language: true while RunScript walks a text, so that the editor can keep
     // a second run from starting inside a wait.
     bool running = false;
-    // Not part of the language: true while TIMER or PAUSE waits, also for a line of the
+    // Not part of the language: true while TIMER, PAUSE or WAITEOS waits, also for a line of the
     // Immediate window, so that closing the output window can end a wait its timer no longer
     // counts, and a run is not started inside it.
     bool waiting = false;

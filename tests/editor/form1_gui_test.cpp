@@ -1,5 +1,3 @@
-#include "editor/form1.h"
-
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,10 +7,14 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
+#include "editor/form1.h"
 #include "editor/run_commands.h"
+#include "engine/line_executor.h"
+#include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "tests/support/real_windows.h"
 #include "tests/support/screenshots.h"
@@ -30,26 +32,28 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     windows.fake.boxes.answers = {box::kAnswerNo};
 
     bool inspected = false;
-    WhenIdle([&] {
-        OutputWindow* window = windows.output->Window();
-        ASSERT_NE(window, nullptr);
-        EXPECT_TRUE(window->isVisible());
-        EXPECT_EQ(window->windowTitle(), "Tour");
-        EXPECT_EQ(window->StatusText()->text(), "Running");
-        QListWidget* list = window->List1();
-        ASSERT_EQ(list->count(), 3);
-        EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
-        EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
-        EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
-        EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
-        EXPECT_EQ(list->font().family(), "DejaVu Sans");
-        EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 16);
-        EXPECT_FALSE(window->Timer1()->isActive());
-        SaveScreenshot("run.png");
-        inspected = true;
-        QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                          list->visualItemRect(list->item(0)).center());
-    }, 200);
+    WhenIdle(
+        [&] {
+            OutputWindow* window = windows.output->Window();
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isVisible());
+            EXPECT_EQ(window->windowTitle(), "Tour");
+            EXPECT_EQ(window->StatusText()->text(), "Running");
+            QListWidget* list = window->List1();
+            ASSERT_EQ(list->count(), 3);
+            EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
+            EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
+            EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
+            EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
+            EXPECT_EQ(list->font().family(), "DejaVu Sans");
+            EXPECT_DOUBLE_EQ(list->font().pointSizeF(), 16);
+            EXPECT_FALSE(window->Timer1()->isActive());
+            SaveScreenshot("run.png");
+            inspected = true;
+            QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                              list->visualItemRect(list->item(0)).center());
+        },
+        200);
     windows.form1->Run();
 
     EXPECT_TRUE(inspected);
@@ -68,20 +72,64 @@ TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
     windows.form1->SetEditorText("PAUSE.\r\nECHO.done");
     windows.fake.boxes.answers = {box::kAnswerNo};
     bool checked = false;
-    WhenIdle([&] {
-        EXPECT_FALSE(windows.form1->Action("mnurun")->isEnabled());
-        EXPECT_FALSE(windows.form1->Action("mnusyntexcheck")->isEnabled());
-        EXPECT_EQ(windows.form1->runActions.size(), 4) << "menu and toolbar";
-        for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
-        windows.form1->Run();  // ignored: no second question, no nested run
-        windows.form1->Text1()->appendPlainText("edited");  // editing stays possible
-        checked = true;
-        OnContinue(*windows.ctx);
-    }, 50);
+    WhenIdle(
+        [&] {
+            EXPECT_FALSE(windows.form1->Action("mnurun")->isEnabled());
+            EXPECT_FALSE(windows.form1->Action("mnusyntexcheck")->isEnabled());
+            EXPECT_EQ(windows.form1->runActions.size(), 4) << "menu and toolbar";
+            for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
+            windows.form1->Run();  // ignored: no second question, no nested run
+            windows.form1->Text1()->appendPlainText("edited");  // editing stays possible
+            checked = true;
+            OnContinue(*windows.ctx);
+        },
+        50);
     windows.form1->Run();
     EXPECT_TRUE(checked);
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 1u);
     EXPECT_TRUE(windows.form1->Action("mnurun")->isEnabled());
+}
+
+// Whatever started a wait (here the Immediate window), Run and Syntax Check are out of use
+// while it lasts, and a run is not started inside it.
+TEST(Form1Gui, RunCommandsAreOutOfUseDuringEveryWait) {
+    for (const char* line : {"TIMER.30", "PAUSE.", "WAITEOS."}) {
+        SCOPED_TRACE(line);
+        RealWindows windows;
+        windows.fake.run.soundPlaying = true;  // for WAITEOS: a sound is playing
+        bool checked = false;
+        WhenIdle(
+            [&] {
+                for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
+                windows.form1->Run();  // refused: no question asked, no nested run
+                checked = true;
+                OnContinue(*windows.ctx);
+                OnPlayCompleted(*windows.ctx, notify::kSuccessful);
+            },
+            100);
+        windows.fake.run.currentLine = line;
+        ExecuteLine(*windows.ctx);
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(windows.fake.log.Filter({"msgbox"}).empty());
+        for (QAction* action : windows.form1->runActions) EXPECT_TRUE(action->isEnabled());
+    }
+}
+
+// Fixed both ways, and filled: the status bar ends the window, the editor meets it.
+TEST(Form1Gui, TheWindowIsFixedInSizeWithNoEmptyBand) {
+    RealWindows windows;
+    Form1& form = *windows.form1;
+    form.CentreOnScreen();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize size = form.size();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    form.resize(size.width(), size.height() + 120);
+    EXPECT_EQ(form.size(), size);
+    const QRect status = form.statusBar()->geometry();
+    EXPECT_EQ(status.bottom(), form.rect().bottom());
+    const QRect text = form.Text1()->geometry();
+    EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
 }
 
 TEST(Form1Gui, MenuTreeAndShortcuts) {
@@ -91,12 +139,18 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
         const char* caption;
         const char* shortcut;
     } items[] = {
-        {"mnunew", "&New", "Ctrl+N"},          {"mnuopen", "&Open", "Ctrl+O"},
-        {"mnusave", "&Save", "Ctrl+S"},        {"mnusaveas", "Save &As", "Ctrl+A"},
-        {"mnufprint", "Print...", "Ctrl+P"},   {"mnuexit", "E&xit", ""},
-        {"mnurun", "&Run", "F5"},              {"mnusyntexcheck", "&Syntax Check", "F4"},
-        {"mnuimmediate", "&Immediate", ""},    {"mnuhifn", "Hide  Image File Name", ""},
-        {"mnuabout", "&About", ""},            {"mnusyst", "S&ystem", ""},
+        {"mnunew", "&New", "Ctrl+N"},
+        {"mnuopen", "&Open", "Ctrl+O"},
+        {"mnusave", "&Save", "Ctrl+S"},
+        {"mnusaveas", "Save &As", "Ctrl+A"},
+        {"mnufprint", "Print...", "Ctrl+P"},
+        {"mnuexit", "E&xit", ""},
+        {"mnurun", "&Run", "F5"},
+        {"mnusyntexcheck", "&Syntax Check", "F4"},
+        {"mnuimmediate", "&Immediate", ""},
+        {"mnuhifn", "Hide  Image File Name", ""},
+        {"mnuabout", "&About", ""},
+        {"mnusyst", "S&ystem", ""},
     };
     for (const auto& item : items) {
         QAction* action = windows.form1->Action(item.name);

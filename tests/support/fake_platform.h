@@ -153,12 +153,14 @@ public:
     std::string EditorText() override { return editorText; }
     void RequestClose() override;
     std::string DocumentFolder() override { return documentFolder; }
+    void RunStateChanged() override { ++runStateChanges; }
 
     std::string editorText;
     std::string statusText;
     std::string documentFolder = "/doc";
     bool busy = false;
     bool logStatus = true;
+    int runStateChanges = 0;
     // What closing does; default: the program ends.
     std::function<void()> onClose;
 
