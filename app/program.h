@@ -2,21 +2,24 @@
 #include <memory>
 #include <string>
 
+#include "app/main_window_relay.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
-#include "platform/qt_dialogs.h"
-#include "platform/qt_system_services.h"
+#include "platform/platform_bundle.h"
 
 namespace corvelle {
 
 class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
+class PictureWindowHost;
+class QWidget;
 
-// Owns the program-wide state and objects, and starts the program.
+// Owns the program-wide state and the windows, wires them to each other and to the platform
+// once, and starts the program.
 class Program {
 public:
-    explicit Program(std::string startupArgument);
+    Program(PlatformBundle platform, std::string startupArgument);
     ~Program();
     Program(const Program&) = delete;
     Program& operator=(const Program&) = delete;
@@ -25,22 +28,31 @@ public:
     // protected script was run, or the named file could not be opened).
     bool Start();
 
+    // The window of a running script that is in front (the picture window, else the output
+    // window), or nullptr when no run is going on or none of its windows shows.
+    QWidget* RunWindowInFront() const;
+
+    PlatformBundle platform;
     RunState run;
     DocumentState document;
     std::string startupArgument;
     std::string pickerResult;
-    QtDialogs dialogs;
-    QtSystemServices system;
-    std::unique_ptr<MultimediaDevice> device;
     std::unique_ptr<OutputWindowHost> output;
-    std::unique_ptr<PictureSurface> picture;
-    std::unique_ptr<Form1> form1;
+    std::unique_ptr<PictureWindowHost> picture;
+    MainWindowRelay mainWindow;
     std::unique_ptr<EngineContext> ctx;
+    std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
 
 private:
     bool StartWithScript();
     void RunProtectedScript();
 };
+
+class QtPlatform;
+
+// Joins the real platform to the program: its boxes and dialogs belong to the main window, or
+// during a run to the run's window in front, and the main window's screen is the screen.
+void AttachQtPlatform(QtPlatform& platform, Program& program);
 
 }  // namespace corvelle

@@ -46,6 +46,7 @@ public:
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
     void EndProgram() override {}
+    void SetBeforeEnd(std::function<void()>) override {}
     TwipSize ScreenSize() override { return {}; }
     void SetBusyPointer(bool) override {}
 

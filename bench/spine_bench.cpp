@@ -7,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
+#include "app/main_window_relay.h"
 #include "app/program.h"
 #include "bench/bench_support.h"
 #include "bench/silent_device.h"
@@ -15,6 +16,7 @@
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
 #include "platform/qt_dialogs.h"
+#include "platform/qt_platform.h"
 #include "platform/qt_system_services.h"
 #include "platform/text_codec.h"
 #include "windows/output_window.h"
@@ -69,9 +71,11 @@ void BenchRun() {
     PictureWindowHost picture(ScriptWindowEvents{},
                               [] { return QGuiApplication::primaryScreen(); });
     TimedOutput output{ScriptWindowEvents{}};
-    Form1 form1(document);
-    EngineContext ctx{run, startup, output, picture, device, dialogs, system, form1};
-    form1.AttachEngine(ctx);
+    MainWindowRelay mainWindow;
+    EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
+    std::string pickerResult;
+    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult});
+    mainWindow.Attach(form1);
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);
     form1.show();
@@ -149,7 +153,9 @@ void BenchStartup() {
     file.close();
     const double startup = BestOf(3, [&] {
         return Time([&] {
-            Program program(path.toStdString());
+            QtPlatform platform;
+            Program program(platform.Bundle(), path.toStdString());
+            platform.AttachMainWindow(program.form1.get());
             program.Start();
             QCoreApplication::processEvents();
             program.form1->hide();
@@ -157,8 +163,9 @@ void BenchStartup() {
     });
     const QString widgetText = ToQString(text).replace("\r\n", "\n");
     const double baseline = BestOf(3, [&] {
-        DocumentState document;
-        Form1 form1(document);
+        QtPlatform platform;
+        Program program(platform.Bundle(), "");
+        Form1& form1 = *program.form1;
         form1.show();
         return Time([&] {
             form1.Text1()->setPlainText(widgetText);

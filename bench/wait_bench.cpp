@@ -10,7 +10,9 @@
 #include "bench/bench_support.h"
 #include "editor/form1.h"
 #include "engine/wait_commands.h"
+#include "platform/qt_platform.h"
 #include "windows/output_window.h"
+#include "windows/picture_window.h"
 
 namespace {
 
@@ -44,8 +46,9 @@ struct Measured {
 
 Measured MeasureTimer(Program& program, bool spin, int seconds) {
     CountingServices system(spin);
-    EngineContext ctx{program.run,     program.startupArgument, *program.output, *program.picture,
-                      *program.device, program.dialogs,         system,          *program.form1};
+    EngineContext ctx{program.run,      program.startupArgument, *program.output,
+                      *program.picture, program.platform.device, program.platform.boxes,
+                      system,           *program.form1};
     const double cpu0 = corvelle::bench::ProcessCpuSeconds();
     const double wall =
         corvelle::bench::Time([&] { corvelle::Timer(ctx, std::to_string(seconds)); });
@@ -62,7 +65,8 @@ void Print(const char* name, const Measured& m) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    Program program("");
+    corvelle::QtPlatform platform;
+    Program program(platform.Bundle(), "");
     // The window is made and start-up events settle first, so that neither side pays for them.
     program.output->Ensure();
     QCoreApplication::processEvents();

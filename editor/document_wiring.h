@@ -6,12 +6,11 @@ namespace corvelle {
 
 class CommonDialogs;
 class Form1;
-class Toolbar;
 struct DocumentState;
 struct EngineContext;
 
 // The document half of the main window: the file commands on Text1 and the status bar, the
-// File menu's document items, Exit, the toolbar's buttons and the change rule.
+// File menu's document items, Exit, the toolbar's file buttons and the change rule.
 class DocumentWiring {
 public:
     DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
@@ -23,7 +22,6 @@ public:
 
 private:
     void ConnectMenu(Form1& form1);
-    void ConnectToolbar(Form1& form1, Toolbar& toolbar);
 
     WidgetDocumentView view_;
     FileCommands commands_;

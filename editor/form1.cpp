@@ -2,9 +2,11 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QStatusBar>
@@ -15,6 +17,7 @@
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/editor_text.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
@@ -36,7 +39,27 @@ class ScriptEditor : public QPlainTextEdit {
 public:
     using QPlainTextEdit::QPlainTextEdit;
 
+    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
+    void AddContextEntries(const QList<QAction*>& entries, int position = -1) {
+        if (position < 0 || position > contextEntries_.size()) position = contextEntries_.size();
+        for (QAction* entry : entries) contextEntries_.insert(position++, entry);
+    }
+
 protected:
+    void contextMenuEvent(QContextMenuEvent* event) override {
+        QMenu* menu = createStandardContextMenu(event->pos());
+        QAction* firstStandard = menu->actions().value(0);
+        for (QAction* entry : std::as_const(contextEntries_)) {
+            if (entry == nullptr) {
+                menu->insertSeparator(firstStandard);
+            } else {
+                menu->insertAction(firstStandard, entry);
+            }
+        }
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->popup(event->globalPos());
+    }
+
     bool event(QEvent* event) override {
         if (event->type() == QEvent::ShortcutOverride) {
             auto* key = static_cast<QKeyEvent*>(event);
@@ -47,33 +70,42 @@ protected:
         }
         return QPlainTextEdit::event(event);
     }
+
+private:
+    QList<QAction*> contextEntries_;
 };
 
 }  // namespace
 
-Form1::Form1(DocumentState& document)
+Form1::Form1(const Parts& parts)
     : QMainWindow(nullptr, kFixedWindowFlags),
-      document_(document),
+      engine_(parts.engine),
+      document_(parts.document),
       text1_(new ScriptEditor(this)),
       statusLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
     actions_ = BuildMainMenu(*menuBar());
+    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, engine_, parts.dialogs);
+    insertWiring_ =
+        std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
+        {insertWiring_->EditCommandAction(), nullptr}, 0);
     ConnectCommands();
+    DisableUnbuiltCommands();
     // Fixed both ways: a taller window would only add an empty band under the editor.
     setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
 
 Form1::~Form1() = default;
 
-void Form1::AttachFileCommands(CommonDialogs& dialogs) {
-    if (documentWiring_) return;  // once: its connections live as long as the window
-    documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, *ctx_, dialogs);
+FileCommands& Form1::Files() const {
+    return documentWiring_->Commands();
 }
 
-FileCommands* Form1::Files() const {
-    return documentWiring_ ? &documentWiring_->Commands() : nullptr;
+InsertWiring& Form1::Inserter() const {
+    return *insertWiring_;
 }
 
 void Form1::BuildLayout() {
@@ -94,23 +126,26 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    for (const char* name : {"mnunew", "mnuopen", "mnusave", "mnusaveas", "mnufpref",
-                             "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
-        Action(name)->setEnabled(false);
-    }
-    for (QAction* action : Action("mnuevnt")->menu()->findChildren<QAction*>()) {
-        if (!action->menu()) action->setEnabled(false);
-    }
+    auto* toolbar = findChild<Toolbar*>("Toolbar1");
     connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
-    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(ctx_->boxes); });
-    connect(Action("mnuexit"), &QAction::triggered, this, &Form1::close);
-    runActions = {Action("mnurun"), Action("mnusyntexcheck")};
+    connect(toolbar, &Toolbar::RunClicked, this, &Form1::Run);
+    connect(toolbar, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
+    connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
+    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar->Button("run"),
+                   toolbar->Button("syntax")};
+}
+
+// Commands whose features are not part of the program yet.
+void Form1::DisableUnbuiltCommands() {
+    for (const char* name : {"mnufpref", "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
+        Action(name)->setEnabled(false);
+    }
 }
 
 void Form1::Guarded(const std::function<void()>& command) {
-    if (ctx_ == nullptr || ctx_->run.running || ctx_->run.waiting) return;
-    if (Files() != nullptr && Files()->IsLoading()) return;  // the text is not all there yet
+    if (engine_.run.running || engine_.run.waiting) return;
+    if (Files().IsLoading()) return;  // the text is not all there yet
     {
         // Also over the boxes asked before the run itself starts.
         const ScopedFlag commandGoing(commandGoing_);
@@ -126,17 +161,16 @@ void Form1::Guarded(const std::function<void()>& command) {
 }
 
 void Form1::RunStateChanged() {
-    const bool idle =
-        !commandGoing_ && (ctx_ == nullptr || (!ctx_->run.running && !ctx_->run.waiting));
-    for (QAction* action : runActions) action->setEnabled(idle);
+    const bool idle = !commandGoing_ && !engine_.run.running && !engine_.run.waiting;
+    for (QAction* action : runActions_) action->setEnabled(idle);
 }
 
 void Form1::Run() {
-    Guarded([this] { RunCommand(*ctx_); });
+    Guarded([this] { RunCommand(engine_); });
 }
 
 void Form1::SyntaxCheck() {
-    Guarded([this] { SyntaxCheckCommand(*ctx_); });
+    Guarded([this] { SyntaxCheckCommand(engine_); });
 }
 
 void Form1::CentreOnScreen() {
@@ -184,19 +218,11 @@ std::string Form1::DocumentFolder() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (Files() != nullptr) {
-        if (Files()->Close()) {
-            event->accept();
-        } else {
-            event->ignore();
-        }
-        return;
-    }
-    if (onCloseRequested && !onCloseRequested()) {
+    if (Files().Close()) {
+        event->accept();
+    } else {
         event->ignore();
-        return;
     }
-    event->accept();
 }
 
 }  // namespace corvelle

@@ -18,15 +18,24 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
     Q_OBJECT
 public:
-    explicit Form1(DocumentState& document);
+    // What the window works with; the owner keeps all of it alive as long as the window.
+    struct Parts {
+        DocumentState& document;
+        // The engine the window's commands run on; its main window is this one.
+        EngineContext& engine;
+        CommonDialogs& dialogs;
+        std::string& pickerResult;
+    };
+
+    // Builds the window and connects its menus and toolbar, once.
+    explicit Form1(const Parts& parts);
     ~Form1() override;
-    // The engine the window's commands run on; set once, right after construction.
-    void AttachEngine(EngineContext& ctx) { ctx_ = &ctx; }
 
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
@@ -43,15 +52,10 @@ public:
     void CentreOnScreen();
     void SetEditorText(const std::string& bytes);
 
-    // Called when the window is asked to close; true lets it close. Without one it closes.
-    std::function<bool()> onCloseRequested;
-    // Actions that would start a run or check, disabled while one is going on.
-    QList<QAction*> runActions;
-
-    // The file commands, the toolbar's buttons and the change rule, on the dialogs given; set
-    // once, after AttachEngine. Closing then asks the file commands first.
-    void AttachFileCommands(CommonDialogs& dialogs);
-    FileCommands* Files() const;
+    // The File menu's commands; closing the window asks them first.
+    FileCommands& Files() const;
+    // The Events menu and Edit Command, with the picker windows.
+    InsertWiring& Inserter() const;
 
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
@@ -63,11 +67,14 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
 
-    EngineContext* ctx_ = nullptr;
+    EngineContext& engine_;
     DocumentState& document_;
+    // Actions that would start a run or check, out of use while one is going on.
+    QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     QPlainTextEdit* text1_;
     QLabel* statusLabel_;
@@ -77,6 +84,7 @@ private:
     bool statusPending_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<InsertWiring> insertWiring_;
 };
 
 }  // namespace corvelle

@@ -30,7 +30,6 @@ constexpr ButtonEntry kButtons[] = {
     {"opencodeprt", "lt", "OPEN Code Protected File (Decode) ", &Toolbar::ProtectedOpenClicked},
 };
 
-constexpr int kFirstProtectedButton = 8;
 constexpr int kHeight = 390;  // twips
 
 }  // namespace
@@ -54,15 +53,13 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
     SetProtectionEnabled(false);
 }
 
-QAction* Toolbar::Button(int index) const {
-    const QList<QAction*> buttons = actions();
-    if (index < 1 || index > buttons.size()) return nullptr;
-    return buttons[index - 1];
+QAction* Toolbar::Button(const QString& key) const {
+    return key.isEmpty() ? nullptr : findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
 }
 
 void Toolbar::SetProtectionEnabled(bool enabled) {
-    Button(kFirstProtectedButton)->setEnabled(enabled);
-    Button(kFirstProtectedButton + 1)->setEnabled(enabled);
+    Button("codeprotector")->setEnabled(enabled);
+    Button("opencodeprt")->setEnabled(enabled);
 }
 
 void ConnectFileButtons(Toolbar& toolbar, FileCommands& commands) {

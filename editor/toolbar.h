@@ -5,16 +5,17 @@ namespace corvelle {
 
 class FileCommands;
 
-// Toolbar1: nine buttons counted from 1, separators included. Each button's action has its key
-// as object name; the buttons of the protected files stay disabled until that feature is there.
+// Toolbar1: seven buttons in three groups. Each button's action has its key as object name
+// ("new", "open", "save", "run", "syntax", "codeprotector", "opencodeprt"); the buttons of the
+// protected files stay disabled until that feature is there.
 class Toolbar : public QToolBar {
     Q_OBJECT
 
 public:
     explicit Toolbar(QWidget* parent = nullptr);
 
-    // The action of a button by its 1-based index; nullptr outside 1 to 9.
-    QAction* Button(int index) const;
+    // The action of the button with that key; nullptr for no such button.
+    QAction* Button(const QString& key) const;
     void SetProtectionEnabled(bool enabled);
 
 signals:

@@ -17,7 +17,12 @@ std::string ScriptFolder(EngineContext& ctx) {
 
 std::string ResolvePath(EngineContext& ctx, std::string_view path) {
     if (path.empty() || path.front() == '/') return std::string(path);
-    return ScriptFolder(ctx) + std::string(path);
+    return ResolvePathIn(ScriptFolder(ctx), path);
+}
+
+std::string ResolvePathIn(std::string_view scriptFolder, std::string_view path) {
+    if (path.empty() || path.front() == '/') return std::string(path);
+    return std::string(scriptFolder) + std::string(path);
 }
 
 }  // namespace corvelle

@@ -4,6 +4,7 @@
 
 #include "engine/line_executor.h"
 #include "engine/scoped_flag.h"
+#include "engine/script_lines.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
@@ -11,19 +12,6 @@
 namespace corvelle {
 
 namespace {
-
-constexpr char kCr = '\r';
-constexpr char kLf = '\n';
-
-// A lone CR or LF inside a line is dropped; only the pair CR LF ends a line.
-void AppendWithoutBreaks(std::string& buffer, std::string_view piece) {
-    for (std::size_t start = 0; start < piece.size();) {
-        const std::size_t stop = piece.find_first_of("\r\n", start);
-        buffer.append(piece.substr(start, stop - start));
-        if (stop == std::string_view::npos) break;
-        start = stop + 1;
-    }
-}
 
 void StopSteps(EngineContext& ctx) {
     ctx.run.runAllowed = false;
@@ -36,22 +24,15 @@ bool Failed(const EngineContext& ctx) {
 }
 
 // Hands every line that ends in CR LF to ExecuteLine; false when the run stopped on "FAIL".
-bool WalkLines(EngineContext& ctx, std::string_view text, std::string& buffer) {
-    std::size_t start = 0;
-    for (;;) {
-        const std::size_t end = text.find("\r\n", start);
-        if (end == std::string_view::npos) break;
-        AppendWithoutBreaks(buffer, text.substr(start, end - start));
+bool WalkLines(EngineContext& ctx, ScriptLines& lines, std::string& buffer) {
+    while (lines.NextEnded(buffer)) {
         ctx.run.currentLine.swap(buffer);
-        buffer.clear();
         if (!ctx.run.currentLine.empty()) {
             ExecuteLine(ctx);
             if (Failed(ctx)) return false;
         }
         ++ctx.run.lineNumber;
-        start = end + 2;
     }
-    AppendWithoutBreaks(buffer, text.substr(start));
     return true;
 }
 
@@ -69,12 +50,13 @@ void RunScript(EngineContext& ctx) {
     ctx.run.lineNumber = 1;
     // The text is taken once: edits made while a command waits do not change this run.
     const std::string text = ctx.mainWindow.EditorText();
+    ScriptLines lines(text);
     std::string buffer;
-    if (!WalkLines(ctx, text, buffer)) {
+    if (!WalkLines(ctx, lines, buffer)) {
         StopSteps(ctx);
         return;
     }
-    ctx.run.currentLine = std::move(buffer);
+    lines.Last(ctx.run.currentLine);
     ExecuteLine(ctx);
     if (Failed(ctx)) {
         StopSteps(ctx);

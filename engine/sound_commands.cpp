@@ -41,14 +41,18 @@ void CdTrack(EngineContext& ctx, std::string_view argument) {
     ctx.device.SetDeviceType("CDAudio");
     ctx.device.SetFileName("");
     ctx.device.Command("open");
-    // Track n is n-1 steps from the first. A count too large for 16 bits is held at the largest
-    // one; "next" past the last track leaves the disc there.
-    const double k = RoundHalfEven(ReadLeadingNumber(argument) - 1.0);
-    const double limit = std::numeric_limits<std::int16_t>::max();
-    const int nexts = k > 0.0 ? static_cast<int>(std::min(k, limit)) : 0;
+    const int nexts = CdTrackSteps(argument);
     for (int i = 0; i < nexts; ++i) ctx.device.Command("next");
     ctx.device.Command("play");
     ctx.run.soundPlaying = false;
+}
+
+// Track n is n-1 steps from the first. A count too large for 16 bits is held at the largest
+// one; "next" past the last track leaves the disc there.
+int CdTrackSteps(std::string_view argument) {
+    const double k = RoundHalfEven(ReadLeadingNumber(argument) - 1.0);
+    const double limit = std::numeric_limits<std::int16_t>::max();
+    return k > 0.0 ? static_cast<int>(std::min(k, limit)) : 0;
 }
 
 void StopPlay(EngineContext& ctx, std::string_view) {

@@ -8,6 +8,8 @@ namespace corvelle {
 void PlayWave(EngineContext& ctx, std::string_view argument);
 void PlayMidi(EngineContext& ctx, std::string_view argument);
 void CdTrack(EngineContext& ctx, std::string_view argument);
+// How many "next" steps from the first track CDTRACK takes for its argument.
+int CdTrackSteps(std::string_view argument);
 void StopPlay(EngineContext& ctx, std::string_view argument);
 void WaitEos(EngineContext& ctx, std::string_view argument);
 

@@ -19,8 +19,13 @@ bool Failed(const EngineContext& ctx) {
     return ctx.run.failStatus == kFail;
 }
 
-// The TIMER argument as whole seconds, rounded towards minus infinity; nothing when it is not a
-// number or its whole part does not fit the 16-bit counter.
+// Each pass blocks until an event has arrived, so a wait costs no CPU.
+void WaitUntil(EngineContext& ctx, auto done) {
+    while (!done()) ctx.system.ProcessEvents();
+}
+
+}  // namespace
+
 std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     const std::optional<double> value = ReadWholeNumber(argument);
     if (!value) return std::nullopt;
@@ -31,13 +36,6 @@ std::optional<std::int16_t> ReadSeconds(std::string_view argument) {
     }
     return static_cast<std::int16_t>(whole);
 }
-
-// Each pass blocks until an event has arrived, so a wait costs no CPU.
-void WaitUntil(EngineContext& ctx, auto done) {
-    while (!done()) ctx.system.ProcessEvents();
-}
-
-}  // namespace
 
 void Timer(EngineContext& ctx, std::string_view argument) {
     const std::optional<std::int16_t> seconds = ReadSeconds(argument);

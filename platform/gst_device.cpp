@@ -13,12 +13,6 @@
 
 namespace corvelle {
 
-namespace {
-
-constexpr const char* kWaveAudio = "WaveAudio";
-constexpr const char* kSequencer = "Sequencer";
-constexpr const char* kCdAudio = "CDAudio";
-
 void InitGstreamerOnce() {
     static const bool initialised = [] {
         gst_init(nullptr, nullptr);
@@ -27,7 +21,6 @@ void InitGstreamerOnce() {
     (void)initialised;
 }
 
-// Tracks on the disc in the drive or image; 0 when there is none.
 int CountCdTracks(const std::string& device) {
     CdIo_t* cdio = cdio_open(device.empty() ? nullptr : device.c_str(), DRIVER_UNKNOWN);
     if (cdio == nullptr) return 0;
@@ -35,6 +28,20 @@ int CountCdTracks(const std::string& device) {
     cdio_destroy(cdio);
     return tracks == CDIO_INVALID_TRACK ? 0 : tracks;
 }
+
+void SetUpForPlaying(GstElement* element, const std::string& soundfont) {
+    GstElementFactory* factory = gst_element_get_factory(element);
+    if (factory == nullptr) return;
+    if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
+        g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
+    }
+}
+
+namespace {
+
+constexpr const char* kWaveAudio = "WaveAudio";
+constexpr const char* kSequencer = "Sequencer";
+constexpr const char* kCdAudio = "CDAudio";
 
 GstFormat TrackFormat() {
     return gst_format_get_by_nick("track");
@@ -50,12 +57,7 @@ GstBusSyncReply ForwardToDeviceBus(GstBus*, GstMessage* message, gpointer device
 
 // Read when the element is made, so that the setting in force at that moment applies.
 void OnElementSetup(GstElement*, GstElement* element, gpointer device) {
-    GstElementFactory* factory = gst_element_get_factory(element);
-    if (factory == nullptr) return;
-    if (g_strcmp0(gst_plugin_feature_get_name(GST_PLUGIN_FEATURE(factory)), "fluiddec") == 0) {
-        const std::string& soundfont = static_cast<GstMultimediaDevice*>(device)->Soundfont();
-        g_object_set(element, "soundfont", soundfont.c_str(), nullptr);
-    }
+    SetUpForPlaying(element, static_cast<GstMultimediaDevice*>(device)->Soundfont());
 }
 
 void DropMessages(GstBus* bus) {

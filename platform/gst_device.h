@@ -15,6 +15,13 @@ class QSocketNotifier;
 
 namespace corvelle {
 
+// GStreamer is set up once for the whole program; any thread may ask first.
+void InitGstreamerOnce();
+// Tracks on the disc in the drive or image (empty: the default drive); 0 when there is none.
+int CountCdTracks(const std::string& device);
+// Sets up an element of a playing pipeline as it is made: the MIDI synthesizer gets the soundfont.
+void SetUpForPlaying(GstElement* element, const std::string& soundfont);
+
 // The multimedia device on GStreamer. Wave and MIDI files play through playbin (MIDI through
 // fluiddec with an explicit soundfont), the CD through cdiocddasrc in continuous mode, so that a
 // play started at track k runs on to the end of the disc.
@@ -45,6 +52,7 @@ public:
     const std::string& Soundfont() const { return soundfont_; }
     // A CD drive or a CUE/BIN image; empty for the system's default drive.
     void SetCdDevice(std::string path) { cdDevice_ = std::move(path); }
+    const std::string& CdDevice() const { return cdDevice_; }
     // The sink of the next "open": an element factory name, or a maker for tests that capture.
     void SetAudioSink(const std::string& factoryName);
     void SetAudioSink(SinkMaker maker);

@@ -22,18 +22,6 @@ namespace corvelle {
 
 namespace {
 
-// The program a command line names: a relative path with a folder in it resolves against the
-// working folder; a bare name is taken from there when it is there, else from PATH.
-QString ResolveProgram(const QString& program, const QString& workingDir) {
-    const QDir folder(workingDir);
-    if (program.contains('/')) {
-        return QDir::isAbsolutePath(program) ? program : folder.absoluteFilePath(program);
-    }
-    const QFileInfo local(folder.absoluteFilePath(program));
-    if (local.isFile() && local.isExecutable()) return local.absoluteFilePath();
-    return QStandardPaths::findExecutable(program);
-}
-
 bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
@@ -47,6 +35,18 @@ bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
         return false;
     }
     return true;
+}
+
+// The program a command line names: a relative path with a folder in it resolves against the
+// working folder; a bare name is taken from there when it is there, else from PATH.
+QString ResolveProgram(const QString& program, const QString& workingDir) {
+    const QDir folder(workingDir);
+    if (program.contains('/')) {
+        return QDir::isAbsolutePath(program) ? program : folder.absoluteFilePath(program);
+    }
+    const QFileInfo local(folder.absoluteFilePath(program));
+    if (local.isFile() && local.isExecutable()) return local.absoluteFilePath();
+    return QStandardPaths::findExecutable(program);
 }
 
 // Why a copy cannot read or write this path as a plain file; empty when it can. A pipe without
@@ -68,15 +68,22 @@ QString NotCopyable(const QString& path, bool source) {
 
 }  // namespace
 
+ProgramLookup LookUpProgram(const QString& commandLine, const QString& workingDir) {
+    ProgramLookup lookup;
+    lookup.arguments = QProcess::splitCommand(commandLine);
+    if (lookup.arguments.isEmpty()) return lookup;
+    lookup.name = lookup.arguments.takeFirst();
+    lookup.path = ResolveProgram(lookup.name, workingDir);
+    const QFileInfo info(lookup.path);
+    lookup.startable = !lookup.path.isEmpty() && info.isFile() && info.isExecutable();
+    return lookup;
+}
+
 bool QtSystemServices::StartProcess(const std::string& commandLine, const std::string& workingDir) {
-    QStringList parts = QProcess::splitCommand(ToQString(commandLine));
-    if (parts.isEmpty()) return false;
     const QString folder = ToQString(workingDir);
-    const QString program = ResolveProgram(parts.takeFirst(), folder);
-    if (program.isEmpty()) return false;
-    const QFileInfo info(program);
-    if (!info.isFile() || !info.isExecutable()) return false;
-    return QProcess::startDetached(program, parts, folder);
+    const ProgramLookup lookup = LookUpProgram(ToQString(commandLine), folder);
+    if (!lookup.startable) return false;
+    return QProcess::startDetached(lookup.path, lookup.arguments, folder);
 }
 
 bool QtSystemServices::CopyFile(const std::string& source, const std::string& destination,
@@ -127,23 +134,33 @@ bool MatchesWildcard(const QString& name, const QString& pattern) {
     return p == pattern.size();
 }
 
-DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
-    DeleteResult result;
-    const QFileInfo target(ToQString(pattern));
+QFileInfoList FilesMatching(const QString& pattern, bool* folderFound) {
+    const QFileInfo target(pattern);
     const QDir folder = target.dir();
     const QString namePattern = target.fileName();
-    if (!folder.exists()) {
-        result.error = "folder not found";
-        return result;
-    }
-    if (namePattern.isEmpty()) return result;
+    *folderFound = folder.exists();
+    QFileInfoList matches;
+    if (!*folderFound || namePattern.isEmpty()) return matches;
     const QFileInfoList entries =
         folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         const QString name = entry.fileName();
         // As in a shell, a wildcard does not match a hidden file's leading dot.
         if (name.startsWith('.') && !namePattern.startsWith('.')) continue;
-        if (!MatchesWildcard(name, namePattern)) continue;
+        if (MatchesWildcard(name, namePattern)) matches.append(entry);
+    }
+    return matches;
+}
+
+DeleteResult QtSystemServices::DeleteFiles(const std::string& pattern) {
+    DeleteResult result;
+    bool folderFound = false;
+    const QFileInfoList matches = FilesMatching(ToQString(pattern), &folderFound);
+    if (!folderFound) {
+        result.error = "folder not found";
+        return result;
+    }
+    for (const QFileInfo& entry : matches) {
         ++result.matched;
         // Only files: a device node, pipe, socket or dangling link is no file to delete.
         if (KindOf(entry.filePath()) != FileKind::Regular) {

@@ -1,5 +1,7 @@
 #pragma once
+#include <QFileInfoList>
 #include <QPointer>
+#include <QStringList>
 #include <QWidget>
 #include <functional>
 
@@ -20,8 +22,7 @@ public:
     TwipSize ScreenSize() override;
     void SetBusyPointer(bool busy) override;
 
-    // Run just before the program ends (stops the multimedia device).
-    void SetBeforeEnd(std::function<void()> hook) { beforeEnd_ = std::move(hook); }
+    void SetBeforeEnd(std::function<void()> hook) override { beforeEnd_ = std::move(hook); }
     // The window whose screen counts as "the screen".
     void SetScreenWindow(QWidget* window) { screenWindow_ = window; }
     // Replaces the end of the program, for tests of the real windows.
@@ -33,6 +34,19 @@ private:
     QPointer<QWidget> screenWindow_;
     bool busy_ = false;
 };
+
+// The program a RUN command line starts, found the way StartProcess finds it.
+struct ProgramLookup {
+    QString name;  // as the command line writes it; empty when it names no program
+    QString path;  // where it was looked for or found; empty when not found on PATH
+    QStringList arguments;
+    bool startable = false;  // a regular file that may be executed
+};
+ProgramLookup LookUpProgram(const QString& commandLine, const QString& workingDir);
+
+// The plain files a DEL pattern names now (wildcards in the last part only). folderFound is
+// false when the pattern's folder does not exist.
+QFileInfoList FilesMatching(const QString& pattern, bool* folderFound);
 
 // True when name matches the pattern, where * stands for any run of characters and ? for any
 // one character; every other character stands for itself.

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -35,6 +36,8 @@ public:
     virtual void ProcessEvents() = 0;
     // Ends the program at once: no prompts, no window closing handlers.
     virtual void EndProgram() = 0;
+    // Runs just before the program ends, whoever ends it (the program stops its device there).
+    virtual void SetBeforeEnd(std::function<void()> hook) = 0;
     virtual TwipSize ScreenSize() = 0;
     // The application-wide busy (hourglass) pointer.
     virtual void SetBusyPointer(bool busy) = 0;

@@ -12,13 +12,20 @@ double LogicalDpi(const QScreen* screen) {
 }
 
 int TwipsToPixels(std::int64_t twips, const QScreen* screen) {
-    return static_cast<int>(std::lround(static_cast<double>(twips) * LogicalDpi(screen) /
-                                        static_cast<double>(kTwipsPerInch)));
+    return TwipsToPixelsAt(twips, LogicalDpi(screen));
 }
 
 std::int64_t PixelsToTwips(std::int64_t pixels, const QScreen* screen) {
-    return std::llround(static_cast<double>(pixels) * static_cast<double>(kTwipsPerInch) /
-                        LogicalDpi(screen));
+    return PixelsToTwipsAt(pixels, LogicalDpi(screen));
+}
+
+int TwipsToPixelsAt(std::int64_t twips, double dpi) {
+    return static_cast<int>(
+        std::lround(static_cast<double>(twips) * dpi / static_cast<double>(kTwipsPerInch)));
+}
+
+std::int64_t PixelsToTwipsAt(std::int64_t pixels, double dpi) {
+    return std::llround(static_cast<double>(pixels) * static_cast<double>(kTwipsPerInch) / dpi);
 }
 
 }  // namespace corvelle

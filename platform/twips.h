@@ -10,6 +10,9 @@ namespace corvelle {
 constexpr std::int64_t kTwipsPerInch = 1440;
 
 double LogicalDpi(const QScreen* screen = nullptr);
+// The same at a logical DPI taken earlier, for threads that must not touch the screen.
+int TwipsToPixelsAt(std::int64_t twips, double dpi);
+std::int64_t PixelsToTwipsAt(std::int64_t pixels, double dpi);
 int TwipsToPixels(std::int64_t twips, const QScreen* screen = nullptr);
 std::int64_t PixelsToTwips(std::int64_t pixels, const QScreen* screen = nullptr);
 

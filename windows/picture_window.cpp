@@ -4,7 +4,6 @@
 #include <QAccessibleWidget>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QImageReader>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -12,6 +11,7 @@
 #include <QScreen>
 
 #include "platform/file_kind.h"
+#include "platform/picture_size.h"
 #include "platform/qt_colour.h"
 #include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
@@ -44,10 +44,6 @@ void InstallPictureAccessibility() {
         return true;
     }();
     (void)installed;
-}
-
-bool Rotated(const QImageReader& reader) {
-    return (reader.transformation() & QImageIOHandler::TransformationRotate90) != 0;
 }
 
 }  // namespace
@@ -185,22 +181,9 @@ bool PictureWindowHost::LoadImage(const std::string& path, TwipSize* naturalSize
     preloaded_ = QImage();
     // A pipe without a writer would block the read for ever, a device may have no end.
     if (KindOf(path_) != FileKind::Regular) return false;
-    QImageReader reader(path_);
-    reader.setAutoTransform(true);
     // The header is enough to fit the picture; it is decoded once its shown size is known.
-    QSize size = reader.size();
-    if (size.isValid()) {
-        if (Rotated(reader)) size.transpose();
-    } else {
-        QImageReader decoder(path_);
-        decoder.setAutoTransform(true);
-        preloaded_ = decoder.read();
-        size = preloaded_.size();
-    }
-    if (size.isEmpty()) {
-        preloaded_ = QImage();
-        return false;
-    }
+    const QSize size = ReadNaturalSize(path_, &preloaded_);
+    if (size.isEmpty()) return false;
     natural_ = size;
     const QScreen* screen = Screen();
     naturalTwips_ = {PixelsToTwips(size.width(), screen), PixelsToTwips(size.height(), screen)};

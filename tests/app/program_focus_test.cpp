@@ -12,6 +12,7 @@
 
 #include "app/program.h"
 #include "editor/form1.h"
+#include "platform/qt_platform.h"
 #include "windows/output_window.h"
 
 namespace corvelle {
@@ -43,6 +44,7 @@ private:
 class ProgramFocus : public ::testing::Test {
 protected:
     void SetUp() override {
+        AttachQtPlatform(platform, program);
         ASSERT_TRUE(program.Start());
         // The test display has no window manager to activate the window the user starts with.
         program.form1->activateWindow();
@@ -51,7 +53,8 @@ protected:
 
     QWidget* Output() { return program.output->Window(); }
 
-    Program program{""};
+    QtPlatform platform;
+    Program program{platform.Bundle(), ""};
 };
 
 // After each box of a run, the output window that is waiting has the keyboard again: a key

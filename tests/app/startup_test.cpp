@@ -1,35 +1,18 @@
 #include <gtest/gtest.h>
 
-#include <QAbstractButton>
 #include <QAction>
-#include <QApplication>
 #include <QFile>
-#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include "app/program.h"
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "tests/support/test_program.h"
 
-namespace corvelle {
+namespace corvelle::testing {
 namespace {
-
-// Answers the next modal message box with OK, keeping its title and text.
-struct BoxWatch {
-    std::shared_ptr<QString> seen = std::make_shared<QString>();
-    BoxWatch() {
-        auto target = seen;
-        QTimer::singleShot(0, [target] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr) return;
-            *target = box->windowTitle() + "|" + box->text();
-            box->button(QMessageBox::Ok)->click();
-        });
-    }
-};
 
 TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
     char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
@@ -39,7 +22,8 @@ TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
 }
 
 TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
-    Program program("");
+    TestProgram test;
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.form1->isVisible());
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
@@ -55,7 +39,8 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n");
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
@@ -65,7 +50,7 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     EXPECT_TRUE(program.startupArgument.empty());
     EXPECT_EQ(program.form1->DocumentFolder(), dir.path().toStdString());
     // Saved again without an edit, the file comes back byte for byte.
-    ASSERT_TRUE(program.form1->Files()->SaveScript());
+    ASSERT_TRUE(program.form1->Files().SaveScript());
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
@@ -81,7 +66,8 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(bytes);
     file.close();
-    Program program(path.toStdString());
+    TestProgram test(path.toStdString());
+    Program& program = test.program;
     ASSERT_TRUE(program.Start());
     // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
     std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
@@ -92,11 +78,12 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     QTemporaryDir dir;
     for (const QString& path : {dir.filePath("missing.qvx"), dir.path()}) {
-        BoxWatch watch;
-        Program program(path.toStdString());
-        EXPECT_FALSE(program.Start());
-        EXPECT_EQ(*watch.seen, "Tavrin 98|Problem with file.  File may not exist.");
-        EXPECT_FALSE(program.form1->isVisible());
+        TestProgram test(path.toStdString());
+        EXPECT_FALSE(test.program.Start());
+        EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+                  std::vector<std::string>{
+                      "msgbox 0 \"Tavrin 98\" \"Problem with file.  File may not exist.\""});
+        EXPECT_FALSE(test.form1().isVisible());
     }
 }
 
@@ -105,29 +92,29 @@ TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
 TEST(Program, ToolbarSaveWritesADocumentNamedLikeAProtectedFile) {
     QTemporaryDir dir;
     const QString path = dir.filePath("notes.qcp");
-    Program program("");
-    ASSERT_TRUE(program.Start());
+    TestProgram test;
+    ASSERT_TRUE(test.program.Start());
     // As after a Save As under that name.
-    program.document = {true, true, path.toStdString()};
-    program.form1->Text1()->setPlainText("ECHO.plain\nECHO.edited");
-    ASSERT_EQ(program.form1->StatusText(), "*");
-    QAction* save = program.form1->findChild<QAction*>("save");
+    test.program.document = {true, true, path.toStdString()};
+    test.form1().Text1()->setPlainText("ECHO.plain\nECHO.edited");
+    ASSERT_EQ(test.form1().StatusText(), "*");
+    QAction* save = test.form1().findChild<QAction*>("save");
     ASSERT_NE(save, nullptr);
     save->trigger();
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), QByteArray("ECHO.plain\r\nECHO.edited\r\n"));
-    EXPECT_TRUE(program.document.documentSaved);
-    EXPECT_EQ(program.form1->StatusText(), "");
+    EXPECT_TRUE(test.program.document.documentSaved);
+    EXPECT_EQ(test.form1().StatusText(), "");
+    EXPECT_TRUE(test.fake.log.Filter({"msgbox", "dialog"}).empty());
 }
 
 TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
-    BoxWatch watch;
-    Program program("/tmp/whatever.QcP");
-    EXPECT_FALSE(program.Start());
-    EXPECT_FALSE(program.form1->isVisible());
-    EXPECT_FALSE(watch.seen->isEmpty());
+    TestProgram test("/tmp/whatever.QcP");
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_FALSE(test.form1().isVisible());
+    EXPECT_EQ(test.fake.log.Filter({"msgbox"}).size(), 1u);
 }
 
 }  // namespace
-}  // namespace corvelle
+}  // namespace corvelle::testing

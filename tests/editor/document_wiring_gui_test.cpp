@@ -11,7 +11,7 @@
 #include "editor/toolbar.h"
 #include "platform/twips.h"
 #include "tests/support/file_fixtures.h"
-#include "tests/support/real_windows.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -19,16 +19,16 @@ namespace {
 class DocumentWiringGui : public ::testing::Test {
 protected:
     DocumentWiringGui() {
-        windows.form1->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(windows.form1.get()));
+        windows.form1().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
     }
-    Form1& form1() { return *windows.form1; }
+    Form1& form1() { return windows.form1(); }
     Toolbar& toolbar() { return *form1().findChild<Toolbar*>("Toolbar1"); }
-    void Click(int button) {
+    void Click(const char* button) {
         QTest::mouseClick(toolbar().widgetForAction(toolbar().Button(button)), Qt::LeftButton);
     }
 
-    RealWindows windows;
+    TestProgram windows;
     TempFolder folder;
 };
 
@@ -42,7 +42,7 @@ TEST_F(DocumentWiringGui, ToolbarSitsAboveTheEditor) {
 
 TEST_F(DocumentWiringGui, TypingSaveAsAndOpenThroughTheRealWindow) {
     QTest::keyClicks(form1().Text1(), "echo.hi");
-    EXPECT_FALSE(windows.document.documentSaved);
+    EXPECT_FALSE(windows.program.document.documentSaved);
     EXPECT_EQ(form1().StatusText(), "*");
 
     const std::string path = folder.Path("typed.qvx");
@@ -50,18 +50,18 @@ TEST_F(DocumentWiringGui, TypingSaveAsAndOpenThroughTheRealWindow) {
     form1().Action("mnusaveas")->trigger();
     EXPECT_EQ(TempFolder::ReadBytes(path), "echo.hi\r\n");
     EXPECT_EQ(form1().windowTitle().toStdString(), "Corvelle - [" + path + "]");
-    EXPECT_TRUE(windows.document.documentSaved);
+    EXPECT_TRUE(windows.program.document.documentSaved);
     EXPECT_EQ(form1().StatusText(), "");
 
     const std::string other = folder.Path("other.qvx");
     TempFolder::WriteBytes(other, "title.x\r\necho.a\nb\r\n");
     windows.fake.boxes.fileChoices.push_back(other);
-    Click(2);  // Open
+    Click("open");
     EXPECT_EQ(form1().EditorText(), "title.x\r\necho.a\nb");
     EXPECT_EQ(form1().windowTitle().toStdString(), "Corvelle - [" + other + "]");
 
     QTest::keyClicks(form1().Text1(), "x");
-    Click(3);  // Save: a plain script, written at once
+    Click("save");  // a plain script, written at once
     EXPECT_EQ(TempFolder::ReadBytes(other), "xtitle.x\r\necho.a\nb\r\n");
 }
 
@@ -70,11 +70,11 @@ TEST_F(DocumentWiringGui, ClosingWithChangesAsksAndCancelKeepsTheWindow) {
     windows.fake.boxes.answers = {box::kAnswerCancel};
     EXPECT_FALSE(form1().close());
     EXPECT_TRUE(form1().isVisible());
-    EXPECT_FALSE(windows.ended);
+    EXPECT_EQ(windows.ends, 0);
 
     windows.fake.boxes.answers = {box::kAnswerNo};
     form1().Action("mnuexit")->trigger();
-    EXPECT_TRUE(windows.ended);
+    EXPECT_EQ(windows.ends, 1);
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 2u);
 }
 
@@ -83,12 +83,12 @@ TEST_F(DocumentWiringGui, RunWaitsUntilALoadIsComplete) {
     for (int i = 0; i < 200; ++i) contents += "rem line " + std::to_string(i) + "\r\n";
     const std::string path = folder.Path("long.qvx");
     TempFolder::WriteBytes(path, contents);
-    form1().Files()->SetLoadPacing({64, std::chrono::milliseconds(0)});
+    form1().Files().SetLoadPacing({64, std::chrono::milliseconds(0)});
     bool triedDuringLoad = false;
     QTimer::singleShot(0, [&] {
-        triedDuringLoad = form1().Files()->IsLoading();
+        triedDuringLoad = form1().Files().IsLoading();
         form1().Run();
-        Click(5);
+        Click("run");
     });
     windows.fake.boxes.fileChoices.push_back(path);
     form1().Action("mnuopen")->trigger();
@@ -98,7 +98,7 @@ TEST_F(DocumentWiringGui, RunWaitsUntilALoadIsComplete) {
     EXPECT_EQ(form1().EditorText() + "\r\n", contents);
     // Afterwards the toolbar's Run reaches the Run command.
     windows.fake.boxes.answers = {box::kAnswerCancel};
-    Click(5);
+    Click("run");
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35 \"Run\""}).size(), 1u);
 }
 

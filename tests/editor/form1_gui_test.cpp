@@ -13,28 +13,29 @@
 
 #include "editor/form1.h"
 #include "editor/run_commands.h"
+#include "editor/toolbar.h"
 #include "engine/line_executor.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
-#include "tests/support/real_windows.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
 
 TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
-    RealWindows windows;
-    windows.form1->SetEditorText(
+    TestProgram windows;
+    windows.form1().SetEditorText(
         "TITLE.Tour\r\nSTATUS.Running\r\nFCOLOUR.255.255.000\r\nBCOLOUR.000.000.128\r\n"
         "FONT.DejaVu Sans\r\nSIZE.16\r\nECHO.Hello from Corvelle\r\nECHO.second line\r\nPAUSE.");
-    windows.form1->CentreOnScreen();
-    windows.form1->show();
+    windows.form1().CentreOnScreen();
+    windows.form1().show();
     windows.fake.boxes.answers = {box::kAnswerNo};
 
     bool inspected = false;
     WhenIdle(
         [&] {
-            OutputWindow* window = windows.output->Window();
+            OutputWindow* window = windows.program.output->Window();
             ASSERT_NE(window, nullptr);
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(window->windowTitle(), "Tour");
@@ -54,40 +55,42 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
                               list->visualItemRect(list->item(0)).center());
         },
         200);
-    windows.form1->Run();
+    windows.form1().Run();
 
     EXPECT_TRUE(inspected);
-    ASSERT_NE(windows.output->Window(), nullptr);
-    EXPECT_FALSE(windows.output->Window()->isVisible());
-    EXPECT_EQ(windows.output->Window()->List1()->count(), 0);
+    ASSERT_NE(windows.program.output->Window(), nullptr);
+    EXPECT_FALSE(windows.program.output->Window()->isVisible());
+    EXPECT_EQ(windows.program.output->Window()->List1()->count(), 0);
     // Appearance stays for the next run.
-    EXPECT_EQ(windows.output->Window()->windowTitle(), "Tour");
-    EXPECT_EQ(windows.form1->StatusText(), "~");
+    EXPECT_EQ(windows.program.output->Window()->windowTitle(), "Tour");
+    EXPECT_EQ(windows.form1().StatusText(), "~");
     QCoreApplication::processEvents();
-    EXPECT_EQ(windows.form1->findChild<QLabel*>("StatusText")->text(), "~");
+    EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
 }
 
 TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
-    RealWindows windows;
-    windows.form1->SetEditorText("PAUSE.\r\nECHO.done");
+    TestProgram windows;
+    windows.form1().SetEditorText("PAUSE.\r\nECHO.done");
     windows.fake.boxes.answers = {box::kAnswerNo};
     bool checked = false;
     WhenIdle(
         [&] {
-            EXPECT_FALSE(windows.form1->Action("mnurun")->isEnabled());
-            EXPECT_FALSE(windows.form1->Action("mnusyntexcheck")->isEnabled());
-            EXPECT_EQ(windows.form1->runActions.size(), 4) << "menu and toolbar";
-            for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
-            windows.form1->Run();  // ignored: no second question, no nested run
-            windows.form1->Text1()->appendPlainText("edited");  // editing stays possible
+            EXPECT_FALSE(windows.form1().Action("mnurun")->isEnabled());
+            EXPECT_FALSE(windows.form1().Action("mnusyntexcheck")->isEnabled());
+            auto* toolbar = windows.form1().findChild<Toolbar*>("Toolbar1");
+            EXPECT_FALSE(toolbar->Button("run")->isEnabled());
+            EXPECT_FALSE(toolbar->Button("syntax")->isEnabled());
+            windows.form1().Run();  // ignored: no second question, no nested run
+            windows.form1().Text1()->appendPlainText("edited");  // editing stays possible
             checked = true;
-            OnContinue(*windows.ctx);
+            OnContinue(windows.ctx());
         },
         50);
-    windows.form1->Run();
+    windows.form1().Run();
     EXPECT_TRUE(checked);
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 1u);
-    EXPECT_TRUE(windows.form1->Action("mnurun")->isEnabled());
+    EXPECT_TRUE(windows.form1().Action("mnurun")->isEnabled());
+    EXPECT_TRUE(windows.form1().findChild<Toolbar*>("Toolbar1")->Button("run")->isEnabled());
 }
 
 // Whatever started a wait (here the Immediate window), Run and Syntax Check are out of use
@@ -95,30 +98,34 @@ TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
 TEST(Form1Gui, RunCommandsAreOutOfUseDuringEveryWait) {
     for (const char* line : {"TIMER.30", "PAUSE.", "WAITEOS."}) {
         SCOPED_TRACE(line);
-        RealWindows windows;
-        windows.fake.run.soundPlaying = true;  // for WAITEOS: a sound is playing
+        TestProgram windows;
+        auto* toolbar = windows.form1().findChild<Toolbar*>("Toolbar1");
+        const QList<QAction*> runCommands{windows.form1().Action("mnurun"),
+                                          windows.form1().Action("mnusyntexcheck"),
+                                          toolbar->Button("run"), toolbar->Button("syntax")};
+        windows.run().soundPlaying = true;  // for WAITEOS: a sound is playing
         bool checked = false;
         WhenIdle(
             [&] {
-                for (QAction* action : windows.form1->runActions) EXPECT_FALSE(action->isEnabled());
-                windows.form1->Run();  // refused: no question asked, no nested run
+                for (QAction* action : runCommands) EXPECT_FALSE(action->isEnabled());
+                windows.form1().Run();  // refused: no question asked, no nested run
                 checked = true;
-                OnContinue(*windows.ctx);
-                OnPlayCompleted(*windows.ctx, notify::kSuccessful);
+                OnContinue(windows.ctx());
+                OnPlayCompleted(windows.ctx(), notify::kSuccessful);
             },
             100);
-        windows.fake.run.currentLine = line;
-        ExecuteLine(*windows.ctx);
+        windows.run().currentLine = line;
+        ExecuteLine(windows.ctx());
         EXPECT_TRUE(checked);
         EXPECT_TRUE(windows.fake.log.Filter({"msgbox"}).empty());
-        for (QAction* action : windows.form1->runActions) EXPECT_TRUE(action->isEnabled());
+        for (QAction* action : runCommands) EXPECT_TRUE(action->isEnabled());
     }
 }
 
 // Fixed both ways, and filled: the status bar ends the window, the editor meets it.
 TEST(Form1Gui, TheWindowIsFixedInSizeWithNoEmptyBand) {
-    RealWindows windows;
-    Form1& form = *windows.form1;
+    TestProgram windows;
+    Form1& form = windows.form1();
     form.CentreOnScreen();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
@@ -133,7 +140,7 @@ TEST(Form1Gui, TheWindowIsFixedInSizeWithNoEmptyBand) {
 }
 
 TEST(Form1Gui, MenuTreeAndShortcuts) {
-    RealWindows windows;
+    TestProgram windows;
     const struct {
         const char* name;
         const char* caption;
@@ -153,15 +160,15 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
         {"mnusyst", "S&ystem", ""},
     };
     for (const auto& item : items) {
-        QAction* action = windows.form1->Action(item.name);
+        QAction* action = windows.form1().Action(item.name);
         ASSERT_NE(action, nullptr) << item.name;
         EXPECT_EQ(action->text(), item.caption);
         EXPECT_EQ(action->shortcut().toString(), item.shortcut);
     }
     QStringList top;
-    for (QAction* action : windows.form1->menuBar()->actions()) top << action->text();
+    for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
     EXPECT_EQ(top, (QStringList{"&File", "&Tools", "&Events", "&About"}));
-    EXPECT_EQ(windows.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
+    EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
 }
 
 }  // namespace

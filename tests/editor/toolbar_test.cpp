@@ -34,14 +34,14 @@ constexpr Expected kExpected[] = {
     {"opencodeprt", "OPEN Code Protected File (Decode) "},
 };
 
-TEST(Toolbar, HasItsNineButtonsInOrder) {
+TEST(Toolbar, HasItsSevenButtonsInOrderWithSeparators) {
     Toolbar toolbar;
     EXPECT_EQ(toolbar.objectName(), "Toolbar1");
-    ASSERT_EQ(toolbar.actions().size(), 9);
-    for (int index = 1; index <= 9; ++index) {
-        const Expected& expected = kExpected[index - 1];
-        QAction* button = toolbar.Button(index);
-        ASSERT_NE(button, nullptr);
+    const QList<QAction*> actions = toolbar.actions();
+    ASSERT_EQ(actions.size(), 9);
+    for (int index = 0; index < 9; ++index) {
+        const Expected& expected = kExpected[index];
+        QAction* button = actions[index];
         if (expected.key == nullptr) {
             EXPECT_TRUE(button->isSeparator()) << index;
             continue;
@@ -49,20 +49,22 @@ TEST(Toolbar, HasItsNineButtonsInOrder) {
         EXPECT_EQ(button->objectName(), expected.key);
         EXPECT_EQ(button->toolTip(), expected.toolTip);
         EXPECT_FALSE(button->icon().isNull()) << expected.key;
-        EXPECT_EQ(toolbar.findChild<QAction*>(expected.key), button);
+        EXPECT_EQ(toolbar.Button(expected.key), button);
     }
-    EXPECT_EQ(toolbar.Button(0), nullptr);
-    EXPECT_EQ(toolbar.Button(10), nullptr);
+    EXPECT_EQ(toolbar.Button(""), nullptr);
+    EXPECT_EQ(toolbar.Button("print"), nullptr);
 }
 
 TEST(Toolbar, ProtectedFileButtonsWaitUntilEnabled) {
     Toolbar toolbar;
-    for (int index : {1, 2, 3, 5, 6}) EXPECT_TRUE(toolbar.Button(index)->isEnabled()) << index;
-    EXPECT_FALSE(toolbar.Button(8)->isEnabled());
-    EXPECT_FALSE(toolbar.Button(9)->isEnabled());
+    for (const char* key : {"new", "open", "save", "run", "syntax"}) {
+        EXPECT_TRUE(toolbar.Button(key)->isEnabled()) << key;
+    }
+    EXPECT_FALSE(toolbar.Button("codeprotector")->isEnabled());
+    EXPECT_FALSE(toolbar.Button("opencodeprt")->isEnabled());
     toolbar.SetProtectionEnabled(true);
-    EXPECT_TRUE(toolbar.Button(8)->isEnabled());
-    EXPECT_TRUE(toolbar.Button(9)->isEnabled());
+    EXPECT_TRUE(toolbar.Button("codeprotector")->isEnabled());
+    EXPECT_TRUE(toolbar.Button("opencodeprt")->isEnabled());
 }
 
 TEST(Toolbar, ClicksReachTheirSignals) {
@@ -83,16 +85,16 @@ TEST(Toolbar, ClicksReachTheirSignals) {
     for (const auto& [signal, name] : buttonSignals) {
         QObject::connect(&toolbar, signal, [&clicked, name = name] { clicked.push_back(name); });
     }
-    for (int index = 9; index >= 1; --index) {
-        if (toolbar.Button(index)->isSeparator()) continue;
-        QWidget* button = toolbar.widgetForAction(toolbar.Button(index));
-        ASSERT_NE(button, nullptr);
+    for (const char* key :
+         {"opencodeprt", "codeprotector", "syntax", "run", "save", "open", "new"}) {
+        QWidget* button = toolbar.widgetForAction(toolbar.Button(key));
+        ASSERT_NE(button, nullptr) << key;
         QTest::mouseClick(button, Qt::LeftButton);
     }
     EXPECT_EQ(clicked, (std::vector<std::string>{"opencodeprt", "codeprotector", "syntax", "run",
                                                  "save", "open", "new"}));
     toolbar.SetProtectionEnabled(false);
-    QTest::mouseClick(toolbar.widgetForAction(toolbar.Button(8)), Qt::LeftButton);
+    QTest::mouseClick(toolbar.widgetForAction(toolbar.Button("codeprotector")), Qt::LeftButton);
     EXPECT_EQ(clicked.size(), 7u);
 }
 
@@ -148,14 +150,14 @@ TEST(Toolbar, FileButtonsReachTheFileCommands) {
     Toolbar toolbar;
     ConnectFileButtons(toolbar, commands);
 
-    toolbar.Button(3)->trigger();  // Save on a protected document
+    toolbar.Button("save")->trigger();  // on a protected document
     EXPECT_EQ(protectedSaves, std::vector<bool>{true});
-    toolbar.Button(1)->trigger();  // New, the toolbar form
+    toolbar.Button("new")->trigger();  // the toolbar form of New
     EXPECT_EQ(view.editorText, "");
     EXPECT_FALSE(document.hasFileName);
     EXPECT_EQ(view.caption, "Corvelle - [/scripts/doc.qcp]");
     boxes.answers.push_back(box::kAnswerCancel);
-    toolbar.Button(2)->trigger();  // Open asks first: the text was cleared
+    toolbar.Button("open")->trigger();  // Open asks first: the text was cleared
     EXPECT_EQ(log.Filter({"msgbox"}),
               (std::vector<std::string>{"msgbox 35 \"Tavrin 98\" \"Do you wish to save changes?\"",
                                         "msgbox.answer 2"}));

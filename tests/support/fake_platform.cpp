@@ -175,8 +175,12 @@ int FakeBoxes::ShowFile(const char* kind, CommonDialog& dialog) {
     dialog.fileName = *choice;
     return 0;
 }
-int FakeBoxes::ShowOpen(CommonDialog& dialog) { return ShowFile("open", dialog); }
-int FakeBoxes::ShowSave(CommonDialog& dialog) { return ShowFile("save", dialog); }
+int FakeBoxes::ShowOpen(CommonDialog& dialog) {
+    return ShowFile("open", dialog);
+}
+int FakeBoxes::ShowSave(CommonDialog& dialog) {
+    return ShowFile("save", dialog);
+}
 int FakeBoxes::ShowPrinter(int flags) {
     log_.Add("dialog.printer " + std::to_string(flags));
     if (printerResults.empty()) throw std::logic_error("printer dialog without a queued result");
@@ -204,7 +208,9 @@ DeleteResult FakeSystem::DeleteFiles(const std::string& pattern) {
     log_.Add("system.delete " + Quote(pattern));
     return deleteResult;
 }
-void FakeSystem::Beep() { log_.Add("system.beep"); }
+void FakeSystem::Beep() {
+    log_.Add("system.beep");
+}
 void FakeSystem::ProcessEvents() {
     if (events.empty() && realEvents) {
         ++realPasses;
@@ -218,6 +224,7 @@ void FakeSystem::ProcessEvents() {
     deliver();
 }
 void FakeSystem::EndProgram() {
+    if (beforeEnd) beforeEnd();
     log_.Add("system.end");
     throw ProgramEnded{};
 }

@@ -127,6 +127,7 @@ public:
     void Beep() override;
     void ProcessEvents() override;
     void EndProgram() override;
+    void SetBeforeEnd(std::function<void()> hook) override { beforeEnd = std::move(hook); }
     TwipSize ScreenSize() override { return screen; }
     void SetBusyPointer(bool busy) override;
 
@@ -140,6 +141,7 @@ public:
     DeleteResult deleteResult{1, {}, {}};
     TwipSize screen{9600, 7200};  // 640 x 480 pixels
     bool busy = false;
+    std::function<void()> beforeEnd;
 
 private:
     Transcript& log_;

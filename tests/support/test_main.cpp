@@ -3,8 +3,10 @@
 #include <QApplication>
 
 // Every test program has one QApplication, so widget tests and logic tests share a binary.
+// Listing the tests, as the build does to register each with CTest, needs no display.
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
+    if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     QApplication app(argc, argv);
     return RUN_ALL_TESTS();
 }

@@ -7,7 +7,6 @@
 #include <QApplication>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -16,7 +15,7 @@
 #include "editor/form1.h"
 #include "engine/wait_commands.h"
 #include "platform/twips.h"
-#include "tests/support/fake_platform.h"
+#include "tests/support/test_program.h"
 #include "windows/output_window.h"
 
 namespace corvelle::testing {
@@ -25,7 +24,6 @@ namespace {
 class Immediate : public ::testing::Test {
 protected:
     Immediate() {
-        program.system.SetEndProgram([] { throw ProgramEnded{}; });
         program.Start();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form1.get()));
     }
@@ -77,7 +75,8 @@ protected:
         return ImmediateIconFrame(index).toImage().convertToFormat(QImage::Format_ARGB32);
     }
 
-    Program program{""};
+    TestProgram test;
+    Program& program = test.program;
 };
 
 TEST_F(Immediate, OpensBelowTheMainWindowWithItsControls) {
@@ -203,15 +202,9 @@ TEST_F(Immediate, IconTurnsThroughEightFrames) {
 TEST_F(Immediate, ClosingItDuringItsOwnWaitIsSafe) {
     ImmediateWindow& window = Open();
     QPointer<ImmediateWindow> first(&window);
-    bool formRunStarted = false;
+    // A run from the main window does not start inside the wait: it would ask first.
+    test.fake.boxes.answers = {box::kAnswerCancel};
     QTimer::singleShot(200, [&] {
-        // A run from the main window does not start inside the wait.
-        QTimer::singleShot(0, [&] {
-            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
-                formRunStarted = true;
-                box->button(QMessageBox::Cancel)->click();
-            }
-        });
         program.form1->Run();
         QTest::mouseClick(first->Command2(), Qt::LeftButton);
     });
@@ -223,7 +216,7 @@ TEST_F(Immediate, ClosingItDuringItsOwnWaitIsSafe) {
     });
     Type(window, "TIMER.30");
     QTest::keyClick(window.Text1(), Qt::Key_Return);
-    EXPECT_FALSE(formRunStarted);
+    EXPECT_TRUE(test.fake.log.Filter({"msgbox"}).empty());
     EXPECT_EQ(program.run.failStatus, "");
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(first.isNull());

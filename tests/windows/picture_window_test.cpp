@@ -11,44 +11,27 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <tuple>
 
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
-#include "platform/qt_system_services.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
-#include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
 
-// The real picture, output and event loop; the rest from the fake. Pictures are written into a
-// temporary folder that is the document folder.
+// The real program's picture and output windows and event loop, with the fake's boxes and
+// device. Pictures are written into a temporary folder that is the document's folder.
 class PictureWindowGui : public ::testing::Test {
 protected:
     PictureWindowGui() {
-        ScriptWindowEvents events;
-        events.onTick = [this] { OnTimerTick(*ctx); };
-        events.onContinue = [this] {
-            ++continues;
-            OnContinue(*ctx);
-        };
-        events.onKey = [this](int code) {
-            keys.push_back(code);
-            OnKeyPress(*ctx, code);
-        };
-        events.onClosed = [this] { OnOutputClosed(*ctx); };
-        output = std::make_unique<OutputWindowHost>(events);
-        picture = std::make_unique<PictureWindowHost>(
-            events, [] { return QGuiApplication::primaryScreen(); });
-        ctx = std::make_unique<EngineContext>(EngineContext{fake.run, fake.startupArgument, *output,
-                                                            *picture, fake.device, fake.boxes,
-                                                            system, fake.mainWindow});
-        fake.mainWindow.documentFolder = FromQString(folder.path());
+        test.program.document.documentPath = FromQString(folder.filePath("pictures.qvx"));
         screen = QGuiApplication::primaryScreen()->geometry().size();
     }
 
@@ -57,8 +40,8 @@ protected:
     }
 
     void Line(const std::string& line) {
-        fake.run.currentLine = line;
-        ExecuteLine(*ctx);
+        run.currentLine = line;
+        ExecuteLine(test.ctx());
     }
 
     // Writes a quadrant picture and returns the name to write after PICTURE.
@@ -68,7 +51,7 @@ protected:
     }
 
     PictureWindow& Window() {
-        PictureWindow* window = picture->Window();
+        PictureWindow* window = test.program.picture->Window();
         EXPECT_NE(window, nullptr);
         return *window;
     }
@@ -99,15 +82,18 @@ protected:
         }
     }
 
+    // True once after a click or key has ended a wait's condition.
+    bool Continued() {
+        const bool continued = run.continueFlag == 1;
+        run.continueFlag = 0;
+        return continued;
+    }
+
     QTemporaryDir folder;
-    FakePlatform fake;
-    QtSystemServices system;
-    std::unique_ptr<OutputWindowHost> output;
-    std::unique_ptr<PictureWindowHost> picture;
-    std::unique_ptr<EngineContext> ctx;
+    TestProgram test;
+    RunState& run = test.program.run;
+    std::unique_ptr<OutputWindowHost>& output = test.program.output;
     QSize screen;
-    int continues = 0;
-    std::vector<int> keys;
 };
 
 TEST_F(PictureWindowGui, ShowsEachFormatFittedAndCentredOnAFramelessFullScreenWindow) {
@@ -146,7 +132,6 @@ TEST_F(PictureWindowGui, ShowsEachFormatFittedAndCentredOnAFramelessFullScreenWi
         ExpectQuadrantsShown(c.shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is restored";
     }
-    EXPECT_TRUE(fake.output.items.empty());
     EXPECT_TRUE(output->Window() == nullptr || output->Window()->List1()->count() == 0);
 }
 
@@ -205,7 +190,7 @@ TEST_F(PictureWindowGui, TheLabelShowsThePathAsWrittenAboveThePicture) {
     EXPECT_EQ(label->text(), "  Holiday & Beach.BMP");
     EXPECT_TRUE(Window().isVisible());
     EXPECT_FALSE(Window().Image1()->isVisible());
-    EXPECT_EQ(fake.run.failStatus, "");
+    EXPECT_EQ(run.failStatus, "");
 }
 
 TEST_F(PictureWindowGui, BackgroundIsTheDefaultWindowColourUntilAColourIsSet) {
@@ -248,7 +233,8 @@ TEST_F(PictureWindowGui, NothingThatIsNotAPictureIsShown) {
          {std::string("PICTURE.notes.bmp"), std::string("PICTURE.missing.gif"),
           std::string("PICTURE."), "PICTURE." + png}) {
         Line(line);
-        EXPECT_TRUE(picture->Window() == nullptr || !picture->Window()->isVisible()) << line;
+        PictureWindow* window = test.program.picture->Window();
+        EXPECT_TRUE(window == nullptr || !window->isVisible()) << line;
     }
     const QListWidget* list = output->Window()->List1();
     ASSERT_EQ(list->count(), 4);
@@ -266,8 +252,8 @@ TEST_F(PictureWindowGui, PipesAndDevicesAreRefusedAtOnce) {
     const TempFolder specials;
     for (const SpecialFile& special : MakeSpecialFiles(specials)) {
         Line("PICTURE." + special.path);
-        EXPECT_TRUE(picture->Window() == nullptr || !picture->Window()->isVisible())
-            << special.name;
+        PictureWindow* window = test.program.picture->Window();
+        EXPECT_TRUE(window == nullptr || !window->isVisible()) << special.name;
         const QListWidget* list = output->Window()->List1();
         EXPECT_EQ(list->item(list->count() - 1)->text(), "Error file not found.") << special.name;
     }
@@ -292,22 +278,27 @@ TEST_F(PictureWindowGui, ClicksContinueAndKeysGoToTheScript) {
     Line("SHOWIFN.");
     Line("PICTURE." + Picture("small.bmp", {200, 100}, "BMP"));
     PictureWindow& window = Window();
+    run.continueFlag = 0;
     QTest::mouseClick(window.Image1(), Qt::LeftButton, {}, QPoint(10, 10));
-    EXPECT_EQ(continues, 1);
+    EXPECT_TRUE(Continued());
     QTest::mouseClick(&window, Qt::LeftButton, {}, QPoint(screen.width() - 5, screen.height() - 5));
-    EXPECT_EQ(continues, 2);
+    EXPECT_TRUE(Continued());
     QTest::mouseClick(window.Label1(), Qt::LeftButton, {}, QPoint(2, 2));
-    EXPECT_EQ(continues, 2) << "the label has no click handler";
+    EXPECT_FALSE(Continued()) << "the label has no click handler";
 
-    QTest::keyClick(&window, Qt::Key_A);
-    QTest::keyClick(&window, Qt::Key_Return);
-    QTest::keyClick(&window, Qt::Key_C, Qt::ControlModifier);
-    QTest::keyClick(&window, Qt::Key_Shift);
+    // A key with a character continues; Ctrl and Shift themselves carry none.
+    for (const auto& [key, modifiers, continues] : {std::tuple{Qt::Key_A, Qt::NoModifier, true},
+                                                    {Qt::Key_Return, Qt::NoModifier, true},
+                                                    {Qt::Key_C, Qt::ControlModifier, true},
+                                                    {Qt::Key_Shift, Qt::NoModifier, false},
+                                                    {Qt::Key_Control, Qt::NoModifier, false}}) {
+        QTest::keyClick(&window, key, modifiers);
+        EXPECT_EQ(Continued(), continues) << key;
+    }
+    EXPECT_EQ(run.failStatus, "");
     QTest::keyClick(&window, Qt::Key_Escape);
-    // The Ctrl and Shift keys themselves carry no character.
-    EXPECT_EQ(keys, (std::vector<int>{'a', 13, 0, 3, 0, 27}));
-    EXPECT_EQ(fake.run.failStatus, kFail);
-    EXPECT_EQ(fake.log.Filter({"mci.command"}),
+    EXPECT_EQ(run.failStatus, kFail);
+    EXPECT_EQ(test.fake.log.Filter({"mci.command"}),
               (std::vector<std::string>{"mci.command stop", "mci.command close"}));
 }
 
@@ -315,14 +306,14 @@ TEST_F(PictureWindowGui, ClicksContinueAndKeysGoToTheScript) {
 // TIMER and the run.
 TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
     const std::string name = Picture("wide.jpg", {2 * screen.width(), screen.height()}, "JPG");
-    fake.mainWindow.editorText = "PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
-                                 "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached";
+    test.form1().SetEditorText("PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
+                               "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached");
     bool paused = false;
     bool timed = false;
     QTimer::singleShot(200, [&] {
         paused = true;
         EXPECT_TRUE(Window().isVisible());
-        EXPECT_EQ(fake.run.continueFlag, 0) << "the PAUSE is waiting";
+        EXPECT_EQ(run.continueFlag, 0) << "the PAUSE is waiting";
         QTest::mouseClick(Window().Image1(), Qt::LeftButton, {}, QPoint(5, 5));
         QTimer::singleShot(300, [&] {
             timed = true;
@@ -336,15 +327,14 @@ TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
     });
     QElapsedTimer clock;
     clock.start();
-    RunScript(*ctx);
+    RunScript(test.ctx());
     EXPECT_TRUE(paused);
     EXPECT_TRUE(timed);
     EXPECT_LT(clock.elapsed(), 10000);
-    EXPECT_EQ(fake.run.failStatus, kFail);
+    EXPECT_EQ(run.failStatus, kFail);
     EXPECT_FALSE(Window().isVisible()) << "the abort clean-up hides the picture window";
     EXPECT_FALSE(output->Window()->Timer1()->isActive());
     EXPECT_EQ(output->Window()->List1()->count(), 0);
-    EXPECT_EQ(keys, std::vector<int>{27});
 }
 
 }  // namespace

@@ -10,7 +10,7 @@
 #include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/real_device_engine.h"
-#include "tests/support/real_windows.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -21,8 +21,7 @@ class SoundGui : public ::testing::Test {
 protected:
     SoundGui() {
         device.SetAudioSink([this] { return MakeCaptureSink(&capture); });
-        device.SetNotify([this](int code) { OnPlayCompleted(*windows.ctx, code); });
-        windows.document.documentPath = media.Folder() + "/tour.qvx";
+        windows.program.document.documentPath = media.Folder() + "/tour.qvx";
         windows.fake.boxes.answers = {box::kAnswerNo};  // no check before running
         // The line after WAITEOS asks a question: the fake box shows when it ran.
         windows.fake.boxes.whileBoxShown = [this] { framesAtQuestion = capture.Frames(); };
@@ -33,45 +32,46 @@ protected:
     MediaFixtures media;
     SampleCapture capture;
     GstMultimediaDevice device;
-    RealWindows windows{&device};
+    TestProgram windows{"", &device};
     std::int64_t framesAtQuestion = -1;
 };
 
 TEST_F(SoundGui, TheRunGoesOnWhenTheSoundHasPlayedToItsEnd) {
     media.Wav("chime.wav", 0.5);
     windows.fake.boxes.answers.push_back(box::kAnswerYes);
-    windows.form1->SetEditorText("ECHO.listen\r\nPLAYWAVE.chime.wav\r\nWAITEOS.\r\nQUESTION.More?");
-    windows.form1->show();
-    windows.form1->Run();
+    windows.form1().SetEditorText(
+        "ECHO.listen\r\nPLAYWAVE.chime.wav\r\nWAITEOS.\r\nQUESTION.More?");
+    windows.form1().show();
+    windows.form1().Run();
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_EQ(framesAtQuestion, kRate / 2);
-    EXPECT_TRUE(windows.fake.run.soundDone);
-    EXPECT_EQ(windows.form1->StatusText(), "~");
+    EXPECT_TRUE(windows.run().soundDone);
+    EXPECT_EQ(windows.form1().StatusText(), "~");
 }
 
 TEST_F(SoundGui, EscapeInTheOutputListStopsTheSoundAndTheRun) {
     media.Wav("long.wav", 2.0);
-    windows.form1->SetEditorText("ECHO.listen\r\nPLAYWAVE.long.wav\r\nWAITEOS.\r\nQUESTION.More?");
-    windows.form1->show();
+    windows.form1().SetEditorText("ECHO.listen\r\nPLAYWAVE.long.wav\r\nWAITEOS.\r\nQUESTION.More?");
+    windows.form1().show();
     std::int64_t framesAtEscape = -1;
     int itemsAtEscape = -1;
     WhenIdle(
         [&] {
-            QListWidget* list = windows.output->Window()->List1();
+            QListWidget* list = windows.program.output->Window()->List1();
             itemsAtEscape = list->count();
             framesAtEscape = capture.Frames();
             QTest::keyClick(list, Qt::Key_Escape);
         },
         300);
-    windows.form1->Run();
+    windows.form1().Run();
 
     EXPECT_EQ(itemsAtEscape, 1);  // "listen", shown while the sound played
     EXPECT_GT(framesAtEscape, 0);
     EXPECT_LT(framesAtEscape, kRate);
     EXPECT_TRUE(Questions().empty());  // the line after WAITEOS never ran
-    EXPECT_EQ(windows.fake.run.failStatus, "FAIL");
-    EXPECT_FALSE(windows.fake.run.soundPlaying);
-    EXPECT_FALSE(windows.output->Window()->isVisible());
+    EXPECT_EQ(windows.run().failStatus, "FAIL");
+    EXPECT_FALSE(windows.run().soundPlaying);
+    EXPECT_FALSE(windows.program.output->Window()->isVisible());
     const std::int64_t framesAfterRun = capture.Frames();
     ProcessEventsFor(300);
     EXPECT_EQ(capture.Frames(), framesAfterRun);  // the device is stopped and closed

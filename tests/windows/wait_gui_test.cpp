@@ -8,7 +8,7 @@
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
 #include "tests/support/native_title.h"
-#include "tests/support/real_windows.h"
+#include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
@@ -20,7 +20,7 @@ protected:
         QObject watchdog;
         QTimer::singleShot(20000, &watchdog, [this] {
             watchdogFired = true;
-            windows.fake.run.failStatus = kFail;
+            windows.run().failStatus = kFail;
         });
         wait();
         EXPECT_FALSE(watchdogFired) << "the wait did not end";
@@ -30,14 +30,14 @@ protected:
     void Run(const std::string& script) {
         windows.fake.log.Clear();
         windows.fake.boxes.answers = {box::kAnswerYes};
-        windows.form1->SetEditorText(script + "\r\nQUESTION.after");
-        windows.fake.run.checkMode = false;
-        Watched([this] { RunScript(*windows.ctx); });
+        windows.form1().SetEditorText(script + "\r\nQUESTION.after");
+        windows.run().checkMode = false;
+        Watched([this] { RunScript(windows.ctx()); });
     }
 
     void RunImmediate(const std::string& line) {
-        windows.fake.run.currentLine = line;
-        Watched([this] { ExecuteLine(*windows.ctx); });
+        windows.run().currentLine = line;
+        Watched([this] { ExecuteLine(windows.ctx()); });
     }
 
     // Arms an action for the moment the wait has started.
@@ -45,26 +45,26 @@ protected:
 
     bool WentOn() const { return !windows.fake.log.Filter({"msgbox 36"}).empty(); }
 
-    QListWidget* List() { return windows.output->Window()->List1(); }
+    QListWidget* List() { return windows.program.output->Window()->List1(); }
 
     void ExpectCleanedUp() {
-        EXPECT_FALSE(windows.output->IsVisible());
-        if (windows.output->Window() != nullptr) {
+        EXPECT_FALSE(windows.program.output->IsVisible());
+        if (windows.program.output->Window() != nullptr) {
             EXPECT_EQ(List()->count(), 0);
-            EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+            EXPECT_FALSE(windows.program.output->Window()->Timer1()->isActive());
         }
-        EXPECT_FALSE(windows.fake.run.waiting);
-        EXPECT_EQ(windows.form1->StatusText(), "~");
+        EXPECT_FALSE(windows.run().waiting);
+        EXPECT_EQ(windows.form1().StatusText(), "~");
     }
 
-    RealWindows windows;
+    TestProgram windows;
     bool watchdogFired = false;
 };
 
 TEST_F(RealWait, EscapeInTheListEndsTheRun) {
     During([this] { QTest::keyClick(List(), Qt::Key_Escape); });
     Run("ECHO.before\r\nTIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, kFail);
+    EXPECT_EQ(windows.run().failStatus, kFail);
     EXPECT_FALSE(WentOn());
     ExpectCleanedUp();
 }
@@ -77,7 +77,7 @@ TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
                           List()->visualItemRect(item).center());
     });
     Run("ECHO.before\r\nTIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_EQ(windows.run().failStatus, "");
     EXPECT_TRUE(WentOn());
     ExpectCleanedUp();
 }
@@ -126,16 +126,16 @@ TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
         escape.start(900);
         Run("ECHO.a\r\nECHO.b\r\nECHO.c\r\nTIMER.30");
         EXPECT_EQ(WentOn(), c.ends);
-        EXPECT_EQ(windows.fake.run.failStatus, c.ends ? "" : kFail);
+        EXPECT_EQ(windows.run().failStatus, c.ends ? "" : kFail);
         ExpectCleanedUp();
-        windows.fake.run.failStatus.clear();
+        windows.run().failStatus.clear();
     }
 }
 
 TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
     Run("TIMER.1");
-    EXPECT_EQ(windows.fake.run.tickCount, 1);
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_EQ(windows.run().tickCount, 1);
+    EXPECT_EQ(windows.run().failStatus, "");
     EXPECT_TRUE(WentOn());
     ExpectCleanedUp();
 }
@@ -143,42 +143,42 @@ TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
 TEST_F(RealWait, ClosingTheOutputWindowInterruptsAWait) {
     for (const char* script : {"TIMER.30", "PAUSE."}) {
         SCOPED_TRACE(script);
-        During([this] { windows.output->Window()->close(); });
+        During([this] { windows.program.output->Window()->close(); });
         Run(script);
-        EXPECT_EQ(windows.fake.run.failStatus, kFail);
+        EXPECT_EQ(windows.run().failStatus, kFail);
         EXPECT_FALSE(WentOn());
         ExpectCleanedUp();
     }
 }
 
 TEST_F(RealWait, ClosingTheOutputWindowEndsAnImmediateTimer) {
-    During([this] { windows.output->Window()->close(); });
+    During([this] { windows.program.output->Window()->close(); });
     RunImmediate("TIMER.30");
-    EXPECT_EQ(windows.fake.run.failStatus, kFail);
-    EXPECT_FALSE(windows.fake.run.waiting);
+    EXPECT_EQ(windows.run().failStatus, kFail);
+    EXPECT_FALSE(windows.run().waiting);
     // The next use creates the window anew, its timer off.
-    windows.output->Append("x");
-    EXPECT_FALSE(windows.output->Window()->Timer1()->isActive());
+    windows.program.output->Append("x");
+    EXPECT_FALSE(windows.program.output->Window()->Timer1()->isActive());
 }
 
 TEST_F(RealWait, KeyInAPauseContinuesAndHidesTheWindowAgain) {
     During([this] {
-        EXPECT_TRUE(windows.output->IsVisible());
+        EXPECT_TRUE(windows.program.output->IsVisible());
         EXPECT_EQ(List()->item(List()->count() - 1)->text(), "Press any key to continue...");
         QTest::keyClick(List(), Qt::Key_Space);
     });
     RunImmediate("PAUSE.");
-    EXPECT_FALSE(windows.output->IsVisible());
-    EXPECT_EQ(windows.fake.run.failStatus, "");
+    EXPECT_FALSE(windows.program.output->IsVisible());
+    EXPECT_EQ(windows.run().failStatus, "");
 }
 
 // Titles as written, also an empty one and one with Qt's placeholder in it.
 TEST_F(RealWait, TheOutputWindowShowsItsTitleExactlyAsWritten) {
     for (const char* title : {"My [*] Title", "", "[*][*]", "Tour"}) {
-        windows.fake.run.currentLine = std::string("TITLE.") + title;
-        ExecuteLine(*windows.ctx);
-        windows.output->Show();
-        OutputWindow& window = *windows.output->Window();
+        windows.run().currentLine = std::string("TITLE.") + title;
+        ExecuteLine(windows.ctx());
+        windows.program.output->Show();
+        OutputWindow& window = *windows.program.output->Window();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
         EXPECT_EQ(NativeTitle(window), title);
         window.hide();

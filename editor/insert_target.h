@@ -1,0 +1,25 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+namespace corvelle {
+
+// What the command inserter needs of the main window and its editor. Texts are Windows-1252
+// bytes.
+class InsertTarget {
+public:
+    virtual ~InsertTarget() = default;
+    // Gives the editor the focus and types text at the caret (replacing a selection), then the
+    // Enter key when lineBreak is set, then the End key; one step of the undo history.
+    virtual void TypeCommand(const std::string& text, bool lineBreak) = 0;
+    // The line the caret is on, without its line break.
+    virtual std::string CurrentLine() = 0;
+    // Replaces the caret's line from byte offset from to its end; one step of the undo history.
+    virtual void ReplaceLineEnd(std::size_t from, const std::string& text) = 0;
+    // Enables or disables the whole main window.
+    virtual void SetWindowEnabled(bool enabled) = 0;
+    // A passing message in the main window's status bar; the document status comes back after.
+    virtual void ShowStatusMessage(const std::string& text) = 0;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,80 @@
+#include "editor/widget_insert_target.h"
+
+#include <QPlainTextEdit>
+#include <QStatusBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <algorithm>
+
+#include "editor/editor_text.h"
+#include "platform/text_codec.h"
+
+namespace corvelle {
+
+namespace {
+
+// Long enough to be read, short enough not to hide the document status for long.
+constexpr int kMessageMs = 6000;
+
+}  // namespace
+
+void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak) {
+    editor.setFocus(Qt::OtherFocusReason);
+    if (editor.isReadOnly()) return;
+    QTextCursor cursor = editor.textCursor();
+    if (!text.empty() || lineBreak) {
+        cursor.beginEditBlock();
+        cursor.insertText(EditorBytesToWidgetText(text));
+        if (lineBreak) cursor.insertBlock();
+        cursor.endEditBlock();
+    }
+    // What the End key does in the text box.
+    cursor.movePosition(QTextCursor::EndOfLine);
+    editor.setTextCursor(cursor);
+    editor.ensureCursorVisible();
+}
+
+std::string CaretLine(const QPlainTextEdit& editor) {
+    return WidgetRawTextToEditorBytes(editor.textCursor().block().text());
+}
+
+void ReplaceCaretLineEnd(QPlainTextEdit& editor, std::size_t from, const std::string& text) {
+    if (editor.isReadOnly()) return;
+    QTextCursor cursor = editor.textCursor();
+    const QTextBlock block = cursor.block();
+    // Bytes and characters of a line correspond one to one.
+    const int start = block.position() + static_cast<int>(std::min<std::size_t>(
+                                             from, static_cast<std::size_t>(block.length() - 1)));
+    cursor.setPosition(start);
+    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    cursor.beginEditBlock();
+    cursor.insertText(EditorBytesToWidgetText(text));
+    cursor.endEditBlock();
+    editor.setTextCursor(cursor);
+}
+
+WidgetInsertTarget::WidgetInsertTarget(QWidget& window, QPlainTextEdit& editor,
+                                       QStatusBar& statusBar)
+    : window_(window), editor_(editor), statusBar_(statusBar) {}
+
+void WidgetInsertTarget::TypeCommand(const std::string& text, bool lineBreak) {
+    TypeIntoEditor(editor_, text, lineBreak);
+}
+
+std::string WidgetInsertTarget::CurrentLine() {
+    return CaretLine(editor_);
+}
+
+void WidgetInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
+    ReplaceCaretLineEnd(editor_, from, text);
+}
+
+void WidgetInsertTarget::SetWindowEnabled(bool enabled) {
+    window_.setEnabled(enabled);
+}
+
+void WidgetInsertTarget::ShowStatusMessage(const std::string& text) {
+    statusBar_.showMessage(ToQString(text), kMessageMs);
+}
+
+}  // namespace corvelle

@@ -1,0 +1,37 @@
+#pragma once
+#include <cstddef>
+#include <string>
+
+#include "editor/insert_target.h"
+
+class QPlainTextEdit;
+class QStatusBar;
+class QWidget;
+
+namespace corvelle {
+
+// Keyboard input into the editor as one undo step: the text replaces the selection, lineBreak
+// adds the Enter key, and the End key follows. A read-only editor takes no keys.
+void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak);
+// The caret's line as Windows-1252 bytes.
+std::string CaretLine(const QPlainTextEdit& editor);
+// Replaces the caret's line from byte offset from to its end, as one undo step.
+void ReplaceCaretLineEnd(QPlainTextEdit& editor, std::size_t from, const std::string& text);
+
+// InsertTarget over the main window's widgets.
+class WidgetInsertTarget : public InsertTarget {
+public:
+    WidgetInsertTarget(QWidget& window, QPlainTextEdit& editor, QStatusBar& statusBar);
+    void TypeCommand(const std::string& text, bool lineBreak) override;
+    std::string CurrentLine() override;
+    void ReplaceLineEnd(std::size_t from, const std::string& text) override;
+    void SetWindowEnabled(bool enabled) override;
+    void ShowStatusMessage(const std::string& text) override;
+
+private:
+    QWidget& window_;
+    QPlainTextEdit& editor_;
+    QStatusBar& statusBar_;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,292 @@
+#include "engine/media_checker.h"
+
+#include <charconv>
+
+#include "engine/argument_readers.h"
+#include "engine/paths.h"
+#include "engine/picture_fit.h"
+#include "engine/sound_commands.h"
+
+namespace corvelle {
+
+namespace {
+
+MediaFinding Ok(std::string detail) {
+    return {Verdict::kOk, std::move(detail)};
+}
+MediaFinding Warning(std::string detail) {
+    return {Verdict::kWarning, std::move(detail)};
+}
+MediaFinding Error(std::string detail) {
+    return {Verdict::kError, std::move(detail)};
+}
+
+// Numbers are written the same whatever the user's locale.
+std::string Decimal(double value, int places) {
+    char buffer[32];
+    const auto end =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, places);
+    return std::string(buffer, end.ptr);
+}
+
+std::string Duration(double seconds) {
+    if (seconds < 60.0) return Decimal(seconds, 1) + " s";
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    const long long secs = whole % 60;
+    return std::to_string(whole / 60) + (secs < 10 ? ":0" : ":") + std::to_string(secs) + " min";
+}
+
+std::string Plural(long long count, const char* one, const char* many) {
+    return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+std::string LimitText(std::chrono::milliseconds limit) {
+    if (limit.count() % 1000 == 0) return Plural(limit.count() / 1000, "second", "seconds");
+    return Decimal(static_cast<double>(limit.count()) / 1000.0, 1) + " s";
+}
+
+std::string FolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// Why a file that a line reads cannot be used; nothing when it can.
+std::optional<MediaFinding> FileProblem(const FileFacts& facts, const std::string& path,
+                                        bool emptyIsAProblem) {
+    switch (facts.state) {
+        case FileState::kRegular:
+            if (emptyIsAProblem && facts.size == 0) return Error("The file is empty (0 bytes).");
+            return std::nullopt;
+        case FileState::kMissing:
+            return Error("Not found: " + path);
+        case FileState::kFolder:
+            return Error("This is a folder, not a file: " + path);
+        case FileState::kSpecial:
+            return Error("This is a device or pipe, not a file: " + path);
+        case FileState::kUnreadable:
+            return Error("The file cannot be read: " + facts.reason + ".");
+        case FileState::kInvalidName:
+            return Error("The path holds a character that file names cannot hold here.");
+        case FileState::kNameTooLong:
+            return Error("The path is too long for this system.");
+    }
+    return std::nullopt;
+}
+
+MediaFinding SoundFinding(MediaProbes& probes, const std::string& path, SoundKind kind,
+                          const std::string& limit) {
+    if (path.empty()) return Error("No file named.");
+    if (auto problem = FileProblem(probes.ProbeFile(path), path, true)) return *problem;
+    const SoundFacts sound = probes.ProbeSound(path, kind);
+    if (sound.timedOut) return Error("No answer within " + limit + ".");
+    if (!sound.playable) return Error("Not a sound GStreamer can play: " + sound.problem);
+    const char* what = kind == SoundKind::kMidi ? "MIDI music" : "Wave sound";
+    // A header that names more sound than the file holds: the end of it will be missing.
+    if (sound.headerSeconds > sound.seconds + 0.05) {
+        return Warning(std::string(what) + " cut short: the file holds " + Duration(sound.seconds) +
+                       " of the " + Duration(sound.headerSeconds) + " its header names.");
+    }
+    return Ok(std::string(what) + ", plays for " + Duration(sound.seconds) + ".");
+}
+
+std::string PixelText(int width, int height) {
+    return std::to_string(width) + " \xD7 " + std::to_string(height);
+}
+
+MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSize screen) {
+    if (path.empty()) return Error("No file named.");
+    if (auto problem = FileProblem(probes.ProbeFile(path), path, true)) return *problem;
+    const PictureFacts picture = probes.ProbePicture(path);
+    if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
+    const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
+    const PictureFit fit = FitPicture(picture.natural, screen);
+    const bool scaled = fit.stretch && TwipSize{fit.rect.width, fit.rect.height} != picture.natural;
+    if (scaled) {
+        const PixelSize shown = probes.ShownPixels({fit.rect.width, fit.rect.height});
+        return Ok(natural + " pixels, shown at " + PixelText(shown.width, shown.height) + ".");
+    }
+    if (picture.natural.width > screen.width || picture.natural.height > screen.height) {
+        return Warning(natural + " pixels, shown at its own size: larger than the screen.");
+    }
+    return Ok(natural + " pixels, shown at its own size.");
+}
+
+MediaFinding ProgramFinding(MediaProbes& probes, const std::string& commandLine,
+                            const std::string& folder) {
+    const ProgramFacts program = probes.ProbeProgram(commandLine, folder);
+    switch (program.state) {
+        case ProgramState::kNoProgram:
+            return Error("No program named.");
+        case ProgramState::kNotFound:
+            return Error(program.path.empty() ? "Program not found: " + program.name
+                                              : "Not found: " + program.path);
+        case ProgramState::kFolder:
+            return Error("This is a folder, not a program: " + program.path);
+        case ProgramState::kNotExecutable:
+            return Error("This file may not be run as a program: " + program.path);
+        case ProgramState::kFound:
+            return Ok("Starts " + program.path + ".");
+    }
+    return Error("No program named.");
+}
+
+MediaFinding CopyFinding(MediaProbes& probes, const std::string& source,
+                         const std::string& destination) {
+    if (auto problem = FileProblem(probes.ProbeFile(source), source, false)) {
+        return *problem;
+    }
+    const FileFacts target = probes.ProbeFile(destination);
+    if (target.state == FileState::kFolder) {
+        return Error("The destination is a folder; COPY needs a file name: " + destination);
+    }
+    if (target.state == FileState::kInvalidName || target.state == FileState::kNameTooLong) {
+        return *FileProblem(target, destination, false);
+    }
+    const std::string folder = FolderOf(destination);
+    if (probes.ProbeFile(folder).state != FileState::kFolder) {
+        return Error("The destination folder does not exist: " + folder);
+    }
+    return Ok("Copies to " + destination + ".");
+}
+
+MediaFinding DeleteFinding(MediaProbes& probes, const std::string& pattern) {
+    const MatchFacts matches = probes.ProbeMatches(pattern);
+    if (!matches.folderFound) return Error("The folder does not exist: " + FolderOf(pattern));
+    if (matches.matched == 0) return Warning("Matches no file now.");
+    return Ok("Matches " + Plural(matches.matched, "file", "files") + " now.");
+}
+
+MediaFinding FontFinding(MediaProbes& probes, const std::string& name) {
+    if (probes.FontExists(name)) return Ok("Installed.");
+    return Warning("Not installed: another font would be shown instead.");
+}
+
+}  // namespace
+
+MediaChecker::MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettings settings)
+    : probes_(std::move(probes)), settings_(std::move(settings)), watchdog_(settings_.probeLimit) {}
+
+void MediaChecker::Check(const std::vector<MediaReference>& references,
+                         const std::function<void(const MediaResult&)>& report) {
+    for (const MediaReference& reference : references) {
+        if (Cancelled()) return;
+        std::optional<MediaFinding> finding = Examine(reference);
+        if (Cancelled()) return;
+        if (finding) report({&reference, std::move(*finding)});
+    }
+}
+
+std::string MediaChecker::Resolve(std::string_view path) const {
+    return ResolvePathIn(settings_.scriptFolder, path);
+}
+
+std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& reference) {
+    switch (reference.command) {
+        case CommandId::PlayWave:
+            return Sound(Resolve(reference.argument), SoundKind::kWave);
+        case CommandId::PlayMidi:
+            return Sound(Resolve(reference.argument), SoundKind::kMidi);
+        case CommandId::Picture:
+            return Picture(Resolve(reference.argument));
+        case CommandId::Run:
+            return Program(reference.argument);
+        case CommandId::Copy:
+            return Copy(reference.argument);
+        case CommandId::Del:
+            return Delete(reference.argument);
+        case CommandId::CdTrack:
+            return CdTrack(reference);
+        case CommandId::Font:
+            return Font(reference.argument);
+        default:
+            return std::nullopt;
+    }
+}
+
+MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFinding()> probe) {
+    if (auto known = findings_.find(key); known != findings_.end()) return known->second;
+    ++probesAsked_;
+    std::optional<MediaFinding> finding = watchdog_.Await(std::move(probe));
+    if (!finding) {
+        // Not kept when cancelled: the probe was not given its time.
+        if (Cancelled()) return Error("Not checked: the check was cancelled.");
+        finding = Error("No answer within " + LimitText(settings_.probeLimit) + ".");
+    }
+    return findings_.emplace(key, std::move(*finding)).first->second;
+}
+
+MediaFinding MediaChecker::Sound(const std::string& path, SoundKind kind) {
+    const std::string limit = LimitText(settings_.probeLimit);
+    return Probed(
+        (kind == SoundKind::kMidi ? "midi\n" : "wave\n") + path,
+        [probes = probes_, path, kind, limit] { return SoundFinding(*probes, path, kind, limit); });
+}
+
+MediaFinding MediaChecker::Picture(const std::string& path) {
+    return Probed("picture\n" + path, [probes = probes_, path, screen = settings_.screen] {
+        return PictureFinding(*probes, path, screen);
+    });
+}
+
+MediaFinding MediaChecker::Program(const std::string& commandLine) {
+    return Probed("run\n" + commandLine,
+                  [probes = probes_, commandLine, folder = settings_.scriptFolder] {
+                      return ProgramFinding(*probes, commandLine, folder);
+                  });
+}
+
+MediaFinding MediaChecker::Copy(const std::string& argument) {
+    const std::string source = FirstArgument(argument);
+    const std::string destination = SecondArgument(argument);
+    // The run's own messages for these two.
+    if (source.empty()) return Error("No source file entry!");
+    if (destination.empty()) return Error("No destination file entry!");
+    const std::string from = Resolve(source);
+    const std::string to = Resolve(destination);
+    return Probed("copy\n" + from + "\n" + to,
+                  [probes = probes_, from, to] { return CopyFinding(*probes, from, to); });
+}
+
+MediaFinding MediaChecker::Delete(const std::string& argument) {
+    const std::string pattern = Resolve(argument);
+    return Probed("del\n" + pattern,
+                  [probes = probes_, pattern] { return DeleteFinding(*probes, pattern); });
+}
+
+MediaFinding MediaChecker::Font(const std::string& name) {
+    return Probed("font\n" + name, [probes = probes_, name] { return FontFinding(*probes, name); });
+}
+
+std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& reference) {
+    if (!disc_) {
+        ++probesAsked_;
+        disc_ = watchdog_.Await<DiscFacts>([probes = probes_] { return probes->ProbeDisc(); });
+        if (!disc_) {
+            if (Cancelled()) return std::nullopt;
+            disc_ = DiscFacts{};
+        }
+    }
+    if (!disc_->present) {
+        if (discNoted_) return std::nullopt;
+        discNoted_ = true;
+        return Warning("No disc in the CD drive: the CDTRACK lines are not checked.");
+    }
+    const int track = CdTrackSteps(reference.argument) + 1;
+    if (track > disc_->tracks) {
+        return Error("The disc has " + Plural(disc_->tracks, "track", "tracks") +
+                     ": there is no track " + std::to_string(track) + ".");
+    }
+    return Ok("Track " + std::to_string(track) + " of " + std::to_string(disc_->tracks) + ".");
+}
+
+std::string MediaSummary(const std::vector<Verdict>& verdicts) {
+    long long problems = 0;
+    for (const Verdict verdict : verdicts) problems += verdict != Verdict::kOk ? 1 : 0;
+    const std::string counted =
+        problems == 0 ? "No problems" : Plural(problems, "problem", "problems");
+    return counted + " in " +
+           Plural(static_cast<long long>(verdicts.size()), "reference", "references");
+}
+
+}  // namespace corvelle

@@ -1,0 +1,76 @@
+#pragma once
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/media_references.h"
+#include "engine/probe_watchdog.h"
+#include "platform/media_probes.h"
+
+namespace corvelle {
+
+enum class Verdict { kOk, kWarning, kError };
+
+struct MediaFinding {
+    Verdict verdict = Verdict::kOk;
+    std::string detail;
+    bool operator==(const MediaFinding&) const = default;
+};
+
+struct MediaResult {
+    const MediaReference* reference = nullptr;
+    MediaFinding finding;
+};
+
+struct MediaCheckSettings {
+    std::string scriptFolder;  // as ScriptFolder gives it, ending in "/"
+    TwipSize screen;           // the screen the picture window covers
+    std::chrono::milliseconds probeLimit{5000};
+};
+
+// Checks what each media line will need when it runs, asking the probes once for each thing
+// however often the script names it. Runs on any one thread; Cancel may come from another.
+class MediaChecker {
+public:
+    MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettings settings);
+
+    // Hands each reference's result to report, in order, as soon as it is known. A CD track
+    // is not reported when there is no disc: one note on the first CDTRACK line stands for all.
+    // Stops early when cancelled.
+    void Check(const std::vector<MediaReference>& references,
+               const std::function<void(const MediaResult&)>& report);
+    void Cancel() { watchdog_.Cancel(); }
+    bool Cancelled() const { return watchdog_.Cancelled(); }
+    // How many times the probes were asked, for tests of the once-per-thing rule.
+    int ProbesAsked() const { return probesAsked_; }
+
+private:
+    std::optional<MediaFinding> Examine(const MediaReference& reference);
+    MediaFinding Probed(const std::string& key, std::function<MediaFinding()> probe);
+    std::optional<MediaFinding> CdTrack(const MediaReference& reference);
+    std::string Resolve(std::string_view path) const;
+
+    MediaFinding Sound(const std::string& path, SoundKind kind);
+    MediaFinding Picture(const std::string& path);
+    MediaFinding Program(const std::string& commandLine);
+    MediaFinding Copy(const std::string& argument);
+    MediaFinding Delete(const std::string& argument);
+    MediaFinding Font(const std::string& name);
+
+    std::shared_ptr<MediaProbes> probes_;
+    MediaCheckSettings settings_;
+    ProbeWatchdog watchdog_;
+    std::map<std::string, MediaFinding> findings_;
+    std::optional<DiscFacts> disc_;
+    bool discNoted_ = false;
+    int probesAsked_ = 0;
+};
+
+// "3 problems in 42 references": warnings and errors count as problems.
+std::string MediaSummary(const std::vector<Verdict>& verdicts);
+
+}  // namespace corvelle

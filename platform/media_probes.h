@@ -1,0 +1,85 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+// What a path names, looked at without reading it as media.
+enum class FileState {
+    kRegular,
+    kMissing,
+    kFolder,
+    kSpecial,  // a device, pipe or socket
+    kUnreadable,
+    kInvalidName,  // holds a character that file names cannot hold here
+    kNameTooLong,
+};
+
+struct FileFacts {
+    FileState state = FileState::kMissing;
+    std::int64_t size = 0;
+    std::string reason;  // why it cannot be read
+};
+
+enum class SoundKind { kWave, kMidi };
+
+struct SoundFacts {
+    bool playable = false;
+    bool timedOut = false;
+    std::string problem;       // why it cannot be played
+    double seconds = 0;        // its playing time
+    double headerSeconds = 0;  // the playing time a wave header names; 0 when not a wave
+};
+
+struct PictureFacts {
+    bool readable = false;
+    std::string problem;
+    int widthPixels = 0;
+    int heightPixels = 0;
+    TwipSize natural;  // the size the picture window measures it at
+};
+
+enum class ProgramState { kNoProgram, kNotFound, kFolder, kNotExecutable, kFound };
+
+struct ProgramFacts {
+    ProgramState state = ProgramState::kNoProgram;
+    std::string name;  // as the command line writes it
+    std::string path;  // where it is, or where it was looked for
+};
+
+struct MatchFacts {
+    bool folderFound = false;
+    int matched = 0;
+};
+
+struct DiscFacts {
+    bool present = false;
+    int tracks = 0;
+};
+
+struct PixelSize {
+    int width = 0;
+    int height = 0;
+};
+
+// Looks at the files, programs, fonts and the disc a script will use. Paths are Windows-1252
+// bytes, already resolved. Every call may come from a worker thread, several at once.
+class MediaProbes {
+public:
+    virtual ~MediaProbes() = default;
+    virtual FileFacts ProbeFile(const std::string& path) = 0;
+    virtual SoundFacts ProbeSound(const std::string& path, SoundKind kind) = 0;
+    virtual PictureFacts ProbePicture(const std::string& path) = 0;
+    // A RUN command line, looked up as RUN looks it up from the script's folder.
+    virtual ProgramFacts ProbeProgram(const std::string& commandLine,
+                                      const std::string& folder) = 0;
+    virtual MatchFacts ProbeMatches(const std::string& pattern) = 0;
+    virtual DiscFacts ProbeDisc() = 0;
+    virtual bool FontExists(const std::string& name) = 0;
+    // The size in pixels at which the picture window draws a size in twips.
+    virtual PixelSize ShownPixels(TwipSize size) = 0;
+};
+
+}  // namespace corvelle

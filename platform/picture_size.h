@@ -1,0 +1,13 @@
+#pragma once
+#include <QImage>
+#include <QSize>
+#include <QString>
+
+namespace corvelle {
+
+// A picture's upright size in pixels (a camera's turn applied), from its header when the header
+// tells it. Otherwise the picture is decoded in full, and the decoded picture is handed back so
+// that it need not be read again. Empty when the file cannot be read as a picture.
+QSize ReadNaturalSize(const QString& path, QImage* decoded);
+
+}  // namespace corvelle

@@ -1,0 +1,18 @@
+#pragma once
+#include "platform/common_dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/multimedia_device.h"
+#include "platform/system_services.h"
+
+namespace corvelle {
+
+// The outside world the program is built on. main() hands in the Qt and GStreamer ones, tests
+// the recording fake (or the fake with some real parts). The owner keeps them alive.
+struct PlatformBundle {
+    MessageBoxes& boxes;
+    CommonDialogs& dialogs;
+    SystemServices& system;
+    MultimediaDevice& device;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+#include <QSlider>
+#include <QStatusBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTimer>
+
+#include "editor/editor_text.h"
+#include "editor/form1.h"
+#include "editor/insert_wiring.h"
+#include "editor/selector_window.h"
+#include "editor/seltrack_window.h"
+#include "platform/gst_device.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/test_program.h"
+
+namespace corvelle::testing {
+namespace {
+
+// The real main window with its Events menu, the real picker windows and the real event loop.
+class InserterGuiTest : public ::testing::Test {
+protected:
+    InserterGuiTest() {
+        windows.form1().show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        QApplication::setActiveWindow(&windows.form1());
+    }
+    QPlainTextEdit& Text1() { return *windows.form1().Text1(); }
+    void SetText(const std::string& bytes, int caretLine, int caretColumn) {
+        windows.form1().SetEditorText(bytes);
+        QTextCursor cursor(Text1().document()->findBlockByNumber(caretLine));
+        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, caretColumn);
+        Text1().setTextCursor(cursor);
+        windows.program.document.documentSaved = true;
+    }
+    SelectorWindow& Selector() { return windows.form1().Inserter().Pickers().Selector(); }
+    // Runs answer from inside the inserter's wait, once the picker is up.
+    void WhilePickerOpen(std::function<void()> answer) {
+        QTimer::singleShot(0, [this, answer] {
+            answered = windows.form1().Inserter().Pickers().SelectorVisible();
+            answer();
+        });
+    }
+    void Click(const char* button) {
+        QTest::mouseClick(Selector().findChild<QPushButton*>(button), Qt::LeftButton);
+    }
+
+    TestProgram windows;
+    bool answered = false;
+};
+
+TEST_F(InserterGuiTest, ForeColourTypesTheMixedColourWithTheMainWindowDisabledMeanwhile) {
+    SetText("title.x\r\n\r\ncls.", 1, 0);
+    bool disabled = false;
+    WhilePickerOpen([&] {
+        disabled = !windows.form1().isEnabled();
+        EXPECT_EQ(Selector().windowTitle(), "Colour Selector");
+        Selector().findChild<QScrollBar*>("HScroll1")->setValue(5);
+        Selector().findChild<QScrollBar*>("HScroll2")->setValue(42);
+        Selector().findChild<QScrollBar*>("HScroll3")->setValue(255);
+        Click("Command1");
+    });
+    windows.form1().Action("mnu9")->trigger();
+    EXPECT_TRUE(answered);
+    EXPECT_TRUE(disabled);
+    EXPECT_TRUE(windows.form1().isEnabled());
+    EXPECT_EQ(windows.form1().EditorText(), "title.x\r\nfcolour.005.042.255\r\n\r\ncls.");
+    EXPECT_EQ(Text1().textCursor().blockNumber(), 2);
+    EXPECT_FALSE(windows.program.document.documentSaved) << "an ordinary edit";
+    Text1().undo();
+    EXPECT_EQ(windows.form1().EditorText(), "title.x\r\n\r\ncls.") << "one undo step";
+}
+
+TEST_F(InserterGuiTest, TimerTypesTheSliderValueAndOnlyForeColourDisablesTheWindow) {
+    SetText("", 0, 0);
+    WhilePickerOpen([&] {
+        EXPECT_TRUE(windows.form1().isEnabled());
+        EXPECT_EQ(Selector().windowTitle(), "Select timer length...");
+        auto* slider = Selector().findChild<QSlider*>("Slider1");
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QTest::keyClick(slider, Qt::Key_PageUp);
+        QTest::keyClick(slider, Qt::Key_Right);
+        Click("Command4");
+    });
+    windows.form1().Action("mnu4")->trigger();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(windows.form1().EditorText(), "timer.7\r\n");
+
+    // Cancelled: nothing typed, the caret at the end of its line.
+    SetText("echo.a\r\nbeep.", 0, 2);
+    WhilePickerOpen([&] { Click("Command3"); });
+    windows.form1().Action("mnu4")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "echo.a\r\nbeep.");
+    EXPECT_EQ(Text1().textCursor().positionInBlock(), 6);
+}
+
+TEST_F(InserterGuiTest, ClosingThePickerCountsAsCancel) {
+    SetText("", 0, 0);
+    WhilePickerOpen([&] {
+        Selector().findChild<QSlider*>("Slider2")->setValue(20);
+        Selector().close();
+    });
+    windows.form1().Action("mnu11")->trigger();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(windows.form1().EditorText(), "");
+    // The next use starts from the starting values.
+    WhilePickerOpen([&] { Click("Command5"); });
+    windows.form1().Action("mnu11")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "size.6\r\n");
+}
+
+TEST_F(InserterGuiTest, EchoTypesTheAnswerOnAnEmptyLineOrInsideOne) {
+    SetText("", 0, 0);
+    windows.fake.boxes.inputs.push_back({true, "Hello"});
+    windows.form1().Action("mnu1")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "echo.Hello\r\n");
+    EXPECT_EQ(Text1().textCursor().blockNumber(), 1);
+    EXPECT_EQ(windows.fake.log.Filter({"inputbox"}),
+              std::vector<std::string>{
+                  R"(inputbox "Tavrin 98" "Enter message to display in list..." "")"});
+
+    SetText("abcdef", 0, 3);
+    windows.fake.boxes.inputs.push_back({true, "Hello"});
+    windows.form1().Action("mnu1")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "abcecho.Hello\r\ndef");
+    EXPECT_EQ(Text1().textCursor().blockNumber(), 1);
+    EXPECT_EQ(Text1().textCursor().positionInBlock(), 3) << "at the end of the moved rest";
+
+    SetText("", 0, 0);
+    windows.fake.boxes.inputs.push_back({});
+    windows.form1().Action("mnu1")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "echo.\r\n") << "Cancel";
+}
+
+TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
+    SetText("title.x\r\nY.FColour.005.042.255\r\ncls.", 1, 4);
+    std::array<int, 3> shown{};
+    WhilePickerOpen([&] {
+        for (int i = 0; i < 3; ++i) {
+            const std::string name = "HScroll" + std::to_string(i + 1);
+            shown[i] = Selector().findChild<QScrollBar*>(name.c_str())->value();
+        }
+        Selector().findChild<QScrollBar*>("HScroll3")->setValue(128);
+        Click("Command1");
+    });
+    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(shown, (std::array<int, 3>{5, 42, 255}));
+    EXPECT_EQ(windows.form1().EditorText(), "title.x\r\nY.FColour.005.042.128\r\ncls.");
+    Text1().undo();
+    EXPECT_EQ(windows.form1().EditorText(), "title.x\r\nY.FColour.005.042.255\r\ncls.");
+
+    // Any other line: nothing changes, and the status bar says why.
+    SetText("beep.", 0, 0);
+    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(windows.form1().EditorText(), "beep.");
+    EXPECT_EQ(windows.form1().statusBar()->currentMessage().toStdString(),
+              "Edit Command: this line has no command whose argument is picked or typed.");
+}
+
+TEST_F(InserterGuiTest, EditCommandIsTheFirstEntryOfTheEditorsContextMenu) {
+    QList<QAction*> entries;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            entries = menu->actions();
+            EXPECT_EQ(entries.value(0)->text(), "Edit Command...");
+            EXPECT_EQ(entries.value(0)->shortcut(), QKeySequence("Ctrl+E"));
+            EXPECT_TRUE(entries.value(1)->isSeparator());
+            menu->close();
+        }
+    });
+    const QPoint point = Text1().viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point,
+                            Text1().viewport()->mapToGlobal(point));
+    QApplication::sendEvent(Text1().viewport(), &event);
+    QTest::qWait(50);
+    EXPECT_GT(entries.size(), 2) << "the menu came up, with Qt's own entries after ours";
+}
+
+TEST(InserterDiscGuiTest, TheTrackPickerSpansTheTracksOfTheDiscInTheDrive) {
+    MediaFixtures media;
+    GstMultimediaDevice device;
+    device.SetCdDevice(media.CdImage("disc", {75, 75, 75}));
+    TestProgram windows("", &device);
+    windows.form1().show();
+    bool shown = false;
+    QTimer::singleShot(0, [&] {
+        TrackPickerWindow* picker = windows.form1().Inserter().Pickers().LoadedTrackPicker();
+        ASSERT_NE(picker, nullptr);
+        shown = picker->isVisible();
+        EXPECT_EQ(picker->SelTrack()->maximum(), 2);
+        EXPECT_TRUE(picker->SelTrack()->isEnabled());
+        QTest::keyClick(picker->SelTrack(), Qt::Key_Right);
+        EXPECT_EQ(picker->windowTitle(), "Track: 2");
+        QTest::mouseClick(picker->findChild<QPushButton*>("Command1"), Qt::LeftButton);
+    });
+    windows.form1().Action("mnucdtrack")->trigger();
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(windows.form1().EditorText(), "cdtrack.2\r\n");
+
+    // No disc: no picker, nothing typed.
+    device.SetCdDevice(media.Folder() + "/no-such-disc.cue");
+    windows.form1().SetEditorText("echo.a");
+    windows.form1().Action("mnucdtrack")->trigger();
+    EXPECT_EQ(windows.form1().EditorText(), "echo.a");
+    EXPECT_FALSE(windows.form1().Inserter().Pickers().TrackPickerVisible());
+}
+
+TEST_F(InserterGuiTest, EveryEventsItemIsEnabled) {
+    for (const InsertEntry& entry : InsertEntries()) {
+        EXPECT_TRUE(windows.form1().Action(entry.menuName)->isEnabled()) << entry.menuName;
+    }
+}
+
+}  // namespace
+}  // namespace corvelle::testing
