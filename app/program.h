@@ -7,13 +7,14 @@
 #include "engine/engine_context.h"
 #include "platform/platform_bundle.h"
 
+class QWidget;
+
 namespace corvelle {
 
 class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
 class PictureWindowHost;
-class QWidget;
 
 // Owns the program-wide state and the windows, wires them to each other and to the platform
 // once, and starts the program.

@@ -74,7 +74,8 @@ void BenchRun() {
     MainWindowRelay mainWindow;
     EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
     std::string pickerResult;
-    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult});
+    // No media check is started here.
+    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, nullptr});
     mainWindow.Attach(form1);
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);

@@ -128,6 +128,8 @@ int SliderPosition(double value, int minimum, int maximum) {
 
 constexpr const char* kNothingToEdit =
     "Edit Command: this line has no command whose argument is picked or typed.";
+constexpr const char* kLineChanged =
+    "Edit Command: the line was changed meanwhile, so the new argument was not written.";
 
 }  // namespace
 
@@ -178,7 +180,9 @@ void CommandInserter::EditCommand() {
     }
     const std::size_t start = prefix + command->word.size();
     const Obtained argument = ObtainArgument(*entry, line.substr(start));
-    if (argument.outcome == Outcome::kValue) target_.ReplaceLineEnd(start, argument.value);
+    if (argument.outcome == Outcome::kValue && !target_.ReplaceLineEnd(start, argument.value)) {
+        target_.ShowStatusMessage(kLineChanged);
+    }
 }
 
 CommandInserter::Obtained CommandInserter::ObtainArgument(

@@ -19,6 +19,7 @@
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
+#include "editor/media_check_command.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/scoped_flag.h"
@@ -92,6 +93,7 @@ Form1::Form1(const Parts& parts)
         std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
     static_cast<ScriptEditor*>(text1_)->AddContextEntries(
         {insertWiring_->EditCommandAction(), nullptr}, 0);
+    AddMediaCheck(parts.mediaProbes);
     ConnectCommands();
     DisableUnbuiltCommands();
     // Fixed both ways: a taller window would only add an empty band under the editor.
@@ -106,6 +108,22 @@ FileCommands& Form1::Files() const {
 
 InsertWiring& Form1::Inserter() const {
     return *insertWiring_;
+}
+
+void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
+    mediaCheck_ =
+        std::make_unique<MediaCheckCommand>(engine_, *text1_, std::move(makeProbes), this);
+    auto* action = new QAction("Check Media", this);
+    action->setObjectName("mediacheck");
+    action->setShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F4));
+    action->setShortcutContext(Qt::WindowShortcut);
+    addAction(action);
+    actions_.insert(action->objectName(), action);
+    connect(action, &QAction::triggered, this, [this] {
+        if (Files().IsLoading()) return;  // the text is not all there yet
+        mediaCheck_->Start();
+    });
+    static_cast<ScriptEditor*>(text1_)->AddContextEntries({action, nullptr});
 }
 
 void Form1::BuildLayout() {

@@ -7,6 +7,7 @@
 
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
+#include "platform/media_probes.h"
 
 class QAction;
 class QLabel;
@@ -18,6 +19,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class MediaCheckCommand;
 class InsertWiring;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
@@ -31,6 +33,8 @@ public:
         EngineContext& engine;
         CommonDialogs& dialogs;
         std::string& pickerResult;
+        // For Check Media.
+        MediaProbesMaker mediaProbes;
     };
 
     // Builds the window and connects its menus and toolbar, once.
@@ -57,6 +61,9 @@ public:
     // The Events menu and Edit Command, with the picker windows.
     InsertWiring& Inserter() const;
 
+    // Check Media: Shift+F4, and an entry of Text1's context menu.
+    MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
+
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
@@ -67,6 +74,7 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void FlushStatus();
@@ -84,6 +92,7 @@ private:
     bool statusPending_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
 };
 

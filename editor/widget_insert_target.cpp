@@ -38,15 +38,16 @@ std::string CaretLine(const QPlainTextEdit& editor) {
     return WidgetRawTextToEditorBytes(editor.textCursor().block().text());
 }
 
-void ReplaceCaretLineEnd(QPlainTextEdit& editor, std::size_t from, const std::string& text) {
+void ReplaceBlockEnd(QPlainTextEdit& editor, const QTextBlock& block, std::size_t from,
+                     const std::string& text) {
     if (editor.isReadOnly()) return;
-    QTextCursor cursor = editor.textCursor();
-    const QTextBlock block = cursor.block();
     // Bytes and characters of a line correspond one to one.
+    const int end = block.position() + block.length() - 1;
     const int start = block.position() + static_cast<int>(std::min<std::size_t>(
                                              from, static_cast<std::size_t>(block.length() - 1)));
+    QTextCursor cursor(editor.document());
     cursor.setPosition(start);
-    cursor.setPosition(block.position() + block.length() - 1, QTextCursor::KeepAnchor);
+    cursor.setPosition(end, QTextCursor::KeepAnchor);
     cursor.beginEditBlock();
     cursor.insertText(EditorBytesToWidgetText(text));
     cursor.endEditBlock();
@@ -62,11 +63,20 @@ void WidgetInsertTarget::TypeCommand(const std::string& text, bool lineBreak) {
 }
 
 std::string WidgetInsertTarget::CurrentLine() {
-    return CaretLine(editor_);
+    readLine_ = QTextCursor(editor_.textCursor().block());
+    readText_ = CaretLine(editor_);
+    return readText_;
 }
 
-void WidgetInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
-    ReplaceCaretLineEnd(editor_, from, text);
+bool WidgetInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
+    if (readLine_.isNull()) return false;
+    const QTextBlock block = readLine_.block();
+    if (!block.isValid() || readLine_.positionInBlock() != 0 ||
+        WidgetRawTextToEditorBytes(block.text()) != readText_) {
+        return false;
+    }
+    ReplaceBlockEnd(editor_, block, from, text);
+    return true;
 }
 
 void WidgetInsertTarget::SetWindowEnabled(bool enabled) {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QTextCursor>
 #include <cstddef>
 #include <string>
 
@@ -6,6 +7,7 @@
 
 class QPlainTextEdit;
 class QStatusBar;
+class QTextBlock;
 class QWidget;
 
 namespace corvelle {
@@ -15,8 +17,10 @@ namespace corvelle {
 void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak);
 // The caret's line as Windows-1252 bytes.
 std::string CaretLine(const QPlainTextEdit& editor);
-// Replaces the caret's line from byte offset from to its end, as one undo step.
-void ReplaceCaretLineEnd(QPlainTextEdit& editor, std::size_t from, const std::string& text);
+// Replaces the line of block from byte offset from to its end, as one undo step, and puts the
+// caret after the new text.
+void ReplaceBlockEnd(QPlainTextEdit& editor, const QTextBlock& block, std::size_t from,
+                     const std::string& text);
 
 // InsertTarget over the main window's widgets.
 class WidgetInsertTarget : public InsertTarget {
@@ -24,7 +28,7 @@ public:
     WidgetInsertTarget(QWidget& window, QPlainTextEdit& editor, QStatusBar& statusBar);
     void TypeCommand(const std::string& text, bool lineBreak) override;
     std::string CurrentLine() override;
-    void ReplaceLineEnd(std::size_t from, const std::string& text) override;
+    bool ReplaceLineEnd(std::size_t from, const std::string& text) override;
     void SetWindowEnabled(bool enabled) override;
     void ShowStatusMessage(const std::string& text) override;
 
@@ -32,6 +36,9 @@ private:
     QWidget& window_;
     QPlainTextEdit& editor_;
     QStatusBar& statusBar_;
+    // The line CurrentLine read, followed through edits above it, and its text then.
+    QTextCursor readLine_;
+    std::string readText_;
 };
 
 }  // namespace corvelle

@@ -4,8 +4,14 @@
 
 namespace corvelle {
 
+// Appended piece by piece: g++ 12 at -O3 warns falsely (-Wrestrict) about "..." + string.
 std::string Quoted(std::string_view text) {
-    return "\"" + std::string(text) + "\"";
+    std::string quoted;
+    quoted.reserve(text.size() + 2);
+    quoted += '"';
+    quoted += text;
+    quoted += '"';
+    return quoted;
 }
 
 void ReportBadArgument(EngineContext& ctx, std::string_view expectation,

@@ -30,6 +30,8 @@ std::string Decimal(double value, int places) {
 }
 
 std::string Duration(double seconds) {
+    // A sound cut down to a few hundredths of a second must not read as nothing at all.
+    if (seconds > 0.0 && seconds < 0.1) return Decimal(seconds, 3) + " s";
     if (seconds < 60.0) return Decimal(seconds, 1) + " s";
     const auto whole = static_cast<long long>(seconds + 0.5);
     const long long secs = whole % 60;
@@ -100,7 +102,9 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     const PictureFacts picture = probes.ProbePicture(path);
     if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
     const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
-    const PictureFit fit = FitPicture(picture.natural, screen);
+    const std::optional<PictureFit> found = FitPicture(picture.natural, screen);
+    if (!found) return Error("Not a picture that can be shown: " + natural + " pixels.");
+    const PictureFit& fit = *found;
     const bool scaled = fit.stretch && TwipSize{fit.rect.width, fit.rect.height} != picture.natural;
     if (scaled) {
         const PixelSize shown = probes.ShownPixels({fit.rect.width, fit.rect.height});
@@ -168,12 +172,15 @@ MediaChecker::MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettin
     : probes_(std::move(probes)), settings_(std::move(settings)), watchdog_(settings_.probeLimit) {}
 
 void MediaChecker::Check(const std::vector<MediaReference>& references,
-                         const std::function<void(const MediaResult&)>& report) {
+                         const std::function<void(const MediaResult&)>& report,
+                         const std::function<void(std::size_t done)>& progress) {
+    std::size_t done = 0;
     for (const MediaReference& reference : references) {
         if (Cancelled()) return;
         std::optional<MediaFinding> finding = Examine(reference);
         if (Cancelled()) return;
         if (finding) report({&reference, std::move(*finding)});
+        if (progress) progress(++done);
     }
 }
 

@@ -40,9 +40,10 @@ public:
 
     // Hands each reference's result to report, in order, as soon as it is known. A CD track
     // is not reported when there is no disc: one note on the first CDTRACK line stands for all.
-    // Stops early when cancelled.
+    // Stops early when cancelled. progress hears how many references are done after each.
     void Check(const std::vector<MediaReference>& references,
-               const std::function<void(const MediaResult&)>& report);
+               const std::function<void(const MediaResult&)>& report,
+               const std::function<void(std::size_t done)>& progress = {});
     void Cancel() { watchdog_.Cancel(); }
     bool Cancelled() const { return watchdog_.Cancelled(); }
     // How many times the probes were asked, for tests of the once-per-thing rule.

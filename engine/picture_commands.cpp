@@ -13,7 +13,9 @@ bool ShowPicture(EngineContext& ctx, std::string_view path) {
     ctx.picture.HideImage();
     TwipSize natural;
     if (!ctx.picture.LoadImage(ResolvePath(ctx, path), &natural)) return false;
-    const PictureFit fit = FitPicture(natural, ctx.system.ScreenSize());
+    const std::optional<PictureFit> found = FitPicture(natural, ctx.system.ScreenSize());
+    if (!found) return false;
+    const PictureFit& fit = *found;
     // Drawing a scaled picture is the slow part, so that is what the busy pointer covers.
     if (fit.fitToWidth) ctx.system.SetBusyPointer(true);
     const bool placed = ctx.picture.PlaceImage(fit.rect, fit.stretch);

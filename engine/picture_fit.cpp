@@ -42,14 +42,24 @@ PictureFit FitLongerSide(TwipSize natural, TwipSize screen, bool toWidth) {
 
 }  // namespace
 
-PictureFit FitPicture(TwipSize natural, TwipSize screen) {
+namespace {
+
+bool InRange(TwipSize size) {
+    return size.width >= 0 && size.height >= 0 && size.width <= kMaxPictureTwips &&
+           size.height <= kMaxPictureTwips;
+}
+
+}  // namespace
+
+std::optional<PictureFit> FitPicture(TwipSize natural, TwipSize screen) {
+    if (!InRange(natural) || !InRange(screen)) return std::nullopt;
     // Whole twips already: the overflow needs no rounding of its own.
     const std::int64_t dh = natural.height - screen.height;
     const std::int64_t dw = natural.width - screen.width;
     if (dh > 0 && dw > 0) return FitLongerSide(natural, screen, /*toWidth=*/dh <= dw);
     if (dh > 0) return FitLongerSide(natural, screen, /*toWidth=*/false);
     if (dw > 0) return FitLongerSide(natural, screen, /*toWidth=*/true);
-    return {CentredRect(natural.width, natural.height, screen), false, false};
+    return PictureFit{CentredRect(natural.width, natural.height, screen), false, false};
 }
 
 }  // namespace corvelle

@@ -1,4 +1,7 @@
 #pragma once
+#include <cstdint>
+#include <optional>
+
 #include "engine/picture_surface.h"
 
 namespace corvelle {
@@ -16,6 +19,12 @@ struct PictureFit {
 // scaled to that target if it exceeds it. A square picture, or one whose longer side already
 // fits the target, stays unscaled and may overflow. The result is centred, rounding down.
 // Sizes are wide integers, so large screens and photos need no 16-bit range.
-PictureFit FitPicture(TwipSize natural, TwipSize screen);
+// A side outside 0..kMaxPictureTwips cannot come from a real picture or screen and is refused
+// before any arithmetic, which then cannot overflow.
+std::optional<PictureFit> FitPicture(TwipSize natural, TwipSize screen);
+
+// The widest side a picture or screen can have: the largest pixel count an image can hold,
+// at one pixel per inch.
+inline constexpr std::int64_t kMaxPictureTwips = std::int64_t{0x7FFFFFFF} * 1440;
 
 }  // namespace corvelle

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/system_services.h"
@@ -81,5 +83,8 @@ public:
     // The size in pixels at which the picture window draws a size in twips.
     virtual PixelSize ShownPixels(TwipSize size) = 0;
 };
+
+// Makes the probes for one check, on the GUI thread.
+using MediaProbesMaker = std::function<std::shared_ptr<MediaProbes>()>;
 
 }  // namespace corvelle

@@ -1,5 +1,6 @@
 #pragma once
 #include "platform/common_dialogs.h"
+#include "platform/media_probes.h"
 #include "platform/message_boxes.h"
 #include "platform/multimedia_device.h"
 #include "platform/system_services.h"
@@ -13,6 +14,8 @@ struct PlatformBundle {
     CommonDialogs& dialogs;
     SystemServices& system;
     MultimediaDevice& device;
+    // Probes that look at a script's media as the device and the windows will meet them.
+    MediaProbesMaker mediaProbes;
 };
 
 }  // namespace corvelle

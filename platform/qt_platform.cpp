@@ -1,10 +1,20 @@
 #include "platform/qt_platform.h"
 
+#include "platform/qt_media_probes.h"
+#include "platform/twips.h"
+
 namespace corvelle {
 
 void QtPlatform::AttachMainWindow(QWidget* window) {
     dialogs.SetParentWindow(window);
     system.SetScreenWindow(window);
+    mainWindow_ = window;
+}
+
+std::shared_ptr<MediaProbes> QtPlatform::MakeMediaProbes() {
+    return std::make_shared<QtMediaProbes>(
+        QtMediaProbes::Settings{device.Soundfont(), device.CdDevice(),
+                                LogicalDpi(mainWindow_ ? mainWindow_->screen() : nullptr)});
 }
 
 }  // namespace corvelle

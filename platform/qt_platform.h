@@ -1,10 +1,11 @@
 #pragma once
+#include <QPointer>
+#include <QWidget>
+
 #include "platform/gst_device.h"
 #include "platform/platform_bundle.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-
-class QWidget;
 
 namespace corvelle {
 
@@ -12,13 +13,20 @@ namespace corvelle {
 // the QApplication.
 class QtPlatform {
 public:
-    PlatformBundle Bundle() { return {dialogs, dialogs, system, device}; }
+    PlatformBundle Bundle() {
+        return {dialogs, dialogs, system, device, [this] { return MakeMediaProbes(); }};
+    }
     // Dialogs belong to the main window, and its screen is the screen.
     void AttachMainWindow(QWidget* window);
+    // What the device plays with, on the screen the picture window will cover.
+    std::shared_ptr<MediaProbes> MakeMediaProbes();
 
     QtDialogs dialogs;
     QtSystemServices system;
     GstMultimediaDevice device;
+
+private:
+    QPointer<QWidget> mainWindow_;
 };
 
 }  // namespace corvelle

@@ -25,7 +25,7 @@ install_packages() {
 
 build() {
     if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLE_WERROR=ON
     fi
     cmake --build "$BUILD_DIR" --parallel "$(nproc)"
 }

@@ -384,6 +384,19 @@ TEST_F(CommandInserterTest, EditCommandOpensThePickerAtTheLinesArgument) {
     }
 }
 
+TEST_F(CommandInserterTest, EditCommandWritesNothingWhenTheLineChangedMeanwhile) {
+    target.line = "timer.7";
+    fake.system.events.emplace_back("typing", [this] { target.line = "timer.75"; });
+    pickers.Answer(fake.system, "3");
+    inserter.EditCommand();
+    EXPECT_EQ(target.line, "timer.75");
+    EXPECT_EQ(
+        fake.log.Filter({"text1", "form1.message"}),
+        (std::vector<std::string>{
+            "text1.replace refused: the line changed",
+            R"(form1.message "Edit Command: the line was changed meanwhile, so the new argument was not written.")"}));
+}
+
 TEST_F(CommandInserterTest, EditCommandOnALineWithoutSuchAnArgumentOnlySaysSo) {
     for (const char* line : {"", "beep.", "CLS.", "y.pause.", ";echo.commented", "hello",
                              "copy.a,b", "del.*.tmp", "x.echo.hi", "waiteos."}) {

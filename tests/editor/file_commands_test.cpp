@@ -503,6 +503,51 @@ TEST_F(FileCommandsTest, ToolbarSaveWithoutAProtectedSaveWritesThePlainScript) {
     }
 }
 
+// A full device or disk: Save and Exit answered Yes both say why, keep the text and the old file,
+// and Exit does not end the program.
+TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {
+    const std::string device = folder.FullDevice();
+    const std::string small = folder.Path("small");
+    testing::SmallFileSystem disk(small, 64 * 1024);
+    const std::string onDisk = small + "/script.qvx";
+    const std::string old = "ECHO.old\r\n";
+    TempFolder::WriteBytes(onDisk, old);
+    std::optional<testing::FileSizeLimit> limit;
+    if (!disk.mounted()) limit.emplace(64 * 1024);  // no mounting here: a file size limit
+    const std::string diskReason = disk.mounted() ? "No space left on device" : "File too large";
+    const std::string text(256 * 1024, 'x');
+
+    const struct {
+        std::string path;
+        std::string reason;
+        bool exits;
+    } cases[] = {
+        {device, "No space left on device", false},
+        {device, "No space left on device", true},
+        {onDisk, diskReason, false},
+        {onDisk, diskReason, true},
+    };
+    for (const auto& c : cases) {
+        EditedDocument(c.path, text);
+        if (c.exits) {
+            boxes.answers = {box::kAnswerYes};
+            EXPECT_FALSE(Ends([&] { commands.Exit(); })) << c.path;
+        } else {
+            EXPECT_FALSE(commands.SaveScript()) << c.path;
+        }
+        EXPECT_EQ(
+            Lines({"msgbox 16"}),
+            std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be saved "
+                                     "as " +
+                                     c.path + ".\\n" + c.reason + ".\""});
+        EXPECT_EQ(view.editorText, text);
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(view.statusText, "*");
+    }
+    limit.reset();
+    EXPECT_EQ(TempFolder::ReadBytes(onDisk), old);
+}
+
 // A long load arrives in pieces with events processed in between, during which the text box
 // takes no typing and the file commands and closing are refused.
 TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {

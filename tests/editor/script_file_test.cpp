@@ -3,10 +3,11 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <QFile>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 
@@ -169,15 +170,44 @@ TEST(ScriptFile, WriteCutShortKeepsTheOldFile) {
     EXPECT_EQ(folder.Listing(), "script.qvx");
 }
 
+// A save that a signal ends half-way through a large file: the file keeps its old contents and
+// nothing half-written is left beside it. The kernel kills the saving process at the moment the
+// new file has grown to its size limit.
+TEST(ScriptFile, AProcessKilledWhileSavingALargeFileLeavesTheOldFile) {
+    TempFolder folder;
+    const std::string path = folder.Path("large.qvx");
+    std::string old;
+    for (int i = 0; i < 20000; ++i) old += "ECHO.old line " + std::to_string(i) + "\r\n";
+    TempFolder::WriteBytes(path, old);
+    const std::string text(32 << 20, 'x');
+
+    const pid_t saver = ::fork();
+    ASSERT_GE(saver, 0);
+    if (saver == 0) {
+        rlimit none{0, 0};
+        ::setrlimit(RLIMIT_CORE, &none);
+        rlimit size{1 << 20, RLIM_INFINITY};
+        ::setrlimit(RLIMIT_FSIZE, &size);
+        std::signal(SIGXFSZ, SIG_DFL);
+        WriteScriptFile(path, text);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(saver, &status, 0), saver);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the save was not cut short";
+    EXPECT_EQ(WTERMSIG(status), SIGXFSZ);
+
+    EXPECT_EQ(TempFolder::ReadBytes(path), old);
+    EXPECT_EQ(folder.Listing(), "large.qvx");
+    const ScriptFileResult reopened = ReadScriptFile(path);
+    ASSERT_TRUE(reopened.ok) << reopened.error;
+    EXPECT_EQ(reopened.text + "\r\n", old);
+}
+
 // A device is written in place, never replaced by a regular file.
 TEST(ScriptFile, FullDeviceReportsNoSpace) {
     TempFolder folder;
-    std::string device = "/dev/full";
-    if (::geteuid() == 0) {
-        // A copy of the device node, so that no mistake can touch the system's own.
-        device = folder.Path("full");
-        ASSERT_EQ(::mknod(device.c_str(), S_IFCHR | 0666, ::makedev(1, 7)), 0);
-    }
+    const std::string device = folder.FullDevice();
     const ScriptWriteResult result = WriteScriptFile(device, "text");
     EXPECT_FALSE(result.ok);
     EXPECT_EQ(result.error, "No space left on device");

@@ -113,6 +113,7 @@ TEST_F(WidgetInsertTargetTest, AReadOnlyEditorTakesNoKeys) {
     SetState(*editor, "ab|c");
     editor->setReadOnly(true);
     target.TypeCommand("echo.x", true);
+    EXPECT_EQ(target.CurrentLine(), "abc");
     target.ReplaceLineEnd(0, "x");
     EXPECT_EQ(editor->toPlainText(), "abc");
 }
@@ -120,7 +121,7 @@ TEST_F(WidgetInsertTargetTest, AReadOnlyEditorTakesNoKeys) {
 TEST_F(WidgetInsertTargetTest, TheCaretLineIsReadAndItsEndReplacedAsOneStep) {
     SetState(*editor, "title.x\nY.fcolour.005|.042.255\ncls.");
     EXPECT_EQ(target.CurrentLine(), "Y.fcolour.005.042.255");
-    target.ReplaceLineEnd(10, "010.020.030");
+    EXPECT_TRUE(target.ReplaceLineEnd(10, "010.020.030"));
     EXPECT_EQ(editor->toPlainText(), "title.x\nY.fcolour.010.020.030\ncls.");
     editor->undo();
     EXPECT_EQ(editor->toPlainText(), "title.x\nY.fcolour.005.042.255\ncls.");
@@ -128,8 +129,24 @@ TEST_F(WidgetInsertTargetTest, TheCaretLineIsReadAndItsEndReplacedAsOneStep) {
     // A lone LF kept inside a line is part of it.
     SetEditorBytes(*editor, "echo.a\nb\r\nbeep.");
     EXPECT_EQ(target.CurrentLine(), "echo.a\nb");
-    target.ReplaceLineEnd(5, "c");
+    EXPECT_TRUE(target.ReplaceLineEnd(5, "c"));
     EXPECT_EQ(EditorBytes(*editor), "echo.c\r\nbeep.");
+}
+
+TEST_F(WidgetInsertTargetTest, TheReplacementFollowsTheLineReadAndRefusesAnEditedOne) {
+    SetState(*editor, "echo.a\ntimer|.7");
+    ASSERT_EQ(target.CurrentLine(), "timer.7");
+    // Lines added above it, and the caret moved away, while a dialog was open.
+    QTextCursor(editor->document()).insertText("title.x\n");
+    editor->moveCursor(QTextCursor::Start);
+    EXPECT_TRUE(target.ReplaceLineEnd(6, "3"));
+    EXPECT_EQ(editor->toPlainText(), "title.x\necho.a\ntimer.3");
+
+    SetState(*editor, "timer|.7");
+    ASSERT_EQ(target.CurrentLine(), "timer.7");
+    QTest::keyClicks(editor, "5");  // the line itself edited meanwhile
+    EXPECT_FALSE(target.ReplaceLineEnd(6, "3"));
+    EXPECT_EQ(editor->toPlainText(), "timer5.7");
 }
 
 TEST_F(WidgetInsertTargetTest, TheMessageShowsInTheStatusBarAndTheWindowCanBeDisabled) {

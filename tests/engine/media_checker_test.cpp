@@ -153,6 +153,8 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
     probes->sounds["/show/good.wav"] = {true, false, {}, 75.4, 0};
     probes->files["/show/short.wav"] = Regular();
     probes->sounds["/show/short.wav"] = {true, false, {}, 0.5, 2.0};
+    probes->files["/show/tiny.wav"] = Regular();
+    probes->sounds["/show/tiny.wav"] = {true, false, {}, 0.017, 1.2};
     probes->files["/show/text.mid"] = Regular();
     probes->sounds["/show/text.mid"] = {false, false, "Could not determine type of stream.", 0, 0};
     probes->files["/show/slow.mid"] = Regular();
@@ -177,7 +179,8 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         "PLAYWAVE.\r\nPICTURE.big.jpg\r\nPICTURE.small.png\r\nPICTURE.square.png\r\n"
         "PICTURE.broken.bmp\r\nRUN.gedit notes.txt\r\nCOPY.in.txt,copy.txt\r\n"
         "COPY.in.txt,out\r\nCOPY.in.txt,nowhere/copy.txt\r\nCOPY.,x\r\nCOPY.in.txt\r\n"
-        "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such Face\r\n");
+        "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such "
+        "Face\r\nPLAYWAVE.tiny.wav\r\n");
     const std::vector<std::pair<Verdict, std::string>> expected = {
         {Verdict::kOk, "Wave sound, plays for 1:15 min."},
         {Verdict::kWarning,
@@ -204,6 +207,8 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kWarning, "Matches no file now."},
         {Verdict::kOk, "Installed."},
         {Verdict::kWarning, "Not installed: another font would be shown instead."},
+        {Verdict::kWarning,
+         "Wave sound cut short: the file holds 0.017 s of the 1.2 s its header names."},
     };
     ASSERT_EQ(rows.size(), expected.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {

@@ -5,7 +5,9 @@
 namespace corvelle {
 namespace {
 
-std::string Describe(const PictureFit& fit) {
+std::string Describe(const std::optional<PictureFit>& found) {
+    if (!found) return "refused";
+    const PictureFit& fit = *found;
     return std::to_string(fit.rect.width) + "x" + std::to_string(fit.rect.height) + " at top " +
            std::to_string(fit.rect.top) + ", left " + std::to_string(fit.rect.left) +
            (fit.stretch ? " stretched" : "") + (fit.fitToWidth ? " to width" : "");
@@ -47,6 +49,15 @@ TEST(FitPicture, ScalesTheLongerSideOnlyWhenItOverflowsItsTarget) {
         {uhd, {90000, 60000}, "57600x38400 at top -3000, left 0 stretched to width"},
         {hd, {90000, 60000}, "28800x19200 at top -1500, left 0 stretched to width"},
         {hd, {28800, 16200}, "28800x16200 at top 0, left 0"},
+        // The largest sides a real picture and screen can have, and one beyond.
+        {{kMaxPictureTwips, kMaxPictureTwips},
+         {kMaxPictureTwips, 0},
+         "3092376451680x0 at top 1546188225840, left 0"},
+        {{0, 0}, {2, kMaxPictureTwips}, "0x0 at top 0, left 0 stretched"},
+        {hd, {kMaxPictureTwips + 1, 1}, "refused"},
+        {hd, {1, -1}, "refused"},
+        {{-1, 0}, {1, 1}, "refused"},
+        {{0, kMaxPictureTwips + 1}, {1, 1}, "refused"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(Describe(FitPicture(c.picture, c.screen)), c.shown)

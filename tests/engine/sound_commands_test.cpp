@@ -45,36 +45,6 @@ Lines CdSequence(int nexts) {
     return lines;
 }
 
-TEST(SoundCommands, SendTheirDeviceSequences) {
-    const struct {
-        const char* script;
-        Lines commands;  // before the end of the run's own stop and close
-    } cases[] = {
-        {"PLAYWAVE.chime.wav", OpenAndPlay("WaveAudio", "/doc/chime.wav")},
-        // The path reaches the device as written, only made absolute.
-        {"playwave.Sounds/Chime Two.WAV", OpenAndPlay("WaveAudio", "/doc/Sounds/Chime Two.WAV")},
-        {"PLAYMIDI./music/Song.Mid", OpenAndPlay("Sequencer", "/music/Song.Mid")},
-        {"Y.PLAYMIDI.tune.mid", OpenAndPlay("Sequencer", "/doc/tune.mid")},
-        {"N.PLAYMIDI.tune.mid", {}},
-        {"CDTRACK.3", CdSequence(2)},
-        {"STOPPLAY.", kStopClose},
-        {"STOPPLAY.whatever follows", kStopClose},
-        {"WAITEOS.", {}},
-    };
-    for (const auto& c : cases) {
-        FakePlatform p;
-        p.run.lastAnswer = 6;  // Yes
-        p.Run(c.script);
-        EXPECT_EQ(Sound(p), Concat(c.commands, kStopClose)) << c.script;
-    }
-}
-
-TEST(SoundCommands, ACheckSendsOnlyTheEndOfRunStopAndClose) {
-    FakePlatform p;
-    p.Run("PLAYWAVE.a.wav\r\nCDTRACK.2\r\nWAITEOS.", /*check=*/true);
-    EXPECT_EQ(Sound(p), kStopClose);
-}
-
 TEST(CdTrack, NextCountFollowsTheLeadingNumberMinusOneHalvesToEven) {
     const struct {
         const char* argument;

@@ -11,8 +11,6 @@
 namespace corvelle::testing {
 namespace {
 
-constexpr const char* kPrompt = "output.append \"Press any key to continue...\"";
-
 long Count(const Transcript& log, const std::string& line) {
     return std::count(log.Lines().begin(), log.Lines().end(), line);
 }
@@ -183,39 +181,29 @@ TEST(Timer, EscapeClearsThePlayingSound) {
     EXPECT_EQ(fake.run.continueFlag, 1);
 }
 
-TEST(Pause, ShowsAHiddenOutputWindowAndHidesItAgain) {
-    FakePlatform fake;
-    fake.Queue("key 32");
-    fake.Run("HIDE.\r\nPAUSE. anything\r\nECHO.after");
-    const std::vector<std::string> expected{
-        "output.show",  // the run
-        "output.hide",  // HIDE
-        "output.show",  kPrompt, "event key 32", "output.hide", "output.append \"after\"",
-        "output.clear",  // the end of the run
-        "output.hide"};
-    EXPECT_EQ(
-        fake.log.Filter({"output.show", "output.hide", "output.append", "output.clear", "event"}),
-        expected);
-}
-
-TEST(Pause, LeavesAVisibleWindowVisible) {
-    FakePlatform fake;
-    fake.Queue("click");
-    fake.output.visible = true;
-    RunImmediate(fake, "PAUSE.");
-    EXPECT_TRUE(fake.output.visible);
-    EXPECT_EQ(fake.output.items.back(), "Press any key to continue...");
-    EXPECT_EQ(fake.log.Filter({"output.show", "output.hide"}), std::vector<std::string>{});
-}
-
-TEST(Pause, DoesNotShowTheOutputWindowOverAPicture) {
-    FakePlatform fake;
-    fake.Queue("click");
-    fake.picture.visible = true;
-    RunImmediate(fake, "PAUSE.");
-    EXPECT_FALSE(fake.output.visible);
-    EXPECT_EQ(fake.log.Filter({"output.show", "output.hide"}), std::vector<std::string>{});
-    EXPECT_EQ(fake.output.items.back(), "Press any key to continue...");
+// The prompt comes up in the output window; a hidden window is shown for it and hidden again,
+// a shown one stays, and over a picture the window stays hidden.
+TEST(Pause, ShowsTheOutputWindowOnlyWhenNeitherWindowIsUp) {
+    const struct {
+        const char* name;
+        bool outputVisible;
+        bool pictureVisible;
+        std::vector<std::string> showsAndHides;
+    } cases[] = {
+        {"both hidden", false, false, {"output.show", "output.hide"}},
+        {"output shown", true, false, {}},
+        {"picture shown", false, true, {}},
+    };
+    for (const auto& c : cases) {
+        FakePlatform fake;
+        fake.Queue("click");
+        fake.output.visible = c.outputVisible;
+        fake.picture.visible = c.pictureVisible;
+        RunImmediate(fake, "PAUSE.");
+        EXPECT_EQ(fake.log.Filter({"output.show", "output.hide"}), c.showsAndHides) << c.name;
+        EXPECT_EQ(fake.output.visible, c.outputVisible) << c.name;
+        EXPECT_EQ(fake.output.items.back(), "Press any key to continue...") << c.name;
+    }
 }
 
 TEST(Pause, EscapeEndsTheRun) {

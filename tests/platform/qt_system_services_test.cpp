@@ -88,6 +88,11 @@ TEST(MatchesWildcard, StarAndQuestionMark) {
     EXPECT_FALSE(MatchesWildcard("abc", "a?"));
     EXPECT_FALSE(MatchesWildcard("abc", "*d"));
     EXPECT_FALSE(MatchesWildcard("ABC", "abc"));
+    // Stars and question marks in the name are characters like any other.
+    EXPECT_TRUE(MatchesWildcard("*x", "*"));
+    EXPECT_TRUE(MatchesWildcard("a*b", "a*"));
+    EXPECT_TRUE(MatchesWildcard("?", "*"));
+    EXPECT_FALSE(MatchesWildcard("*x", "*y"));
 }
 
 // Whatever the pattern, only regular files go; everything else stays and is reported.

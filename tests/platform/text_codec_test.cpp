@@ -42,7 +42,7 @@ TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
     for (const QStringView piece : {QStringView(text).left(5), QStringView(text).mid(5)}) {
         AppendFromQString(bytes, piece);
     }
-    EXPECT_EQ(bytes, "<" + FromQString(text));
+    EXPECT_EQ(bytes.substr(1), FromQString(text));
     EXPECT_EQ(bytes, "<caf\xE9 \x80\x1A\x1A x");
 }
 

@@ -69,9 +69,18 @@ void FakeInsertTarget::TypeCommand(const std::string& text, bool lineBreak) {
     typed += keys;
     log_.Add("text1.type " + Quote(keys));
 }
-void FakeInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
+std::string FakeInsertTarget::CurrentLine() {
+    read_ = line;
+    return line;
+}
+bool FakeInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
+    if (line != read_) {
+        log_.Add("text1.replace refused: the line changed");
+        return false;
+    }
     line = line.substr(0, from) + text;
     log_.Add("text1.replace " + std::to_string(from) + " " + Quote(text));
+    return true;
 }
 void FakeInsertTarget::SetWindowEnabled(bool enabled) {
     windowEnabled = enabled;

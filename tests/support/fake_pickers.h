@@ -44,8 +44,8 @@ class FakeInsertTarget : public InsertTarget {
 public:
     explicit FakeInsertTarget(Transcript& log) : log_(log) {}
     void TypeCommand(const std::string& text, bool lineBreak) override;
-    std::string CurrentLine() override { return line; }
-    void ReplaceLineEnd(std::size_t from, const std::string& text) override;
+    std::string CurrentLine() override;
+    bool ReplaceLineEnd(std::size_t from, const std::string& text) override;
     void SetWindowEnabled(bool enabled) override;
     void ShowStatusMessage(const std::string& text) override;
 
@@ -55,6 +55,7 @@ public:
 
 private:
     Transcript& log_;
+    std::string read_;
 };
 
 }  // namespace corvelle::testing

@@ -1,6 +1,7 @@
 #include "tests/support/file_fixtures.h"
 
 #include <sys/fsuid.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -27,6 +28,14 @@ TempFolder::TempFolder() {
     QFile::setPermissions(dir_.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner |
                                            QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther |
                                            QFile::ExeOther);
+}
+
+std::string TempFolder::FullDevice() const {
+    const std::string copy = Path("full");
+    if (::geteuid() == 0 && ::mknod(copy.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) == 0) {
+        return copy;
+    }
+    return "/dev/full";
 }
 
 std::string TempFolder::Path(const std::string& name) const {
@@ -117,6 +126,17 @@ FileSizeLimit::~FileSizeLimit() {
     limit.rlim_cur = oldSoft_;
     ::setrlimit(RLIMIT_FSIZE, &limit);
     std::signal(SIGXFSZ, oldHandler_);
+}
+
+SmallFileSystem::SmallFileSystem(const std::string& folder, unsigned long bytes) : folder_(folder) {
+    ::mkdir(folder.c_str(), 0755);
+    const std::string options = "size=" + std::to_string(bytes) + ",mode=0755";
+    mounted_ = ::mount("tmpfs", folder.c_str(), "tmpfs", MS_NOSUID | MS_NODEV | MS_NOEXEC,
+                       options.c_str()) == 0;
+}
+
+SmallFileSystem::~SmallFileSystem() {
+    if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
 }
 
 }  // namespace corvelle::testing

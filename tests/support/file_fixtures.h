@@ -15,6 +15,9 @@ public:
     static std::string ReadBytes(const std::string& path);
     // Names in the folder, "." and ".." left out, sorted.
     std::string Listing() const;
+    // A device that refuses every write as a full disk does: a copy of /dev/full's node in the
+    // folder where this process may make one, so that no mistake can touch the system's own.
+    std::string FullDevice() const;
 
 private:
     QTemporaryDir dir_;
@@ -56,6 +59,22 @@ public:
 private:
     unsigned long oldSoft_ = 0;
     void (*oldHandler_)(int) = nullptr;
+};
+
+// A tiny file system of its own at `folder` (created if missing), full after `bytes`: a tmpfs
+// where this process may mount one, else nothing (mounted() is false) and callers fall back
+// to FileSizeLimit. Unmounted again when it goes.
+class SmallFileSystem {
+public:
+    SmallFileSystem(const std::string& folder, unsigned long bytes);
+    ~SmallFileSystem();
+    SmallFileSystem(const SmallFileSystem&) = delete;
+    SmallFileSystem& operator=(const SmallFileSystem&) = delete;
+    bool mounted() const { return mounted_; }
+
+private:
+    std::string folder_;
+    bool mounted_ = false;
 };
 
 }  // namespace corvelle::testing

@@ -10,8 +10,8 @@ namespace corvelle::testing {
 QImage QuadrantImage(QSize size);
 QColor QuadrantColour(int column, int row);
 
-// Saves in "BMP", "JPG", "PNG" or "GIF" (Qt reads GIF but does not write it; this writes a
-// plain GIF89a with up to 256 colours).
+// Saves in "BMP", "JPG", "PNG", "WEBP", "TIFF" or "GIF" (Qt reads GIF but does not write it; this
+// writes a plain GIF89a with up to 256 colours).
 bool SavePicture(const QImage& image, const QString& path, const char* format);
 
 // Saves an indexed picture of at most 16 colours as a 4-bit palette BMP, which Qt reads but does

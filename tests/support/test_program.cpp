@@ -2,16 +2,26 @@
 
 #include <QTimer>
 
+#include "platform/gst_device.h"
+#include "platform/qt_media_probes.h"
+
 namespace corvelle::testing {
 
 TestProgram::TestProgram(std::string startupArgument, MultimediaDevice* device)
-    : program(PlatformBundle{fake.boxes, fake.boxes, system, device ? *device : fake.device},
+    : program(PlatformBundle{fake.boxes, fake.boxes, system, device ? *device : fake.device,
+                             [this] { return MakeMediaProbes(); }},
               std::move(startupArgument)) {
     system.SetScreenWindow(program.form1.get());
     system.SetEndProgram([this] {
         fake.log.Add("system.end");
         ++ends;
     });
+}
+
+std::shared_ptr<MediaProbes> TestProgram::MakeMediaProbes() {
+    if (mediaProbes) return mediaProbes;
+    return std::make_shared<QtMediaProbes>(
+        QtMediaProbes::Settings{GstMultimediaDevice::kDefaultSoundfont, "/no-cd-drive", 96.0});
 }
 
 void WhenIdle(std::function<void()> fn, int delayMs) {

@@ -24,9 +24,12 @@ public:
     Form1& form1() const { return *program.form1; }
     EngineContext& ctx() const { return *program.ctx; }
     RunState& run() { return program.run; }
+    std::shared_ptr<MediaProbes> MakeMediaProbes();
 
     FakePlatform fake;
     QtSystemServices system;
+    // Check Media's probes; unset, the real ones with the default soundfont and no CD drive.
+    std::shared_ptr<MediaProbes> mediaProbes;
     int ends = 0;
     Program program;
 };

@@ -113,6 +113,9 @@ TEST_F(PictureWindowGui, ShowsEachFormatFittedAndCentredOnAFramelessFullScreenWi
         {"tall.gif", {w / 2, 2 * h}, "GIF", {(w - w / 4) / 2, 0, w / 4, h}},
         // A square taller than the screen stays unscaled and overflows, centred.
         {"square.jpg", {h + 200, h + 200}, "JPG", {(w - h - 200) / 2, -100, h + 200, h + 200}},
+        // Through Qt's image format plugins.
+        {"photo.webp", {w / 3, h / 2}, "WEBP", {(w - w / 3) / 2, (h - h / 2) / 2, w / 3, h / 2}},
+        {"wide.tif", {2 * w, h}, "TIFF", {0, (h - h / 2) / 2, w, h / 2}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name.toStdString());

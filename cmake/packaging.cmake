@@ -1,0 +1,23 @@
+# The Debian package: cpack -G DEB in the build folder gives corvelle_<version>_<arch>.deb.
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME corvelle)
+set(CPACK_PACKAGE_VENDOR "The Corvelle developers")
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and interpreter for multimedia batch scripts")
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Corvelle developers <corvelle@example.invalid>")
+set(CPACK_DEBIAN_PACKAGE_SECTION misc)
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "editor and interpreter for multimedia batch scripts\n"
+    " Corvelle edits and runs .qvx scripts, a small line-oriented command language\n"
+    " that shows text and full-screen pictures, plays WAV, MIDI and audio-CD tracks,\n"
+    " asks questions, waits, starts programs and copies and deletes files.")
+# The libraries the program links come from dpkg-shlibdeps; what it loads only at run time is
+# named here: GStreamer's playback, WAV, MIDI (fluidsynth) and CD elements, the General MIDI
+# soundfont it points fluidsynth at, and Qt's WebP and TIFF readers.
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+set(CPACK_DEBIAN_PACKAGE_DEPENDS
+    "gstreamer1.0-plugins-base, gstreamer1.0-plugins-good, gstreamer1.0-plugins-bad, gstreamer1.0-plugins-ugly, timgm6mb-soundfont, qt6-image-formats-plugins")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "gstreamer1.0-pulseaudio | gstreamer1.0-alsa")
+include(CPack)

@@ -1,0 +1,224 @@
+#include <gtest/gtest.h>
+
+#include <QAbstractItemModel>
+#include <QAccessible>
+#include <QApplication>
+#include <QContextMenuEvent>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QTest>
+#include <QTextBlock>
+#include <QTimer>
+#include <QTreeView>
+#include <atomic>
+#include <thread>
+
+#include "editor/form1.h"
+#include "editor/media_check_command.h"
+#include "editor/media_check_window.h"
+#include "platform/gst_device.h"
+#include "platform/qt_media_probes.h"
+#include "platform/twips.h"
+#include "tests/support/media_fixtures.h"
+#include "tests/support/screenshots.h"
+#include "tests/support/test_pictures.h"
+#include "tests/support/test_program.h"
+
+namespace corvelle::testing {
+namespace {
+
+// The real probes, but a file named "stuck" is looked at until the test lets it go.
+class StuckProbes : public QtMediaProbes {
+public:
+    using QtMediaProbes::QtMediaProbes;
+    FileFacts ProbeFile(const std::string& path) override {
+        if (path.ends_with("stuck.wav")) {
+            asked = true;
+            while (!released) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return QtMediaProbes::ProbeFile(path);
+    }
+    std::atomic<bool> asked = false;
+    std::atomic<bool> released = false;
+};
+
+class MediaCheckGui : public ::testing::Test {
+protected:
+    MediaCheckGui() {
+        form1.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form1));
+        QApplication::setActiveWindow(&form1);
+        probes = std::make_shared<StuckProbes>(QtMediaProbes::Settings{
+            GstMultimediaDevice::kDefaultSoundfont, media.Folder() + "/no-disc.cue",
+            LogicalDpi(form1.screen()), std::chrono::seconds(5)});
+        program.mediaProbes = probes;
+        QObject::connect(command, &MediaCheckCommand::Finished, [this] { ++finished; });
+        // Relative names resolve against the document's folder.
+        program.program.document.documentPath = media.Folder() + "/show.qvx";
+    }
+    ~MediaCheckGui() override { probes->released = true; }
+
+    // Lets the event loop run until the check has finished, or the time is up.
+    bool WaitForFinish(int milliseconds = 20000) {
+        bool late = false;
+        QTimer::singleShot(milliseconds, [&] { late = true; });
+        const int before = finished;
+        while (finished == before && !late) {
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        }
+        return finished != before;
+    }
+
+    QString Cell(int row, int column) {
+        QAbstractItemModel* model = command->Window()->List()->model();
+        return model->index(row, column).data().toString();
+    }
+
+    MediaFixtures media;
+    TestProgram program;
+    Form1& form1 = program.form1();
+    std::shared_ptr<StuckProbes> probes;
+    MediaCheckCommand* command = &form1.MediaCheck();
+    int finished = 0;
+};
+
+TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
+    media.Wav("chime.wav", 0.5);
+    ASSERT_TRUE(SavePicture(QuadrantImage({320, 240}),
+                            QString::fromStdString(media.Folder() + "/slide.png"), "PNG"));
+    form1.SetEditorText(
+        "TITLE.Show\r\nPLAYWAVE.chime.wav\r\n; a comment\r\nPICTURE.slide.png\r\n"
+        "Y.PLAYWAVE.gone.wav\r\nFONT.DejaVu Sans\r\nCDTRACK.2\r\nDEL.*.tmp");
+    command->Start();
+    ASSERT_TRUE(WaitForFinish());
+
+    MediaCheckWindow* window = command->Window();
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_EQ(window->windowTitle(), "Media Check");
+    QTreeView* list = window->List();
+    ASSERT_EQ(list->model()->rowCount(), 6);
+    const struct {
+        const char* line;
+        const char* command;
+        const char* verdict;
+    } rows[] = {
+        {"2", "PLAYWAVE.chime.wav", "ok"},     {"4", "PICTURE.slide.png", "ok"},
+        {"5", "Y.PLAYWAVE.gone.wav", "error"}, {"6", "FONT.DejaVu Sans", "ok"},
+        {"7", "CDTRACK.2", "warning"},         {"8", "DEL.*.tmp", "warning"},
+    };
+    for (int row = 0; row < 6; ++row) {
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kLineColumn), rows[row].line);
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kCommandColumn), rows[row].command);
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kVerdictColumn), rows[row].verdict);
+    }
+    EXPECT_EQ(Cell(0, MediaCheckWindow::kDetailColumn), "Wave sound, plays for 0.5 s.");
+    EXPECT_EQ(Cell(1, MediaCheckWindow::kDetailColumn),
+              QString::fromUtf8("320 × 240 pixels, shown at its own size."));
+    EXPECT_EQ(window->Summary()->text(), "3 problems in 6 references");
+    EXPECT_FALSE(window->Progress()->isVisible());
+    QTest::qWait(100);
+    SaveScreenshot("media-check.png");
+
+    // Double-click on the PICTURE row: the caret goes to line 4.
+    const QRect pictureRow = list->visualRect(list->model()->index(1, 1));
+    // A double-click is a click and then a second press within the double-click time.
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
+    QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
+    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 3);
+    EXPECT_EQ(form1.Text1()->textCursor().positionInBlock(), 0);
+
+    // Enter on the row of line 7, reached by keyboard.
+    list->setFocus();
+    list->setCurrentIndex(list->model()->index(0, 0));
+    for (int i = 0; i < 4; ++i) QTest::keyClick(list, Qt::Key_Down);
+    QTest::keyClick(list, Qt::Key_Return);
+    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 6);
+
+    // Screen readers see the list as a table of rows.
+    QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
+    ASSERT_NE(accessible, nullptr);
+    EXPECT_EQ(accessible->role(), QAccessible::Tree);
+    EXPECT_EQ(accessible->text(QAccessible::Name), "Media references");
+}
+
+TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) {
+    media.Wav("chime.wav", 0.2);
+    form1.SetEditorText("PLAYWAVE.chime.wav\r\nPLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
+    command->Start();
+    bool progressShown = false;
+    bool editable = false;
+    QTimer::singleShot(800, [&] {
+        MediaCheckWindow* window = command->Window();
+        progressShown = window->Progress()->isVisible();
+        EXPECT_EQ(window->Summary()->text(), "Checking 1 of 3 references...");
+        // The editor takes keys while the probe hangs.
+        form1.Text1()->moveCursor(QTextCursor::End);
+        QTest::keyClicks(form1.Text1(), "x");
+        editable = form1.Text1()->document()->lastBlock().text().endsWith("x");
+        QTest::keyClick(window->List(), Qt::Key_Escape);
+    });
+    ASSERT_TRUE(WaitForFinish(10000));
+    EXPECT_TRUE(probes->asked);
+    EXPECT_TRUE(progressShown);
+    EXPECT_TRUE(editable);
+    MediaCheckWindow* window = command->Window();
+    EXPECT_FALSE(command->Checking());
+    EXPECT_FALSE(window->Progress()->isVisible());
+    EXPECT_EQ(window->List()->model()->rowCount(), 1);
+    EXPECT_EQ(window->Summary()->text(),
+              "Cancelled after 1 of 3 references: No problems in 1 reference");
+    // Still open, with what was found so far; Escape now closes it.
+    EXPECT_TRUE(window->isVisible());
+    QTest::keyClick(window->List(), Qt::Key_Escape);
+    EXPECT_FALSE(window->isVisible());
+}
+
+TEST_F(MediaCheckGui, ClosingTheWindowCancelsTheCheck) {
+    form1.SetEditorText("PLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
+    command->Start();
+    QTimer::singleShot(100, [&] { command->Window()->close(); });
+    ASSERT_TRUE(WaitForFinish(10000));
+    EXPECT_FALSE(command->Checking());
+    EXPECT_EQ(command->Window()->List()->model()->rowCount(), 0);
+}
+
+TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
+    form1.SetEditorText("FONT.DejaVu Sans");
+    QTest::keyClick(form1.Text1(), Qt::Key_F4, Qt::ShiftModifier);
+    ASSERT_TRUE(WaitForFinish());
+    EXPECT_EQ(command->Window()->Summary()->text(), "No problems in 1 reference");
+    command->Window()->close();
+
+    form1.SetEditorText("FONT.DejaVu Sans\r\nFONT.No Such Face");
+    QAction* entry = nullptr;
+    QTimer::singleShot(0, [&] {
+        if (auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget())) {
+            for (QAction* action : menu->actions()) {
+                if (action->text() == "Check Media") entry = action;
+            }
+            menu->close();
+        }
+    });
+    QPlainTextEdit* text1 = form1.Text1();
+    const QPoint point = text1->viewport()->rect().center();
+    QContextMenuEvent event(QContextMenuEvent::Mouse, point, text1->viewport()->mapToGlobal(point));
+    QApplication::sendEvent(text1->viewport(), &event);
+    QTest::qWait(50);
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->shortcut(), QKeySequence("Shift+F4"));
+    entry->trigger();
+    ASSERT_TRUE(WaitForFinish());
+    EXPECT_EQ(command->Window()->Summary()->text(), "1 problem in 2 references");
+    // Not an item of the menu bar.
+    for (QAction* item : form1.menuBar()->findChildren<QAction*>()) {
+        EXPECT_NE(item->text(), "Check Media") << item->objectName().toStdString();
+    }
+}
+
+}  // namespace
+}  // namespace corvelle::testing

@@ -1,0 +1,52 @@
+// The script file reader and writer: whatever Open makes of some bytes, Save writes and Open
+// reads back unchanged, through a real file.
+
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+
+#include "editor/script_file.h"
+#include "tests/fuzz/fuzz_check.h"
+
+namespace corvelle::fuzz {
+namespace {
+
+// One file in a private folder, reused by every input and removed at exit.
+struct ScratchFile {
+    ScratchFile() {
+        const char* tmp = std::getenv("TMPDIR");
+        folder =
+            std::string(tmp != nullptr && *tmp != '\0' ? tmp : "/tmp") + "/corvelle-fuzz-XXXXXX";
+        FUZZ_CHECK(::mkdtemp(folder.data()) != nullptr);
+        path = folder + "/script.qvx";
+    }
+    ~ScratchFile() {
+        ::unlink(path.c_str());
+        ::rmdir(folder.c_str());
+    }
+    std::string folder, path;
+};
+
+}  // namespace
+}  // namespace corvelle::fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    using namespace corvelle;
+    const std::string_view contents = fuzz::Bytes(data, size);
+    std::size_t lines = 0;
+    const std::string text = JoinScriptLines(contents, &lines);
+    // An editor text joins its lines already: joining again changes nothing.
+    FUZZ_CHECK(JoinScriptLines(text + "\r\n") == text);
+
+    static const fuzz::ScratchFile scratch;
+    const std::string& path = scratch.path;
+    const ScriptWriteResult written = WriteScriptFile(path, text);
+    FUZZ_CHECK(written.ok);
+    const ScriptFileResult read = ReadScriptFile(path);
+    FUZZ_CHECK(read.ok);
+    FUZZ_CHECK(read.text == text);
+    FUZZ_CHECK(read.lineCount == (lines == 0 ? 1 : lines));
+    return 0;
+}
