@@ -30,8 +30,8 @@ Program::Program(PlatformBundle bundle, std::string argument)
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
                                                         platform.system, mainWindow});
-    form1 = std::make_unique<Form1>(
-        Form1::Parts{document, *ctx, platform.dialogs, pickerResult, platform.mediaProbes});
+    form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult,
+                                                 platform.printer, platform.mediaProbes});
     mainWindow.Attach(*form1);
     platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     platform.system.SetBeforeEnd([this] { StopAndCloseDevice(*ctx); });

@@ -18,6 +18,7 @@
 #include "platform/qt_dialogs.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_system_services.h"
+#include "platform/qt_text_printer.h"
 #include "platform/text_codec.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -74,8 +75,9 @@ void BenchRun() {
     MainWindowRelay mainWindow;
     EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
     std::string pickerResult;
+    QtTextPrinter printer([&]() -> QPrinter& { return dialogs.Printer(); });
     // No media check is started here.
-    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, nullptr});
+    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, printer, nullptr});
     mainWindow.Attach(form1);
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);

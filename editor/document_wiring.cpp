@@ -4,9 +4,11 @@
 #include <QPlainTextEdit>
 #include <functional>
 
+#include "editor/code_editor.h"
 #include "editor/form1.h"
 #include "editor/toolbar.h"
 #include "engine/engine_context.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
@@ -17,6 +19,8 @@ DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineCont
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
     QObject::connect(form1.Text1(), &QPlainTextEdit::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
+    QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
+                     [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });
     ConnectMenu(form1);
     ConnectFileButtons(*form1.findChild<Toolbar*>("Toolbar1"), commands_);
 }

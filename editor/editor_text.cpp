@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "engine/script_lines.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -103,6 +104,17 @@ std::string WidgetRawTextToEditorBytes(const QString& rawText) {
         start = next;
     }
     return bytes;
+}
+
+std::string BlockTextToScriptLine(const QString& blockText) {
+    if (!blockText.contains(QChar(kLineSeparator))) return FromQString(blockText);
+    QString text = blockText;
+    text.replace(QChar(kLineSeparator), QChar('\n'));
+    // A block holds no CR LF, so it is all one last line, cut as a run cuts it.
+    const std::string bytes = FromQString(text);
+    std::string line;
+    ScriptLines(bytes).Last(line);
+    return line;
 }
 
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes) {

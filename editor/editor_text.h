@@ -12,6 +12,9 @@ namespace corvelle {
 QString EditorBytesToWidgetText(const std::string& bytes);
 std::string WidgetRawTextToEditorBytes(const QString& rawText);
 
+// One block's text as the line that a run or check hands over: a lone LF inside it is dropped.
+std::string BlockTextToScriptLine(const QString& blockText);
+
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes);
 std::string EditorBytes(const QPlainTextEdit& editor);
 

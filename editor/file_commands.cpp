@@ -65,14 +65,28 @@ void FileCommands::NewFromToolbar() {
     document_.hasFileName = false;
 }
 
-void FileCommands::OpenScript() {
-    if (loading_) return;
+bool FileCommands::MayReplaceDocument() {
+    if (loading_) return false;
     const SaveChoice choice = OfferSave();
     // Changes that were to be saved but were not are not thrown away by loading over them.
-    if (choice == SaveChoice::Cancel || choice == SaveChoice::NotSaved) return;
+    return choice != SaveChoice::Cancel && choice != SaveChoice::NotSaved;
+}
+
+void FileCommands::OpenScript() {
+    if (!MayReplaceDocument()) return;
     comdia_.title = "Open File";
     if (dialogs_.ShowOpen(comdia_) != 0) return;
-    const std::string path = comdia_.fileName;
+    LoadScript(comdia_.fileName);
+}
+
+void FileCommands::OpenScriptFile(const std::string& path) {
+    if (!MayReplaceDocument()) return;
+    // As if chosen in the dialog, which proposes the name next time.
+    comdia_.fileName = path;
+    LoadScript(path);
+}
+
+void FileCommands::LoadScript(const std::string& path) {
     // The whole file is read before anything changes, so a file that cannot be read leaves the
     // document as it was.
     const ScriptFileResult file = ReadScriptFile(path);

@@ -34,6 +34,8 @@ public:
     void NewFromMenu();
     void NewFromToolbar();
     void OpenScript();
+    // Opens a named script as Open opens the one chosen in its dialog (a dropped file).
+    void OpenScriptFile(const std::string& path);
     // True when the text was written (and the document counts as saved).
     bool SaveScript();
     bool SaveScriptAs();
@@ -59,6 +61,9 @@ public:
 private:
     enum class SaveChoice { NotAsked, Saved, NotSaved, Discard, Cancel };
     SaveChoice OfferSave();
+    // The unsaved-changes prompt before another script replaces the text: false keeps it.
+    bool MayReplaceDocument();
+    void LoadScript(const std::string& path);
     bool MayEndProgram();
     bool WriteDocument(const std::string& path);
     void ReportOpenFailure(const std::string& path, const std::string& reason);

@@ -8,20 +8,23 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
+#include "editor/code_editor.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
+#include "editor/editor_commands.h"
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/media_check_command.h"
+#include "editor/print_commands.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "engine/run_state.h"
 #include "engine/scoped_flag.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
@@ -35,54 +38,13 @@ constexpr int kFormWidth = 6750;
 constexpr int kTextWidth = 6735;
 constexpr int kTextHeight = 3675;
 
-// Ctrl+A is Save As here, so the editor must not take it for select-all.
-class ScriptEditor : public QPlainTextEdit {
-public:
-    using QPlainTextEdit::QPlainTextEdit;
-
-    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
-    void AddContextEntries(const QList<QAction*>& entries, int position = -1) {
-        if (position < 0 || position > contextEntries_.size()) position = contextEntries_.size();
-        for (QAction* entry : entries) contextEntries_.insert(position++, entry);
-    }
-
-protected:
-    void contextMenuEvent(QContextMenuEvent* event) override {
-        QMenu* menu = createStandardContextMenu(event->pos());
-        QAction* firstStandard = menu->actions().value(0);
-        for (QAction* entry : std::as_const(contextEntries_)) {
-            if (entry == nullptr) {
-                menu->insertSeparator(firstStandard);
-            } else {
-                menu->insertAction(firstStandard, entry);
-            }
-        }
-        menu->setAttribute(Qt::WA_DeleteOnClose);
-        menu->popup(event->globalPos());
-    }
-
-    bool event(QEvent* event) override {
-        if (event->type() == QEvent::ShortcutOverride) {
-            auto* key = static_cast<QKeyEvent*>(event);
-            if (key->matches(QKeySequence::SelectAll)) {
-                event->ignore();
-                return true;
-            }
-        }
-        return QPlainTextEdit::event(event);
-    }
-
-private:
-    QList<QAction*> contextEntries_;
-};
-
 }  // namespace
 
 Form1::Form1(const Parts& parts)
     : QMainWindow(nullptr, kFixedWindowFlags),
       engine_(parts.engine),
       document_(parts.document),
-      text1_(new ScriptEditor(this)),
+      text1_(new CodeEditor(this)),
       statusLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
@@ -91,11 +53,16 @@ Form1::Form1(const Parts& parts)
     documentWiring_ = std::make_unique<DocumentWiring>(*this, document_, engine_, parts.dialogs);
     insertWiring_ =
         std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
-    static_cast<ScriptEditor*>(text1_)->AddContextEntries(
-        {insertWiring_->EditCommandAction(), nullptr}, 0);
+    text1_->AddContextEntries({insertWiring_->EditCommandAction(), nullptr}, 0);
     AddMediaCheck(parts.mediaProbes);
     ConnectCommands();
+    ConnectPrinting(parts);
     DisableUnbuiltCommands();
+    editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
+    for (QAction* action : editorCommands_->Actions()) {
+        actions_.insert(action->objectName(), action);
+    }
+    text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
     // Fixed both ways: a taller window would only add an empty band under the editor.
     setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
@@ -108,6 +75,26 @@ FileCommands& Form1::Files() const {
 
 InsertWiring& Form1::Inserter() const {
     return *insertWiring_;
+}
+
+void Form1::ConnectPrinting(const Parts& parts) {
+    printCommands_ =
+        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
+                                        *this, [this] { ShowInFront(); });
+    const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
+        QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
+            if (Files().IsLoading()) return;  // the text is not all there to print yet
+            (printCommands_.get()->*command)();
+        });
+    };
+    connect("mnufprint", &PrintCommands::Print);
+    connect("mnufprintsetup", &PrintCommands::PrinterSetup);
+}
+
+void Form1::ShowInFront() {
+    show();
+    raise();
+    activateWindow();
 }
 
 void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
@@ -123,7 +110,7 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
         if (Files().IsLoading()) return;  // the text is not all there yet
         mediaCheck_->Start();
     });
-    static_cast<ScriptEditor*>(text1_)->AddContextEntries({action, nullptr});
+    text1_->AddContextEntries({action, nullptr});
 }
 
 void Form1::BuildLayout() {
@@ -156,7 +143,7 @@ void Form1::ConnectCommands() {
 
 // Commands whose features are not part of the program yet.
 void Form1::DisableUnbuiltCommands() {
-    for (const char* name : {"mnufpref", "mnufprintsetup", "mnufprint", "mnutdecode", "mnutcode"}) {
+    for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
         Action(name)->setEnabled(false);
     }
 }
@@ -164,6 +151,7 @@ void Form1::DisableUnbuiltCommands() {
 void Form1::Guarded(const std::function<void()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
     if (Files().IsLoading()) return;  // the text is not all there yet
+    const int textsTaken = textsTaken_;
     {
         // Also over the boxes asked before the run itself starts.
         const ScopedFlag commandGoing(commandGoing_);
@@ -171,6 +159,8 @@ void Form1::Guarded(const std::function<void()>& command) {
         command();
     }
     RunStateChanged();
+    if (textsTaken_ != textsTaken) ShowFailingLine();
+    text1_->RefreshChecks();  // a run may have answered a question
     // The run's windows had the keyboard; typing goes to the script again.
     if (isVisible()) {
         activateWindow();
@@ -181,6 +171,14 @@ void Form1::Guarded(const std::function<void()>& command) {
 void Form1::RunStateChanged() {
     const bool idle = !commandGoing_ && !engine_.run.running && !engine_.run.waiting;
     for (QAction* action : runActions_) action->setEnabled(idle);
+}
+
+void Form1::ShowFailingLine() {
+    // Check mode still on with "FAIL" after a text was taken: a check rejected a line, and its
+    // CHECK FAILED message has been closed.
+    if (engine_.run.checkMode && engine_.run.failStatus == kFail) {
+        text1_->GoToLine(engine_.run.lineNumber);
+    }
 }
 
 void Form1::Run() {
@@ -219,6 +217,7 @@ void Form1::SetBusyPointer(bool busy) {
 }
 
 std::string Form1::EditorText() {
+    ++textsTaken_;  // a run or check starts
     return EditorBytes(*text1_);
 }
 

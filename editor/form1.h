@@ -5,22 +5,25 @@
 #include <memory>
 #include <optional>
 
+#include "editor/code_editor.h"
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
 #include "platform/media_probes.h"
 
 class QAction;
 class QLabel;
-class QPlainTextEdit;
 
 namespace corvelle {
 
+class EditorCommands;
 struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
 class MediaCheckCommand;
 class InsertWiring;
+class PrintCommands;
+class TextPrinter;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -33,6 +36,7 @@ public:
         EngineContext& engine;
         CommonDialogs& dialogs;
         std::string& pickerResult;
+        TextPrinter& printer;
         // For Check Media.
         MediaProbesMaker mediaProbes;
     };
@@ -49,7 +53,7 @@ public:
     std::string DocumentFolder() override;
     void RunStateChanged() override;
 
-    QPlainTextEdit* Text1() const { return text1_; }
+    CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     const std::string& StatusText() const { return statusText_; }
@@ -60,6 +64,8 @@ public:
     FileCommands& Files() const;
     // The Events menu and Edit Command, with the picker windows.
     InsertWiring& Inserter() const;
+    // Shows the window and brings it to the front.
+    void ShowInFront();
 
     // Check Media: Shift+F4, and an entry of Text1's context menu.
     MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
@@ -74,9 +80,11 @@ protected:
 private:
     void BuildLayout();
     void ConnectCommands();
+    void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
+    void ShowFailingLine();
     void FlushStatus();
 
     EngineContext& engine_;
@@ -84,16 +92,20 @@ private:
     // Actions that would start a run or check, out of use while one is going on.
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
-    QPlainTextEdit* text1_;
+    CodeEditor* text1_;
     QLabel* statusLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
+    // Texts handed to runs and checks: tells whether a command started one.
+    int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
+    std::unique_ptr<EditorCommands> editorCommands_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
+    std::unique_ptr<PrintCommands> printCommands_;
 };
 
 }  // namespace corvelle

@@ -30,7 +30,7 @@ void RunCurrentLine(EngineContext& ctx) {
     if (p != 0 && !PrefixMatchesAnswer(line, ctx.run.lastAnswer)) return;
     const CommandEntry* command = MatchCommand(line, p);
     if (command == nullptr) {
-        ctx.output.Append("Error in command line parameter.");
+        ctx.output.Append(std::string(kUnrecognisedLine));
         return;
     }
     Carry(ctx, *command, std::string_view(line).substr(p + command->word.size()));

@@ -7,44 +7,58 @@ namespace corvelle {
 
 namespace {
 
-std::string Reject(MessageBoxes& boxes, const char* message, const char* title) {
-    boxes.MsgBox(message, box::kOk + box::kCritical, title);
-    return kFail;
+constexpr LineVerdict kPass{};
+constexpr LineVerdict kSilentFail{false, {}, {}};
+
+constexpr LineVerdict Reject(std::string_view message, std::string_view title) {
+    return {false, message, title};
 }
 
-std::string CheckArgument(ArgumentCheck check, std::string_view argument, MessageBoxes& boxes) {
+LineVerdict CheckArgument(ArgumentCheck check, std::string_view argument) {
     switch (check) {
         case ArgumentCheck::kNone:
-            return kOk;
+            return kPass;
         case ArgumentCheck::kTrackNumber:
-            return ReadLeadingNumber(argument) != 0.0 ? kOk : kFail;
+            return ReadLeadingNumber(argument) != 0.0 ? kPass : kSilentFail;
         case ArgumentCheck::kSourceAndDestination:
             if (FirstArgument(argument).empty()) {
-                return Reject(boxes, "No source file entry!", "Syntax Error.");
+                return Reject("No source file entry!", "Syntax Error.");
             }
             if (SecondArgument(argument).empty()) {
-                return Reject(boxes, "No destination file entry!", "Syntax Error.");
+                return Reject("No destination file entry!", "Syntax Error.");
             }
-            return kOk;
+            return kPass;
         case ArgumentCheck::kFileName:
-            if (argument.empty())
-                return Reject(boxes, "Must enter file name to delete.", "Syntax Error");
-            return kOk;
+            if (argument.empty()) return Reject("Must enter file name to delete.", "Syntax Error");
+            return kPass;
     }
-    return kFail;
+    return kSilentFail;
 }
 
 }  // namespace
 
-std::string CheckLine(const RunState& run, MessageBoxes& boxes) {
-    const std::string_view line = run.currentLine;
-    if (!line.empty() && line[0] == ';') return kOk;
+std::string_view LineVerdict::Reason() const {
+    if (ok) return {};
+    return message.empty() ? kUnrecognisedLine : message;
+}
+
+LineVerdict JudgeLine(std::string_view line, int lastAnswer) {
+    if (!line.empty() && line[0] == ';') return kPass;
     const std::size_t prefix = PrefixLength(line);
-    if (prefix != 0 && !PrefixMatchesAnswer(line, run.lastAnswer)) return kOk;
-    if (line.empty()) return kOk;
+    if (prefix != 0 && !PrefixMatchesAnswer(line, lastAnswer)) return kPass;
+    if (line.empty()) return kPass;
     const CommandEntry* command = MatchCommand(line, prefix);
-    if (command == nullptr) return kFail;
-    return CheckArgument(command->check, line.substr(prefix + command->word.size()), boxes);
+    if (command == nullptr) return kSilentFail;
+    return CheckArgument(command->check, line.substr(prefix + command->word.size()));
+}
+
+std::string CheckLine(const RunState& run, MessageBoxes& boxes) {
+    const LineVerdict verdict = JudgeLine(run.currentLine, run.lastAnswer);
+    if (!verdict.message.empty()) {
+        boxes.MsgBox(std::string(verdict.message), box::kOk + box::kCritical,
+                     std::string(verdict.title));
+    }
+    return verdict.ok ? kOk : kFail;
 }
 
 }  // namespace corvelle

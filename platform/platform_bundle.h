@@ -4,6 +4,7 @@
 #include "platform/message_boxes.h"
 #include "platform/multimedia_device.h"
 #include "platform/system_services.h"
+#include "platform/text_printer.h"
 
 namespace corvelle {
 
@@ -14,6 +15,7 @@ struct PlatformBundle {
     CommonDialogs& dialogs;
     SystemServices& system;
     MultimediaDevice& device;
+    TextPrinter& printer;
     // Probes that look at a script's media as the device and the windows will meet them.
     MediaProbesMaker mediaProbes;
 };

@@ -1,12 +1,13 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QInputDialog>
-#include <QPageSetupDialog>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPushButton>
 #include <QScreen>
 
 #include "platform/text_codec.h"
@@ -233,14 +234,75 @@ QPrinter& QtDialogs::Printer() {
     return *printer_;
 }
 
-int QtDialogs::ShowPrinter(int flags) {
-    if (flags & kPrinterSetupFlag) {
-        QPageSetupDialog dialog(&Printer(), parent_);
-        return dialog.exec() == QDialog::Accepted ? 0 : kCancelError;
+namespace {
+
+// Qt's print dialog moves the printer object to each printer picked in it at once, so a
+// cancelled dialog has to put back what was there.
+class PrinterSnapshot {
+public:
+    explicit PrinterSnapshot(const QPrinter& printer)
+        : name_(printer.printerName()),
+          format_(printer.outputFormat()),
+          fileName_(printer.outputFileName()),
+          layout_(printer.pageLayout()),
+          copies_(printer.copyCount()),
+          collate_(printer.collateCopies()),
+          duplex_(printer.duplex()),
+          colour_(printer.colorMode()),
+          order_(printer.pageOrder()) {}
+
+    void Restore(QPrinter& printer) const {
+        // The printer first: choosing one resets the page to that printer's default.
+        printer.setPrinterName(name_);
+        printer.setOutputFormat(format_);
+        printer.setOutputFileName(fileName_);
+        printer.setPageLayout(layout_);
+        printer.setCopyCount(copies_);
+        printer.setCollateCopies(collate_);
+        printer.setDuplex(duplex_);
+        printer.setColorMode(colour_);
+        printer.setPageOrder(order_);
     }
+
+private:
+    QString name_;
+    QPrinter::OutputFormat format_;
+    QString fileName_;
+    QPageLayout layout_;
+    int copies_;
+    bool collate_;
+    QPrinter::DuplexMode duplex_;
+    QPrinter::ColorMode colour_;
+    QPrinter::PageOrder order_;
+};
+
+}  // namespace
+
+int QtDialogs::ShowPrinter(int flags) {
+    const PrinterSnapshot before(Printer());
     QPrintDialog dialog(&Printer(), parent_);
-    if (flags & kHidePrintToFileFlag) dialog.setOption(QAbstractPrintDialog::PrintToFile, false);
-    return dialog.exec() == QDialog::Accepted ? 0 : kCancelError;
+    // The whole text is always printed, so no page range or selection is offered. Print to file
+    // stays out of the setup dialog too: it would bring back what the print dialog hides.
+    QAbstractPrintDialog::PrintDialogOptions options =
+        QAbstractPrintDialog::PrintShowPageSize | QAbstractPrintDialog::PrintCollateCopies;
+    if (!(flags & (kHidePrintToFileFlag | kPrinterSetupFlag))) {
+        options |= QAbstractPrintDialog::PrintToFile;
+    }
+    dialog.setOptions(options);
+    if (flags & kPrinterSetupFlag) {
+        // Qt's page setup dialog cannot choose the printer; the print dialog, which can, sets up
+        // the printer object without printing.
+        dialog.setObjectName("printersetupdialog");
+        dialog.setWindowTitle(QStringLiteral("Printer Setup"));
+        if (auto* buttons = dialog.findChild<QDialogButtonBox*>()) {
+            if (QPushButton* ok = buttons->button(QDialogButtonBox::Ok)) ok->setText("OK");
+        }
+    } else {
+        dialog.setObjectName("printdialog");
+    }
+    if (dialog.exec() == QDialog::Accepted) return 0;
+    before.Restore(Printer());
+    return kCancelError;
 }
 
 }  // namespace corvelle

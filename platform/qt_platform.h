@@ -6,6 +6,7 @@
 #include "platform/platform_bundle.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
+#include "platform/qt_text_printer.h"
 
 namespace corvelle {
 
@@ -14,7 +15,7 @@ namespace corvelle {
 class QtPlatform {
 public:
     PlatformBundle Bundle() {
-        return {dialogs, dialogs, system, device, [this] { return MakeMediaProbes(); }};
+        return {dialogs, dialogs, system, device, printer, [this] { return MakeMediaProbes(); }};
     }
     // Dialogs belong to the main window, and its screen is the screen.
     void AttachMainWindow(QWidget* window);
@@ -24,6 +25,8 @@ public:
     QtDialogs dialogs;
     QtSystemServices system;
     GstMultimediaDevice device;
+    // Prints on the printer that the printer dialogs set up.
+    QtTextPrinter printer{[this]() -> QPrinter& { return dialogs.Printer(); }};
 
 private:
     QPointer<QWidget> mainWindow_;

@@ -189,6 +189,12 @@ int FakeBoxes::ShowPrinter(int flags) {
     return result;
 }
 
+// --- printer ---
+std::string FakePrinter::PrintText(const std::string& editorText) {
+    log_.Add("printer.print " + Quote(editorText) + (failure.empty() ? "" : " failed"));
+    return failure;
+}
+
 // --- system ---
 bool FakeSystem::StartProcess(const std::string& commandLine, const std::string& workingDir) {
     const bool starts =

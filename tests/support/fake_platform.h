@@ -9,6 +9,7 @@
 
 #include "engine/engine_context.h"
 #include "platform/common_dialogs.h"
+#include "platform/text_printer.h"
 #include "tests/support/transcript.h"
 
 namespace corvelle::testing {
@@ -147,6 +148,18 @@ private:
     Transcript& log_;
 };
 
+class FakePrinter : public TextPrinter {
+public:
+    explicit FakePrinter(Transcript& log) : log_(log) {}
+    std::string PrintText(const std::string& editorText) override;
+
+    // Why the next jobs fail; empty: they go out.
+    std::string failure;
+
+private:
+    Transcript& log_;
+};
+
 class FakeMainWindow : public MainWindowSurface {
 public:
     explicit FakeMainWindow(Transcript& log) : log_(log) {}
@@ -190,6 +203,7 @@ public:
     FakePicture picture{log};
     FakeDevice device{log};
     FakeBoxes boxes{log};
+    FakePrinter printer{log};
     FakeSystem system{log};
     FakeMainWindow mainWindow{log};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};

@@ -9,7 +9,7 @@ namespace corvelle::testing {
 
 TestProgram::TestProgram(std::string startupArgument, MultimediaDevice* device)
     : program(PlatformBundle{fake.boxes, fake.boxes, system, device ? *device : fake.device,
-                             [this] { return MakeMediaProbes(); }},
+                             fake.printer, [this] { return MakeMediaProbes(); }},
               std::move(startupArgument)) {
     system.SetScreenWindow(program.form1.get());
     system.SetEndProgram([this] {

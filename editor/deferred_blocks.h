@@ -1,0 +1,52 @@
+#pragma once
+#include <QList>
+#include <QObject>
+#include <QTimer>
+#include <functional>
+
+class QTextBlock;
+class QTextDocument;
+
+namespace corvelle {
+
+// Work done on every block of a document that changes: at once for a small change, in short
+// idle slices for a large one (a loaded or pasted script), so that typing stays immediate and a
+// long text never blocks the window. Blocks about to be painted can be asked for first.
+class DeferredBlocks : public QObject {
+    Q_OBJECT
+public:
+    using BlockWork = std::function<void(const QTextBlock&)>;
+    DeferredBlocks(QTextDocument& document, BlockWork work, QObject* parent);
+
+    // A change of the text: from, removed and added characters as the document reports them.
+    void OnChange(int from, int removed, int added);
+    // Every block again, in idle slices.
+    void RedoAll();
+    // The pending blocks between two positions, now.
+    void DoNow(int from, int to);
+    // Everything pending, now.
+    void Finish();
+    bool IsIdle() const { return pending_.isEmpty(); }
+
+signals:
+    // The last pending block is done.
+    void Finished();
+
+private:
+    struct Range {
+        int start, end;  // character positions, end exclusive
+    };
+    void Add(Range range);
+    void Shift(int from, int removed, int added);
+    void Slice();
+    // Works from the range's start on until the clock runs out; returns where it stopped.
+    int WorkFrom(int start, int end, qint64 budgetNs);
+    void Schedule();
+
+    QTextDocument& document_;
+    BlockWork work_;
+    QList<Range> pending_;  // sorted, disjoint
+    QTimer timer_;
+};
+
+}  // namespace corvelle

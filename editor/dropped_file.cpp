@@ -1,0 +1,37 @@
+#include "editor/dropped_file.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+
+namespace corvelle {
+
+DroppedKind KindOfDroppedFile(const QString& path) {
+    const QString suffix = QFileInfo(path).suffix().toLower();
+    if (suffix.isEmpty()) return DroppedKind::Other;
+    if (suffix == "qvx") return DroppedKind::Script;
+    if (suffix == "wav") return DroppedKind::Wave;
+    if (suffix == "mid" || suffix == "midi") return DroppedKind::Midi;
+    // Whatever the picture window can read.
+    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1())) {
+        return DroppedKind::Picture;
+    }
+    return DroppedKind::Other;
+}
+
+QString DroppedFileLine(const QString& path) {
+    // Lower case, as the Events menu writes these commands.
+    switch (KindOfDroppedFile(path)) {
+        case DroppedKind::Picture:
+            return "picture." + path;
+        case DroppedKind::Wave:
+            return "playwave." + path;
+        case DroppedKind::Midi:
+            return "playmidi." + path;
+        case DroppedKind::Script:
+        case DroppedKind::Other:
+            break;
+    }
+    return {};
+}
+
+}  // namespace corvelle

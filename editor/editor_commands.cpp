@@ -1,0 +1,51 @@
+#include "editor/editor_commands.h"
+
+#include <QAction>
+#include <QTextBlock>
+#include <QWidget>
+#include <algorithm>
+
+#include "editor/code_editor.h"
+#include "editor/find_dialog.h"
+#include "engine/argument_readers.h"
+#include "platform/message_boxes.h"
+
+namespace corvelle {
+
+EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes)
+    : window_(window), editor_(editor), boxes_(boxes), find_(new FindDialog(editor, &window)) {
+    QAction* find = Add("actFind", "&Find...", "Ctrl+F", [this] { find_->OpenFind(); });
+    QAction* next = Add("actFindNext", "Find &Next", "F3", [this] { find_->FindNext(); });
+    QAction* previous =
+        Add("actFindPrevious", "Find &Previous", "Shift+F3", [this] { find_->FindPrevious(); });
+    QAction* replace = Add("actReplace", "&Replace...", "Ctrl+H", [this] { find_->OpenReplace(); });
+    QAction* goTo = Add("actGoToLine", "&Go to Line...", "Ctrl+G", [this] { GoToLine(); });
+    // F3 and Shift+F3 work from the dialog too.
+    find_->addActions({next, previous});
+    editor_.AddContextEntries({find, next, previous, replace, nullptr, goTo});
+}
+
+QAction* EditorCommands::Add(const char* name, const char* caption, const char* shortcut,
+                             std::function<void()> command) {
+    auto* action = new QAction(caption, &window_);
+    action->setObjectName(name);
+    action->setShortcut(QKeySequence(shortcut));
+    QObject::connect(action, &QAction::triggered, &window_, std::move(command));
+    window_.addAction(action);
+    actions_.append(action);
+    return action;
+}
+
+void EditorCommands::GoToLine() {
+    const int current = editor_.textCursor().blockNumber() + 1;
+    const InputBoxAnswer answer = boxes_.InputBox(
+        "Line number (1 to " + std::to_string(editor_.blockCount()) + "):", "Go to Line",
+        std::to_string(current));
+    if (!answer.accepted) return;
+    const std::optional<double> number = ReadWholeNumber(answer.text);
+    if (!number) return;
+    const double line = std::clamp(*number, 1.0, static_cast<double>(editor_.blockCount()));
+    editor_.GoToLine(static_cast<std::int64_t>(line));
+}
+
+}  // namespace corvelle

@@ -1,0 +1,40 @@
+#pragma once
+#include <QList>
+#include <functional>
+
+class QAction;
+class QWidget;
+
+namespace corvelle {
+
+class CodeEditor;
+class FindDialog;
+class MessageBoxes;
+
+// The editor's own commands: Find (Ctrl+F), Find Next (F3), Find Previous (Shift+F3), Replace
+// (Ctrl+H) and Go to Line (Ctrl+G). They are actions of the main window, for their shortcuts,
+// and entries of the editor's context menu; the menu bar does not hold them.
+class EditorCommands {
+public:
+    EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes);
+    EditorCommands(const EditorCommands&) = delete;
+    EditorCommands& operator=(const EditorCommands&) = delete;
+
+    // actFind, actFindNext, actFindPrevious, actReplace, actGoToLine.
+    const QList<QAction*>& Actions() const { return actions_; }
+    FindDialog& Find() { return *find_; }
+    // Asks for a line number and moves the caret there.
+    void GoToLine();
+
+private:
+    QAction* Add(const char* name, const char* caption, const char* shortcut,
+                 std::function<void()> command);
+
+    QWidget& window_;
+    CodeEditor& editor_;
+    MessageBoxes& boxes_;
+    FindDialog* find_;
+    QList<QAction*> actions_;
+};
+
+}  // namespace corvelle

@@ -1,0 +1,27 @@
+#pragma once
+#include <QString>
+
+class QPlainTextEdit;
+
+namespace corvelle {
+
+struct SearchOptions {
+    // Off by default: command words are not case-sensitive either.
+    bool matchCase = false;
+    bool backward = false;
+};
+
+// Selects the next match after the selection (or the caret), or the previous one before it,
+// going round the end of the text; false when the text holds no match.
+bool FindInEditor(QPlainTextEdit& editor, const QString& text, SearchOptions options);
+
+// Replaces the selection when it is a match, then finds the next one; one undo step. False when
+// nothing was replaced (the first match is then selected, if there is one).
+bool ReplaceInEditor(QPlainTextEdit& editor, const QString& text, const QString& replacement,
+                     SearchOptions options);
+
+// Replaces every match as one undo step; returns how many there were.
+int ReplaceAllInEditor(QPlainTextEdit& editor, const QString& text, const QString& replacement,
+                       SearchOptions options);
+
+}  // namespace corvelle

@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Brings up a CUPS print server with two PDF queues for the printing tests, and prints the folder
+# the PDFs land in. Prints nothing (and says why on stderr) when that cannot be done; the tests
+# that need a printer then skip, the rest still run.
+#   corvelle-pdf     the default printer; every job becomes a PDF in the printed folder
+#   corvelle-closed  a queue that refuses every job, for the failure report
+# Never fails: ./test goes on either way.
+set -uo pipefail
+
+PDF_DIR="${CORVELLE_PDF_DIR:-/var/spool/corvelle-pdf}"
+QUEUE=corvelle-pdf
+CLOSED_QUEUE=corvelle-closed
+PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
+
+say() { echo "cups-setup: $*" >&2; }
+
+server_up() { lpstat -r 2>/dev/null | grep -q "is running"; }
+
+start_server() {
+    server_up && return 0
+    if [[ "$(id -u)" -ne 0 ]]; then
+        say "cupsd is not running, and only root may start it here"
+        return 1
+    fi
+    # No service manager on CI: run the daemon directly; it detaches itself.
+    cupsd || return 1
+    for _ in $(seq 50); do
+        server_up && return 0
+        sleep 0.2
+    done
+    say "cupsd did not come up"
+    return 1
+}
+
+# cups-pdf reads /etc/cups/cups-pdf-NAME.conf for a queue whose device is cups-pdf:/NAME, so these
+# queues get their own output folder without touching the system's PDF printer. Label 1 puts
+# job_N- in front of the job's name, which keeps equal names apart. No comments in the file:
+# cups-pdf takes them for settings.
+write_instance_config() {
+    mkdir -p "$PDF_DIR" && chmod 1777 "$PDF_DIR" || return 1
+    cat >"/etc/cups/cups-pdf-corvelle.conf" <<EOF || return 1
+Out $PDF_DIR
+AnonDirName $PDF_DIR
+Label 1
+TitlePref 1
+EOF
+}
+
+add_queues() {
+    # The default renderer turns the text into Type 3 glyphs without their characters;
+    # pdftocairo keeps the text readable by pdftotext.
+    lpadmin -p "$QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" \
+        -o pdftops-renderer-default=pdftocairo 2>/dev/null || return 1
+    lpadmin -d "$QUEUE" 2>/dev/null || return 1
+    lpadmin -p "$CLOSED_QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" 2>/dev/null || return 1
+    cupsreject -r "closed for the printing tests" "$CLOSED_QUEUE" || return 1
+}
+
+main() {
+    if ! command -v cupsd >/dev/null || ! command -v lpadmin >/dev/null || [[ ! -f "$PPD" ]]; then
+        say "CUPS or its PDF printer is not installed; the printing tests will skip"
+        return 0
+    fi
+    start_server || { say "no print server; the printing tests will skip"; return 0; }
+    if [[ "$(id -u)" -ne 0 ]]; then
+        # Only root can add queues; the ones already there may do.
+        lpstat -p "$QUEUE" >/dev/null 2>&1 && [[ -d "$PDF_DIR" ]] && echo "$PDF_DIR"
+        return 0
+    fi
+    if ! write_instance_config || ! add_queues; then
+        say "could not set up the PDF queues; the printing tests will skip"
+        return 0
+    fi
+    echo "$PDF_DIR"
+}
+
+main
+exit 0

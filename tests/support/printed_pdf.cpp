@@ -1,0 +1,95 @@
+#include "tests/support/printed_pdf.h"
+
+#include <QCoreApplication>
+#include <QDateTime>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFileInfo>
+#include <QPrinterInfo>
+#include <QProcess>
+#include <QTest>
+
+namespace corvelle::testing {
+
+namespace {
+
+QStringList JobFiles(const QString& folder, const QString& jobName) {
+    // cups-pdf names a job's file job_<id>-<job name>.pdf.
+    return QDir(folder).entryList({"job_*-" + jobName + ".pdf"}, QDir::Files);
+}
+
+// pdfinfo reads a PDF only once its cross-reference table is written.
+bool IsComplete(const QString& path) {
+    QProcess info;
+    info.start("pdfinfo", {path});
+    return info.waitForFinished(10000) && info.exitStatus() == QProcess::NormalExit &&
+           info.exitCode() == 0;
+}
+
+}  // namespace
+
+std::optional<PdfQueue> PdfQueue::Find(QString* whyNot) {
+    const QString folder = qEnvironmentVariable("CORVELLE_PDF_DIR");
+    if (folder.isEmpty() || !QFileInfo(folder).isDir()) {
+        *whyNot = "no CUPS PDF queue: CORVELLE_PDF_DIR is not set (./test sets it up as root)";
+        return std::nullopt;
+    }
+    if (QPrinterInfo::defaultPrinterName() != kName) {
+        *whyNot = QString("the default printer is \"%1\", not %2")
+                      .arg(QPrinterInfo::defaultPrinterName(), kName);
+        return std::nullopt;
+    }
+    return PdfQueue{folder};
+}
+
+QString PdfQueue::UniqueJobName(const char* what) {
+    static int counter = 0;
+    return QString("corvelle-%1-%2-%3-%4")
+        .arg(what)
+        .arg(QCoreApplication::applicationPid())
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(++counter);
+}
+
+QString PdfQueue::WaitForJob(const QString& jobName, int timeoutMs) const {
+    QDeadlineTimer deadline(timeoutMs);
+    qint64 lastSize = -1;
+    while (!deadline.hasExpired()) {
+        const QStringList files = JobFiles(folder, jobName);
+        if (!files.isEmpty()) {
+            const QString path = QDir(folder).filePath(files.front());
+            const qint64 size = QFileInfo(path).size();
+            if (size > 0 && size == lastSize && IsComplete(path)) return path;
+            lastSize = size;
+        }
+        QTest::qWait(100);
+    }
+    return {};
+}
+
+bool PdfQueue::HasJob(const QString& jobName) const {
+    return !JobFiles(folder, jobName).isEmpty();
+}
+
+QList<QStringList> PdfPages(const QString& path) {
+    QProcess text;
+    text.start("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
+    if (!text.waitForFinished(30000)) return {};
+    // Every page ends in a form feed.
+    QStringList pageTexts = QString::fromUtf8(text.readAllStandardOutput()).split('\f');
+    if (!pageTexts.isEmpty() && pageTexts.back().trimmed().isEmpty()) pageTexts.removeLast();
+    QList<QStringList> pages;
+    for (const QString& pageText : pageTexts) {
+        QStringList lines;
+        for (const QString& line : pageText.split('\n')) {
+            QString cut = line;
+            while (!cut.isEmpty() && cut.back().isSpace()) cut.chop(1);
+            lines << cut;
+        }
+        while (!lines.isEmpty() && lines.back().isEmpty()) lines.removeLast();
+        pages << lines;
+    }
+    return pages;
+}
+
+}  // namespace corvelle::testing

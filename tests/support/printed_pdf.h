@@ -1,0 +1,36 @@
+#pragma once
+#include <QString>
+#include <QStringList>
+#include <optional>
+#include <ostream>
+
+// Readable QStrings in test failures.
+inline void PrintTo(const QString& text, std::ostream* os) {
+    *os << '"' << text.toStdString() << '"';
+}
+
+namespace corvelle::testing {
+
+// The PDF print queue that scripts/cups-setup.sh sets up on the local CUPS server: the default
+// printer, whose jobs land as PDF files in one folder, and a queue that refuses every job.
+struct PdfQueue {
+    static constexpr const char* kName = "corvelle-pdf";
+    static constexpr const char* kClosedName = "corvelle-closed";
+    // The queue when it is there and the default printer; otherwise why not.
+    static std::optional<PdfQueue> Find(QString* whyNot);
+
+    // A job name no other job of any test run shares.
+    static QString UniqueJobName(const char* what);
+    // The PDF of the job named so, once it is written out in full; empty after timeoutMs.
+    QString WaitForJob(const QString& jobName, int timeoutMs = 60000) const;
+    // Whether any PDF of a job named so has arrived.
+    bool HasJob(const QString& jobName) const;
+
+    QString folder;
+};
+
+// The text of a PDF as pdftotext lays it out, a page at a time: each page's lines with trailing
+// blanks cut, trailing empty lines dropped.
+QList<QStringList> PdfPages(const QString& path);
+
+}  // namespace corvelle::testing
