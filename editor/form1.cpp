@@ -218,7 +218,9 @@ void Form1::SetBusyPointer(bool busy) {
 
 std::string Form1::EditorText() {
     ++textsTaken_;  // a run or check starts
-    return EditorBytes(*text1_);
+    // Converted once per change: running the same text again costs no conversion.
+    if (!editorBytes_) editorBytes_ = EditorBytes(*text1_);
+    return *editorBytes_;
 }
 
 void Form1::SetEditorText(const std::string& bytes) {

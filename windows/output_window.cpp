@@ -109,7 +109,7 @@ OutputWindow* OutputWindowHost::Window() {
     return window_;
 }
 
-void OutputWindowHost::Append(const std::string& item) {
+void OutputWindowHost::Append(std::string_view item) {
     Ensure();
     pendingItems_.append(ToQString(item));
     if (flushScheduled_) return;

@@ -54,7 +54,7 @@ public:
     explicit OutputWindowHost(ScriptWindowEvents events);
     ~OutputWindowHost() override;
 
-    void Append(const std::string& item) override;
+    void Append(std::string_view item) override;
     void Clear() override;
     void SetTitle(const std::string& title) override;
     void SetStatus(const std::string& text) override;

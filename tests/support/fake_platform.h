@@ -20,7 +20,7 @@ struct ProgramEnded {};
 class FakeOutput : public OutputSurface {
 public:
     explicit FakeOutput(Transcript& log) : log_(log) {}
-    void Append(const std::string& item) override;
+    void Append(std::string_view item) override;
     void Clear() override;
     void SetTitle(const std::string& title) override;
     void SetStatus(const std::string& text) override;
