@@ -15,6 +15,7 @@
 #include "platform/qt_platform.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
+#include "protection/protection_wiring.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -33,6 +34,8 @@ Program::Program(PlatformBundle bundle, std::string argument)
     form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult,
                                                  platform.printer, platform.mediaProbes});
     mainWindow.Attach(*form1);
+    protectionWiring =
+        std::make_unique<ProtectionWiring>(*form1, protection, document, *ctx, platform.dialogs);
     platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });
     platform.system.SetBeforeEnd([this] { StopAndCloseDevice(*ctx); });
     immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
@@ -64,7 +67,7 @@ bool Program::Start() {
         return true;
     }
     if (EndsWithUpper(startupArgument, ".QCP")) {
-        RunProtectedScript();
+        protectionWiring->Open().RunCodeProtectedFile();
         return false;
     }
     return StartWithScript();
@@ -89,11 +92,6 @@ bool Program::StartWithScript() {
     startupArgument.clear();
     form1->show();
     return true;
-}
-
-void Program::RunProtectedScript() {
-    platform.boxes.MsgBox("Protected scripts (.qCP) cannot be run by this version of Corvelle.",
-                          box::kOk + box::kExclamation, kAppTitle);
 }
 
 }  // namespace corvelle

@@ -6,6 +6,7 @@
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
 #include "platform/platform_bundle.h"
+#include "protection/protection_state.h"
 
 class QWidget;
 
@@ -15,6 +16,7 @@ class Form1;
 class ImmediateWindowHost;
 class OutputWindowHost;
 class PictureWindowHost;
+class ProtectionWiring;
 
 // Owns the program-wide state and the windows, wires them to each other and to the platform
 // once, and starts the program.
@@ -38,16 +40,17 @@ public:
     DocumentState document;
     std::string startupArgument;
     std::string pickerResult;
+    ProtectionState protection;
     std::unique_ptr<OutputWindowHost> output;
     std::unique_ptr<PictureWindowHost> picture;
     MainWindowRelay mainWindow;
     std::unique_ptr<EngineContext> ctx;
     std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
+    std::unique_ptr<ProtectionWiring> protectionWiring;
 
 private:
     bool StartWithScript();
-    void RunProtectedScript();
 };
 
 class QtPlatform;

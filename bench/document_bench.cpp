@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/chosen_file.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "editor/widget_document_view.h"
@@ -23,39 +24,7 @@
 namespace {
 
 using namespace corvelle;
-
-// The dialogs always choose one file; nothing else is asked during the measured commands.
-class ChosenFile : public MessageBoxes, public CommonDialogs, public SystemServices {
-public:
-    std::string path;
-    int MsgBox(const std::string& text, int, const std::string&) override {
-        std::fprintf(stderr, "unexpected message: %s\n", text.c_str());
-        return box::kAnswerCancel;
-    }
-    InputBoxAnswer InputBox(const std::string&, const std::string&, const std::string&) override {
-        return {};
-    }
-    int ShowOpen(CommonDialog& dialog) override { return Choose(dialog); }
-    int ShowSave(CommonDialog& dialog) override { return Choose(dialog); }
-    int ShowPrinter(int) override { return kCancelError; }
-    bool StartProcess(const std::string&, const std::string&) override { return false; }
-    bool CopyFile(const std::string&, const std::string&, std::string*) override { return false; }
-    DeleteResult DeleteFiles(const std::string&) override { return {}; }
-    void Beep() override {}
-    void ProcessEvents() override {
-        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-    void EndProgram() override {}
-    void SetBeforeEnd(std::function<void()>) override {}
-    TwipSize ScreenSize() override { return {}; }
-    void SetBusyPointer(bool) override {}
-
-private:
-    int Choose(CommonDialog& dialog) {
-        dialog.fileName = path;
-        return 0;
-    }
-};
+using bench::ChosenFile;
 
 // The real view, noting when pending events were processed.
 class TimedView : public WidgetDocumentView {

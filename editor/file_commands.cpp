@@ -183,10 +183,8 @@ void FileCommands::MarkSaved(const std::string& path) {
 }
 
 bool FileCommands::MayEndProgram() {
-    if (loading_) return false;
     // A Yes whose save fails or is cancelled keeps the program, and the changes, alive.
-    const SaveChoice choice = OfferSave();
-    return choice != SaveChoice::Cancel && choice != SaveChoice::NotSaved;
+    return MayReplaceDocument();
 }
 
 void FileCommands::Exit() {

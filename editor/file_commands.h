@@ -39,6 +39,9 @@ public:
     // True when the text was written (and the document counts as saved).
     bool SaveScript();
     bool SaveScriptAs();
+    // The unsaved-changes prompt before the document is replaced or the program ends: false
+    // when the user cancels, or when the save asked for did not happen.
+    bool MayReplaceDocument();
     void Exit();
     // The main window is being closed: false keeps it open; otherwise the program ends.
     bool Close();
@@ -62,7 +65,6 @@ private:
     enum class SaveChoice { NotAsked, Saved, NotSaved, Discard, Cancel };
     SaveChoice OfferSave();
     // The unsaved-changes prompt before another script replaces the text: false keeps it.
-    bool MayReplaceDocument();
     void LoadScript(const std::string& path);
     bool MayEndProgram();
     bool WriteDocument(const std::string& path);

@@ -11,7 +11,7 @@ namespace corvelle {
 
 InsertWiring::InsertWiring(Form1& form1, EngineContext& ctx, CommonDialogs& dialogs,
                            std::string& pickerResult)
-    : pickers_(pickerResult, ctx.boxes),
+    : pickers_(pickerResult, ctx.boxes, &form1),
       target_(form1, *form1.Text1(), *form1.statusBar()),
       inserter_(ctx, dialogs, pickers_, target_, pickerResult),
       editCommand_(new QAction("Edit Command...", &form1)) {

@@ -1,8 +1,6 @@
 #include "editor/media_check_command.h"
 
-#include <QPlainTextEdit>
-#include <QTextBlock>
-
+#include "editor/code_editor.h"
 #include "editor/media_check_window.h"
 #include "engine/media_checker.h"
 #include "engine/paths.h"
@@ -15,7 +13,7 @@ struct MediaCheckCommand::Job {
     std::unique_ptr<MediaChecker> checker;
 };
 
-MediaCheckCommand::MediaCheckCommand(EngineContext& ctx, QPlainTextEdit& editor,
+MediaCheckCommand::MediaCheckCommand(EngineContext& ctx, CodeEditor& editor,
                                      MediaProbesMaker makeProbes, QWidget* windowParent)
     : ctx_(ctx), editor_(editor), makeProbes_(std::move(makeProbes)), windowParent_(windowParent) {}
 
@@ -102,14 +100,9 @@ void MediaCheckCommand::Joined() {
 }
 
 void MediaCheckCommand::MoveCaretTo(int lineNumber) {
-    const QTextBlock block = editor_.document()->findBlockByNumber(lineNumber - 1);
-    if (!block.isValid()) return;
-    QTextCursor cursor(block);
-    editor_.setTextCursor(cursor);
-    editor_.ensureCursorVisible();
     editor_.window()->raise();
     editor_.window()->activateWindow();
-    editor_.setFocus(Qt::OtherFocusReason);
+    editor_.GoToLine(lineNumber);
 }
 
 }  // namespace corvelle

@@ -8,10 +8,9 @@
 #include "engine/engine_context.h"
 #include "platform/media_probes.h"
 
-class QPlainTextEdit;
-
 namespace corvelle {
 
+class CodeEditor;
 class MediaCheckWindow;
 
 // Check Media: checks the editor text's media on a thread of its own and shows the findings in
@@ -20,7 +19,7 @@ class MediaCheckWindow;
 class MediaCheckCommand : public QObject {
     Q_OBJECT
 public:
-    MediaCheckCommand(EngineContext& ctx, QPlainTextEdit& editor, MediaProbesMaker makeProbes,
+    MediaCheckCommand(EngineContext& ctx, CodeEditor& editor, MediaProbesMaker makeProbes,
                       QWidget* windowParent);
     ~MediaCheckCommand() override;
 
@@ -41,7 +40,7 @@ private:
     void MoveCaretTo(int lineNumber);
 
     EngineContext& ctx_;
-    QPlainTextEdit& editor_;
+    CodeEditor& editor_;
     MediaProbesMaker makeProbes_;
     QPointer<QWidget> windowParent_;
     MediaCheckWindow* window_ = nullptr;

@@ -1,6 +1,7 @@
 #include "editor/qt_pickers.h"
 
 #include <QSlider>
+#include <QWindow>
 
 #include "editor/selector_window.h"
 #include "editor/seltrack_window.h"
@@ -9,12 +10,6 @@
 namespace corvelle {
 
 namespace {
-
-void Present(QWidget& window) {
-    window.show();
-    window.raise();
-    window.activateWindow();
-}
 
 // Loads the window on first use and again after its close box unloaded it. The old window is
 // deleted here, outside its own event handlers.
@@ -35,8 +30,20 @@ Window& Loaded(std::unique_ptr<Window>& window, bool& unloaded, std::string& pic
 
 }  // namespace
 
-QtPickers::QtPickers(std::string& pickerResult, MessageBoxes& boxes)
-    : pickerResult_(pickerResult), boxes_(boxes) {}
+QtPickers::QtPickers(std::string& pickerResult, MessageBoxes& boxes, QWidget* owner)
+    : pickerResult_(pickerResult), boxes_(boxes), owner_(owner) {}
+
+void QtPickers::Present(QWidget& window) const {
+    if (owner_ != nullptr) {
+        // Reloaded windows are new native windows, so the owner is set at every showing.
+        window.winId();
+        owner_->winId();
+        window.windowHandle()->setTransientParent(owner_->windowHandle());
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+}
 
 QtPickers::~QtPickers() = default;
 

@@ -4,6 +4,8 @@
 
 #include "editor/pickers.h"
 
+class QWidget;
+
 namespace corvelle {
 
 class MessageBoxes;
@@ -14,7 +16,9 @@ class TrackPickerWindow;
 // close box is loaded afresh, with every control at its starting value, the next time.
 class QtPickers : public Pickers {
 public:
-    QtPickers(std::string& pickerResult, MessageBoxes& boxes);
+    // owner, when given, keeps the pickers above it, so a click on it cannot bury a picker
+    // that an insert is still waiting for.
+    QtPickers(std::string& pickerResult, MessageBoxes& boxes, QWidget* owner = nullptr);
     ~QtPickers() override;
 
     void ShowSelector(const std::string& caption, PickerFrame frame) override;
@@ -37,8 +41,11 @@ public:
     TrackPickerWindow* LoadedTrackPicker() const;
 
 private:
+    void Present(QWidget& window) const;
+
     std::string& pickerResult_;
     MessageBoxes& boxes_;
+    QWidget* owner_;
     std::unique_ptr<SelectorWindow> selector_;
     std::unique_ptr<TrackPickerWindow> trackPicker_;
     bool selectorUnloaded_ = false;

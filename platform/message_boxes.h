@@ -36,6 +36,8 @@ public:
     virtual int MsgBox(const std::string& text, int code, const std::string& title) = 0;
     virtual InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                                     const std::string& defaultText) = 0;
+    // An input box for a secret: what is typed is not shown, and there is no default text.
+    virtual InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) = 0;
 };
 
 }  // namespace corvelle

@@ -147,9 +147,19 @@ int QtDialogs::MsgBox(const std::string& text, int code, const std::string& titl
 
 InputBoxAnswer QtDialogs::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
+    return AskText(prompt, title, defaultText, false);
+}
+
+InputBoxAnswer QtDialogs::PasswordBox(const std::string& prompt, const std::string& title) {
+    return AskText(prompt, title, "", true);
+}
+
+InputBoxAnswer QtDialogs::AskText(const std::string& prompt, const std::string& title,
+                                  const std::string& defaultText, bool masked) {
     QWidget* parent = DialogParent();
     QInputDialog dialog(parent);
-    dialog.setObjectName("inputbox");
+    dialog.setObjectName(masked ? "passwordbox" : "inputbox");
+    dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setWindowTitle(ToQString(title));
     dialog.setLabelText(ToQString(prompt));
     dialog.setTextValue(ToQString(defaultText));

@@ -31,6 +31,7 @@ public:
     int MsgBox(const std::string& text, int code, const std::string& title) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
+    InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) override;
     int ShowOpen(CommonDialog& dialog) override;
     int ShowSave(CommonDialog& dialog) override;
     int ShowPrinter(int flags) override;
@@ -38,6 +39,8 @@ public:
 
 private:
     int ShowFileDialog(CommonDialog& dialog, bool save);
+    InputBoxAnswer AskText(const std::string& prompt, const std::string& title,
+                           const std::string& defaultText, bool masked);
     QWidget* DialogParent() const;
     QPointer<QWidget> parent_;
     std::function<QWidget*()> owner_;

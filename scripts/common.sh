@@ -27,5 +27,5 @@ build() {
     if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
         cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLE_WERROR=ON
     fi
-    cmake --build "$BUILD_DIR" --parallel "$(nproc)"
+    cmake --build "$BUILD_DIR" --parallel "${CORVELLE_JOBS:-$(nproc)}"
 }

@@ -22,8 +22,10 @@ start_server() {
         say "cupsd is not running, and only root may start it here"
         return 1
     fi
-    # No service manager on CI: run the daemon directly; it detaches itself.
-    cupsd || return 1
+    # No service manager on CI: run the daemon directly; it detaches itself. Another test run
+    # may be starting one at the same moment, so whichever comes up will do.
+    mkdir -p /run/cups
+    cupsd 2>/dev/null
     for _ in $(seq 50); do
         server_up && return 0
         sleep 0.2
@@ -38,22 +40,28 @@ start_server() {
 # cups-pdf takes them for settings.
 write_instance_config() {
     mkdir -p "$PDF_DIR" && chmod 1777 "$PDF_DIR" || return 1
-    cat >"/etc/cups/cups-pdf-corvelle.conf" <<EOF || return 1
-Out $PDF_DIR
-AnonDirName $PDF_DIR
-Label 1
-TitlePref 1
-EOF
+    local config=/etc/cups/cups-pdf-corvelle.conf
+    local wanted
+    wanted="$(printf 'Out %s\nAnonDirName %s\nLabel 1\nTitlePref 1' "$PDF_DIR" "$PDF_DIR")"
+    [[ -f "$config" && "$(cat "$config")" == "$wanted" ]] && return 0
+    echo "$wanted" >"$config"
 }
 
+# Queues already set up are left alone: another test run may be printing on them.
 add_queues() {
-    # The default renderer turns the text into Type 3 glyphs without their characters;
-    # pdftocairo keeps the text readable by pdftotext.
-    lpadmin -p "$QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" \
-        -o pdftops-renderer-default=pdftocairo 2>/dev/null || return 1
-    lpadmin -d "$QUEUE" 2>/dev/null || return 1
-    lpadmin -p "$CLOSED_QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" 2>/dev/null || return 1
-    cupsreject -r "closed for the printing tests" "$CLOSED_QUEUE" || return 1
+    if ! lpoptions -p "$QUEUE" 2>/dev/null | grep -q "pdftops-renderer=pdftocairo"; then
+        # The default renderer turns the text into Type 3 glyphs without their characters;
+        # pdftocairo keeps the text readable by pdftotext.
+        lpadmin -p "$QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" \
+            -o pdftops-renderer-default=pdftocairo 2>/dev/null || return 1
+    fi
+    if ! lpstat -d 2>/dev/null | grep -q ": $QUEUE\$"; then
+        lpadmin -d "$QUEUE" 2>/dev/null || return 1
+    fi
+    if ! lpstat -a "$CLOSED_QUEUE" 2>/dev/null | grep -q "not accepting"; then
+        lpadmin -p "$CLOSED_QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" 2>/dev/null || return 1
+        cupsreject -r "closed for the printing tests" "$CLOSED_QUEUE" || return 1
+    fi
 }
 
 main() {

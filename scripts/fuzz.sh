@@ -19,7 +19,8 @@ seconds="${2:-3600}"
 build_sanitized "fuzz_$target"
 work="${CORVELLE_FUZZ_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/corvelle-fuzz}/$target"
 mkdir -p "$work/corpus"
-echo "Fuzzing $target for $seconds s on $(nproc) cores; corpus and crashes in $work"
-export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}" UBSAN_OPTIONS="$SANITIZED_UBSAN_OPTIONS"
+jobs="${CORVELLE_FUZZ_JOBS:-$(nproc)}"
+echo "Fuzzing $target for $seconds s with $jobs jobs; corpus and crashes in $work"
+use_fuzzing_options
 exec "$SANITIZED_BUILD_DIR/tests/fuzz/fuzz_$target" "$work/corpus" "$ROOT/tests/fuzz/corpus/$target" \
-    -fork="${CORVELLE_FUZZ_JOBS:-$(nproc)}" -max_total_time="$seconds" -artifact_prefix="$work/"
+    -fork="$jobs" -max_total_time="$seconds" -artifact_prefix="$work/"

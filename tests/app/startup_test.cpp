@@ -9,6 +9,8 @@
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "protection/protected_file.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
 
 namespace corvelle::testing {
@@ -87,33 +89,39 @@ TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {
     }
 }
 
-// The program as it is put together: its toolbar Save writes an edited document whose name ends
-// in "qcp" instead of doing nothing.
-TEST(Program, ToolbarSaveWritesADocumentNamedLikeAProtectedFile) {
-    QTemporaryDir dir;
-    const QString path = dir.filePath("notes.qcp");
-    TestProgram test;
-    ASSERT_TRUE(test.program.Start());
-    // As after a Save As under that name.
-    test.program.document = {true, true, path.toStdString()};
-    test.form1().Text1()->setPlainText("ECHO.plain\nECHO.edited");
-    ASSERT_EQ(test.form1().StatusText(), "*");
-    QAction* save = test.form1().findChild<QAction*>("save");
-    ASSERT_NE(save, nullptr);
-    save->trigger();
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(file.readAll(), QByteArray("ECHO.plain\r\nECHO.edited\r\n"));
-    EXPECT_TRUE(test.program.document.documentSaved);
-    EXPECT_EQ(test.form1().StatusText(), "");
-    EXPECT_TRUE(test.fake.log.Filter({"msgbox", "dialog"}).empty());
+// Counts the times a widget is shown.
+struct ShowCount : QObject {
+    int shows = 0;
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Show) ++shows;
+        return false;
+    }
+};
+
+// A protected file runs with the editor never shown, and the program ends.
+TEST(Startup, AProtectedScriptRunsWithTheEditorNeverShown) {
+    TempFolder folder;
+    const std::string path = folder.Path("show.QcP");
+    ASSERT_TRUE(WriteProtectedFile(path, EncodeProtectedFile({"e", "", "ECHO.ran"})).ok);
+    TestProgram test(path);
+    ShowCount editor;
+    test.form1().installEventFilter(&editor);
+    EXPECT_FALSE(test.program.Start());
+    EXPECT_GE(test.ends, 1);
+    EXPECT_EQ(editor.shows, 0);
+    EXPECT_EQ(test.form1().EditorText(), "ECHO.ran");
+    EXPECT_EQ(test.program.document.documentPath, path);
+    EXPECT_EQ(test.fake.log.Filter({"msgbox", "passwordbox"}), std::vector<std::string>{});
 }
 
-TEST(Startup, AProtectedScriptNeverShowsTheEditor) {
-    TestProgram test("/tmp/whatever.QcP");
+TEST(Startup, AProtectedScriptThatCannotBeReadEndsTheProgram) {
+    TestProgram test("/tmp/missing-protected-script.QCP");
     EXPECT_FALSE(test.program.Start());
     EXPECT_FALSE(test.form1().isVisible());
-    EXPECT_EQ(test.fake.log.Filter({"msgbox"}).size(), 1u);
+    EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
+              std::vector<std::string>{
+                  "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\""});
+    EXPECT_EQ(test.ends, 1);
 }
 
 }  // namespace

@@ -15,7 +15,6 @@ namespace {
 using testing::FakeBoxes;
 using testing::FakeDocumentView;
 using testing::FakeSystem;
-using testing::ProgramEnded;
 using testing::TempFolder;
 using testing::Transcript;
 
@@ -35,15 +34,9 @@ protected:
         view.statusText = "*";
         log.Clear();
     }
-    // Runs a command; true when it ended the program.
     template <typename Command>
     bool Ends(Command command) {
-        try {
-            command();
-        } catch (const ProgramEnded&) {
-            return true;
-        }
-        return false;
+        return testing::EndsTheProgram(command);
     }
     std::vector<std::string> Lines(const std::vector<std::string>& prefixes) const {
         return log.Filter(prefixes);

@@ -13,6 +13,7 @@
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTimer>
+#include <QWindow>
 
 #include "editor/editor_text.h"
 #include "editor/form1.h"
@@ -119,6 +120,27 @@ TEST_F(InserterGuiTest, ClosingThePickerCountsAsCancel) {
     EXPECT_EQ(windows.form1().EditorText(), "size.6\r\n");
 }
 
+// A click on the main window while an insert waits must not bury the picker behind it: the
+// window manager keeps a window above the one it is transient for.
+TEST_F(InserterGuiTest, ThePickerStaysOwnedByTheMainWindowAlsoWhenLoadedAfresh) {
+    SetText("", 0, 0);
+    QWindow* owner = nullptr;
+    WhilePickerOpen([&] {
+        owner = Selector().windowHandle()->transientParent();
+        Selector().close();
+    });
+    windows.form1().Action("mnu20")->trigger();
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(owner, windows.form1().windowHandle());
+    owner = nullptr;
+    WhilePickerOpen([&] {
+        owner = Selector().windowHandle()->transientParent();
+        Click("Command2");
+    });
+    windows.form1().Action("mnu10")->trigger();
+    EXPECT_EQ(owner, windows.form1().windowHandle()) << "the reloaded window";
+}
+
 TEST_F(InserterGuiTest, EchoTypesTheAnswerOnAnEmptyLineOrInsideOne) {
     SetText("", 0, 0);
     windows.fake.boxes.inputs.push_back({true, "Hello"});
@@ -198,6 +220,7 @@ TEST(InserterDiscGuiTest, TheTrackPickerSpansTheTracksOfTheDiscInTheDrive) {
         TrackPickerWindow* picker = windows.form1().Inserter().Pickers().LoadedTrackPicker();
         ASSERT_NE(picker, nullptr);
         shown = picker->isVisible();
+        EXPECT_EQ(picker->windowHandle()->transientParent(), windows.form1().windowHandle());
         EXPECT_EQ(picker->SelTrack()->maximum(), 2);
         EXPECT_TRUE(picker->SelTrack()->isEnabled());
         QTest::keyClick(picker->SelTrack(), Qt::Key_Right);

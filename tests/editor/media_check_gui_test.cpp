@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -150,18 +151,27 @@ TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) 
     media.Wav("chime.wav", 0.2);
     form1.SetEditorText("PLAYWAVE.chime.wav\r\nPLAYWAVE.stuck.wav\r\nFONT.DejaVu Sans");
     command->Start();
+    QElapsedTimer sinceStart;
+    sinceStart.start();
     bool progressShown = false;
     bool editable = false;
-    QTimer::singleShot(800, [&] {
+    // Once the first sound is done and the second hangs, past the half second.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         MediaCheckWindow* window = command->Window();
+        if (!probes->asked || sinceStart.elapsed() < 700 ||
+            window->Summary()->text() != "Checking 1 of 3 references...") {
+            return;
+        }
+        poll.stop();
         progressShown = window->Progress()->isVisible();
-        EXPECT_EQ(window->Summary()->text(), "Checking 1 of 3 references...");
         // The editor takes keys while the probe hangs.
         form1.Text1()->moveCursor(QTextCursor::End);
         QTest::keyClicks(form1.Text1(), "x");
         editable = form1.Text1()->document()->lastBlock().text().endsWith("x");
         QTest::keyClick(window->List(), Qt::Key_Escape);
     });
+    poll.start(50);
     ASSERT_TRUE(WaitForFinish(10000));
     EXPECT_TRUE(probes->asked);
     EXPECT_TRUE(progressShown);

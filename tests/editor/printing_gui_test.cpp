@@ -130,7 +130,7 @@ TEST_F(CupsPrinting, PrintsEveryLineAsWrittenOnePrintedLineEach) {
     for (const LinesCase& c : cases) {
         const QList<QStringList> pages = PrintedPages(c.text);
         ASSERT_EQ(pages.size(), 1) << c.name;
-        EXPECT_EQ(pages.front(), c.lines) << c.name;
+        EXPECT_EQ(Utf8(pages.front()), Utf8(c.lines)) << c.name;
         EXPECT_TRUE(form1().isVisible()) << c.name;
     }
 }
@@ -142,11 +142,12 @@ TEST_F(CupsPrinting, TheDialogOffersThePrintersButNotPrintToFile) {
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
         QTest::qWait(200);
         SaveScreenshot("print_dialog.png");
-        EXPECT_EQ(dialog.objectName(), "printdialog");
+        EXPECT_EQ(dialog.objectName().toStdString(), "printdialog");
         QComboBox* choice = PrinterChoice(dialog);
         if (choice != nullptr) {
             for (int i = 0; i < choice->count(); ++i) offered << choice->itemText(i);
-            EXPECT_EQ(choice->currentText(), PdfQueue::kName) << "the default printer comes first";
+            EXPECT_EQ(choice->currentText().toStdString(), PdfQueue::kName)
+                << "the default printer comes first";
         }
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintToFile));
         EXPECT_FALSE(dialog.testOption(QAbstractPrintDialog::PrintPageRange));
@@ -164,23 +165,23 @@ TEST_F(CupsPrinting, CancelSendsNothing) {
     // The queue works in order: once the next job is there, a cancelled one would be too.
     const QList<QStringList> next = PrintedPages("ECHO.this");
     ASSERT_EQ(next.size(), 1);
-    EXPECT_EQ(next.front(), QStringList{"ECHO.this"});
+    EXPECT_EQ(Utf8(next.front()), std::vector<std::string>{"ECHO.this"});
     EXPECT_FALSE(queue_->HasJob(cancelled));
 }
 
 TEST_F(CupsPrinting, PrinterSetupThenCancelChangesNothing) {
     WhenPrinterDialogShown([](QPrintDialog& dialog) {
-        EXPECT_EQ(dialog.objectName(), "printersetupdialog");
-        EXPECT_EQ(dialog.windowTitle(), "Printer Setup");
+        EXPECT_EQ(dialog.objectName().toStdString(), "printersetupdialog");
+        EXPECT_EQ(dialog.windowTitle().toStdString(), "Printer Setup");
         Choose(dialog, PdfQueue::kClosedName);
         Press(dialog, QDialogButtonBox::Cancel);
     });
     form1().Action("mnufprintsetup")->trigger();
     EXPECT_TRUE(form1().isVisible());
-    EXPECT_EQ(printer().printerName(), PdfQueue::kName);
+    EXPECT_EQ(printer().printerName().toStdString(), PdfQueue::kName);
     const QList<QStringList> pages = PrintedPages("ECHO.still the default printer");
     ASSERT_EQ(pages.size(), 1);
-    EXPECT_EQ(pages.front(), QStringList{"ECHO.still the default printer"});
+    EXPECT_EQ(Utf8(pages.front()), std::vector<std::string>{"ECHO.still the default printer"});
 }
 
 TEST_F(CupsPrinting, PrinterSetupChoiceAppliesAndARefusedJobIsReported) {
@@ -189,7 +190,7 @@ TEST_F(CupsPrinting, PrinterSetupChoiceAppliesAndARefusedJobIsReported) {
         Press(dialog, QDialogButtonBox::Ok);
     });
     form1().Action("mnufprintsetup")->trigger();
-    EXPECT_EQ(printer().printerName(), PdfQueue::kClosedName);
+    EXPECT_EQ(printer().printerName().toStdString(), PdfQueue::kClosedName);
 
     QString shown;
     const QString job =
@@ -198,7 +199,8 @@ TEST_F(CupsPrinting, PrinterSetupChoiceAppliesAndARefusedJobIsReported) {
                 shown = choice->currentText();
             }
         });
-    EXPECT_EQ(shown, PdfQueue::kClosedName) << "the print dialog starts from the setup's choice";
+    EXPECT_EQ(shown.toStdString(), PdfQueue::kClosedName)
+        << "the print dialog starts from the setup's choice";
     const std::vector<std::string> boxes = fake_.log.Filter({"msgbox"});
     ASSERT_EQ(boxes.size(), 1u) << fake_.log.Joined();
     EXPECT_EQ(boxes.front(),
@@ -223,8 +225,9 @@ TEST_F(CupsPrinting, ALineWiderThanThePageWrapsInsteadOfBeingCut) {
     // their spaces, the path anywhere.
     const qsizetype pathStart = lines.indexOf(QRegularExpression("PLAYWAVE.*"));
     ASSERT_GT(pathStart, 1) << lines.join('\n').toStdString();
-    EXPECT_EQ(lines.mid(0, pathStart).join(' '), "ECHO." + words.join(' '));
-    EXPECT_EQ(lines.mid(pathStart).join(""), "PLAYWAVE." + path);
+    EXPECT_EQ(lines.mid(0, pathStart).join(' ').toStdString(),
+              ("ECHO." + words.join(' ')).toStdString());
+    EXPECT_EQ(lines.mid(pathStart).join("").toStdString(), ("PLAYWAVE." + path).toStdString());
     EXPECT_GT(lines.size() - pathStart, 1) << "the path wraps too";
 }
 
@@ -238,7 +241,7 @@ TEST_F(CupsPrinting, ALongTextGoesOnOverFurtherPages) {
         EXPECT_FALSE(page.isEmpty());
         printed << page;
     }
-    EXPECT_EQ(printed, lines) << "every line once, in order, none numbered";
+    EXPECT_EQ(Utf8(printed), Utf8(lines)) << "every line once, in order, none numbered";
 }
 
 }  // namespace

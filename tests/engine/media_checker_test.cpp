@@ -245,12 +245,12 @@ TEST_F(MediaCheckerTest, AProbeThatDoesNotAnswerIsReportedAndTheCheckGoesOn) {
     probes->files["/show/next.png"] = Regular();
     probes->pictures["/show/next.png"] = {true, {}, 10, 10, {150, 150}};
     const std::vector<Row> rows =
-        Check("PLAYWAVE.stuck.wav\r\nPICTURE.next.png\r\nPLAYWAVE.stuck.wav\r\n", 100ms);
+        Check("PLAYWAVE.stuck.wav\r\nPICTURE.next.png\r\nPLAYWAVE.stuck.wav\r\n", 500ms);
     ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(rows[0].detail, "No answer within 0.1 s.");
+    EXPECT_EQ(rows[0].detail, "No answer within 0.5 s.");
     EXPECT_EQ(rows[1].verdict, Verdict::kOk);
     // Not asked again: the same file gets the same verdict without a second wait.
-    EXPECT_EQ(rows[2].detail, "No answer within 0.1 s.");
+    EXPECT_EQ(rows[2].detail, "No answer within 0.5 s.");
     EXPECT_EQ(probes->Asked("file /show/stuck.wav"), 1);
 }
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-#include "engine/language.h"
+#include "engine/argument_readers.h"
 #include "tests/fuzz/fuzz_check.h"
 
 namespace corvelle::fuzz {

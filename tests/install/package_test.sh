@@ -23,6 +23,9 @@ for package in libqt6widgets6 libgstreamer1.0-0 libcdio19 gstreamer1.0-plugins-b
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || { fail "Depends lacks $package"; status=1; }
 done
 [[ "$(dpkg-deb --field "$deb" Package)" == corvelle ]] || { fail "package name"; status=1; }
+# What apt install ./corvelle_*.deb would do here: every dependency names a package it can get.
+apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$work/apt.log" 2>&1 ||
+    { cat "$work/apt.log" >&2; fail "apt cannot install the package"; status=1; }
 
 dpkg -x "$deb" "$work/root"
 check_installed_tree "$work/root" /usr || status=1

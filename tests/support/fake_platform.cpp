@@ -159,6 +159,13 @@ int FakeBoxes::MsgBox(const std::string& text, int code, const std::string& titl
 InputBoxAnswer FakeBoxes::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
     log_.Add("inputbox " + Quote(title) + " " + Quote(prompt) + " " + Quote(defaultText));
+    return NextInput(prompt);
+}
+InputBoxAnswer FakeBoxes::PasswordBox(const std::string& prompt, const std::string& title) {
+    log_.Add("passwordbox " + Quote(title) + " " + Quote(prompt));
+    return NextInput(prompt);
+}
+InputBoxAnswer FakeBoxes::NextInput(const std::string& prompt) {
     if (inputs.empty()) throw std::logic_error("input box without a queued answer: " + prompt);
     InputBoxAnswer answer = inputs.front();
     inputs.pop_front();

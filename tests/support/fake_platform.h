@@ -17,6 +17,17 @@ namespace corvelle::testing {
 // Thrown by the fake's EndProgram, so that a test sees the end of the program.
 struct ProgramEnded {};
 
+// Runs a command; true when it ended the program.
+template <typename Command>
+bool EndsTheProgram(Command command) {
+    try {
+        command();
+    } catch (const ProgramEnded&) {
+        return true;
+    }
+    return false;
+}
+
 class FakeOutput : public OutputSurface {
 public:
     explicit FakeOutput(Transcript& log) : log_(log) {}
@@ -99,6 +110,8 @@ public:
     int MsgBox(const std::string& text, int code, const std::string& title) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
+    // Logged as "passwordbox", answered from inputs like an input box.
+    InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) override;
     int ShowOpen(CommonDialog& dialog) override;
     int ShowSave(CommonDialog& dialog) override;
     int ShowPrinter(int flags) override;
@@ -115,6 +128,7 @@ public:
 
 private:
     int ShowFile(const char* kind, CommonDialog& dialog);
+    InputBoxAnswer NextInput(const std::string& prompt);
     Transcript& log_;
 };
 

@@ -92,4 +92,10 @@ QList<QStringList> PdfPages(const QString& path) {
     return pages;
 }
 
+std::vector<std::string> Utf8(const QStringList& lines) {
+    std::vector<std::string> utf8;
+    for (const QString& line : lines) utf8.push_back(line.toStdString());
+    return utf8;
+}
+
 }  // namespace corvelle::testing

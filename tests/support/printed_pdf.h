@@ -2,12 +2,8 @@
 #include <QString>
 #include <QStringList>
 #include <optional>
-#include <ostream>
-
-// Readable QStrings in test failures.
-inline void PrintTo(const QString& text, std::ostream* os) {
-    *os << '"' << text.toStdString() << '"';
-}
+#include <string>
+#include <vector>
 
 namespace corvelle::testing {
 
@@ -32,5 +28,8 @@ struct PdfQueue {
 // The text of a PDF as pdftotext lays it out, a page at a time: each page's lines with trailing
 // blanks cut, trailing empty lines dropped.
 QList<QStringList> PdfPages(const QString& path);
+
+// Lines as UTF-8, which test failures show as text.
+std::vector<std::string> Utf8(const QStringList& lines);
 
 }  // namespace corvelle::testing

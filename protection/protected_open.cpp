@@ -1,0 +1,132 @@
+#include "protection/protected_open.h"
+
+#include "editor/document_view.h"
+#include "editor/file_commands.h"
+#include "platform/common_dialogs.h"
+#include "platform/message_boxes.h"
+#include "platform/system_services.h"
+#include "protection/protected_file.h"
+
+namespace corvelle {
+
+namespace {
+
+constexpr int kFailureBox = box::kOk + box::kCritical;
+
+// The hourglass for the whole program while a file is read.
+class BusyScope {
+public:
+    explicit BusyScope(SystemServices& system) : system_(system) { system_.SetBusyPointer(true); }
+    ~BusyScope() { system_.SetBusyPointer(false); }
+    BusyScope(const BusyScope&) = delete;
+    BusyScope& operator=(const BusyScope&) = delete;
+
+private:
+    SystemServices& system_;
+};
+
+ProtectedReadResult ReadBusy(const std::string& path, SystemServices& system) {
+    BusyScope busy(system);
+    return ReadProtectedFile(path);
+}
+
+}  // namespace
+
+ProtectedOpen::ProtectedOpen(ProtectionState& state, DocumentState& document,
+                             const std::string& startupArgument, DocumentView& view,
+                             FileCommands& files, Services services)
+    : state_(state),
+      document_(document),
+      startupArgument_(startupArgument),
+      view_(view),
+      files_(files),
+      services_(std::move(services)) {}
+
+void ProtectedOpen::OpenCodeProtectedFile() {
+    state_.protectedOpenMode = false;
+    OpenProtectedScript();
+}
+
+void ProtectedOpen::RunCodeProtectedFile() {
+    state_.protectedOpenMode = true;
+    OpenProtectedScript();
+}
+
+void ProtectedOpen::OpenProtectedScript() {
+    std::string path = startupArgument_;
+    if (!state_.protectedOpenMode && !ChooseFile(path)) return;
+    const ProtectedReadResult read = ReadBusy(path, services_.system);
+    if (!Readable(read)) {
+        if (state_.protectedOpenMode) services_.system.EndProgram();
+        return;
+    }
+    if (state_.protectedOpenMode) {
+        RunMode(read);
+    } else {
+        EditMode(path, read);
+    }
+}
+
+bool ProtectedOpen::ChooseFile(std::string& path) {
+    if (files_.IsLoading() || !files_.MayReplaceDocument()) return false;
+    state_.cpDialog.title = "Open Code Protected File";
+    if (services_.dialogs.ShowOpen(state_.cpDialog) != 0) return false;
+    path = state_.cpDialog.fileName;
+    return true;
+}
+
+bool ProtectedOpen::Readable(const ProtectedReadResult& read) {
+    // Once per reading: a plain script opened by mistake would otherwise bring one box for
+    // every character that falls out of range.
+    if (read.file.dropped > 0) {
+        services_.boxes.MsgBox("During decryption there was an error.",
+                               box::kOk + box::kExclamation, "DANGER");
+    }
+    if (read.ok && read.file.valid) return true;
+    services_.boxes.MsgBox("Due to invalid/corrupted .qCP file.", kFailureBox, "SYSTEM CANCELED:");
+    return false;
+}
+
+void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
+    const std::string& stored = read.file.storedRunLine;
+    const bool accepted =
+        stored == kRunLinePrefix ||
+        PasswordMatches(
+            stored, kRunLinePrefix,
+            services_.boxes.PasswordBox("Please enter password to run CP File:", kAppTitle).text);
+    if (!accepted) {
+        PasswordNotCorrect();
+        services_.system.EndProgram();
+        return;
+    }
+    // Relative paths in the script resolve against the protected file's folder.
+    document_.documentPath = startupArgument_;
+    view_.SetEditorText(read.file.text);
+    services_.runScript();
+    // The end of the run ends the program; should it come back here, the program ends anyway.
+    services_.system.EndProgram();
+}
+
+void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult& read) {
+    const InputBoxAnswer answer =
+        services_.boxes.PasswordBox("Please enter password to edit CP File:", kAppTitle);
+    if (!PasswordMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
+        // The document stays as it was, unsaved edits included, so Exit still offers to save.
+        PasswordNotCorrect();
+        return;
+    }
+    document_.documentPath = path;
+    view_.SetCaption(DocumentCaption(path));
+    files_.LoadEditorText(read.file.text);
+    state_.editPassword = StoredEditPassword(read.file);
+    state_.runPassword = StoredRunPassword(read.file);
+    document_.hasFileName = false;
+    document_.documentSaved = true;
+    view_.SetStatusText("");
+}
+
+void ProtectedOpen::PasswordNotCorrect() {
+    services_.boxes.MsgBox("Password not correct.", kFailureBox, "Accessing CP File");
+}
+
+}  // namespace corvelle

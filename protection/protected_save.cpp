@@ -1,0 +1,88 @@
+#include "protection/protected_save.h"
+
+#include "editor/document_view.h"
+#include "editor/file_commands.h"
+#include "platform/message_boxes.h"
+#include "protection/protected_file.h"
+
+namespace corvelle {
+
+namespace {
+
+// Clears reuseProtectedPath however the save ends: it holds only for the save it started.
+class ReuseScope {
+public:
+    explicit ReuseScope(bool& flag) : flag_(flag) {}
+    ~ReuseScope() { flag_ = false; }
+    ReuseScope(const ReuseScope&) = delete;
+    ReuseScope& operator=(const ReuseScope&) = delete;
+
+private:
+    bool& flag_;
+};
+
+}  // namespace
+
+ProtectedSave::ProtectedSave(ProtectionState& state, DocumentState& document, DocumentView& view,
+                             FileCommands& files, MessageBoxes& boxes, CommonDialogs& dialogs)
+    : state_(state),
+      document_(document),
+      view_(view),
+      files_(files),
+      boxes_(boxes),
+      dialogs_(dialogs) {}
+
+void ProtectedSave::SaveCodeProtectedFile() {
+    if (files_.IsLoading()) return;
+    // Masked: a password typed in the clear can be read over the user's shoulder.
+    if (state_.editPassword.empty()) {
+        state_.editPassword =
+            boxes_.PasswordBox("Enter EDIT password to use in CP file.", kAppTitle).text;
+    }
+    if (state_.runPassword.empty()) {
+        state_.runPassword =
+            boxes_.PasswordBox("Enter RUN password to use in CP file. (blank=none)", kAppTitle)
+                .text;
+    }
+    SaveProtectedScript();
+}
+
+void ProtectedSave::SaveAgain() {
+    state_.reuseProtectedPath = true;
+    SaveProtectedScript();
+}
+
+void ProtectedSave::SaveProtectedScript() {
+    ReuseScope reuse(state_.reuseProtectedPath);
+    if (files_.IsLoading()) return;
+    // Everything is enciphered before a file is chosen or touched: a text that cannot be
+    // stored whole is refused with the document and any old file as they were.
+    const EncodedFile encoded =
+        EncodeProtectedFile({state_.editPassword, state_.runPassword, view_.EditorText()});
+    if (!encoded.ok()) {
+        boxes_.MsgBox(DescribeFormatProblem(encoded.problem), box::kOk + box::kExclamation,
+                      "DANGER");
+        return;
+    }
+    std::string path = document_.documentPath;
+    if (!state_.reuseProtectedPath) {
+        state_.cpDialog.title = "Save Code Protected File As";
+        if (dialogs_.ShowSave(state_.cpDialog) != 0) return;
+        path = state_.cpDialog.fileName;
+    }
+    if (!WriteTo(path, encoded)) return;
+    document_.documentPath = path;
+    view_.SetStatusText("* ENCRYPTED");
+    document_.hasFileName = false;
+    document_.documentSaved = true;
+}
+
+bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {
+    const ScriptWriteResult written = WriteProtectedFile(path, file);
+    if (written.ok) return true;
+    boxes_.MsgBox("The protected file could not be saved as " + path + ".\n" + written.error + ".",
+                  box::kOk + box::kCritical, kAppTitle);
+    return false;
+}
+
+}  // namespace corvelle

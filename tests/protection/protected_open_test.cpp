@@ -1,0 +1,257 @@
+#include "protection/protected_open.h"
+
+#include <gtest/gtest.h>
+
+#include "protection/cipher.h"
+#include "tests/support/protection_fixture.h"
+
+namespace corvelle {
+namespace {
+
+using testing::TempFolder;
+
+constexpr const char* kSavePrompt = "msgbox 35 \"Tavrin 98\" \"Do you wish to save changes?\"";
+constexpr const char* kEditPrompt =
+    "passwordbox \"Tavrin 98\" \"Please enter password to edit CP File:\"";
+constexpr const char* kRunPrompt =
+    "passwordbox \"Tavrin 98\" \"Please enter password to run CP File:\"";
+constexpr const char* kNotCorrect = "msgbox 16 \"Accessing CP File\" \"Password not correct.\"";
+constexpr const char* kDecryptError =
+    "msgbox 48 \"DANGER\" \"During decryption there was an error.\"";
+constexpr const char* kInvalid =
+    "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\"";
+constexpr const char* kOpenDialog =
+    "dialog.open \"Open Code Protected File\" ext \".qCP\" filter \"Code Protected Batch File "
+    "(*.qCP)|*.qCP\" index 1 name \"\"";
+
+using Lines = std::vector<std::string>;
+
+class ProtectedOpenTest : public ::testing::Test, public testing::ProtectionFixture {
+protected:
+    // A document with unsaved edits in the editor, saved before as a plain script.
+    ProtectedOpenTest() {
+        view.caption = DocumentCaption(plain);
+        view.SetEditorText("ECHO.unsaved edit");
+        document = {false, true, plain};
+        log.Clear();
+    }
+    void ExpectDocumentUnchanged() {
+        EXPECT_EQ(view.editorText, "ECHO.unsaved edit");
+        EXPECT_EQ(view.caption, DocumentCaption(plain));
+        EXPECT_EQ(view.statusText, "*");
+        EXPECT_EQ(document.documentPath, plain);
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_TRUE(document.hasFileName);
+    }
+    // Opens a file for editing, answering the unsaved-changes prompt with No.
+    void OpenForEditing(const std::string& path) {
+        boxes.answers.push_back(box::kAnswerNo);
+        boxes.fileChoices.push_back(path);
+        open.OpenCodeProtectedFile();
+    }
+
+    const std::string plain = folder.Path("plain.qvx");
+};
+
+TEST_F(ProtectedOpenTest, TheRightEditPasswordInAnyCaseLoadsTheScriptAndItsPasswords) {
+    const std::string path = SavedFile("show.qCP", "SeCret", "Run It", "ECHO.a\r\nECHO.b");
+    Answer("secret");
+    OpenForEditing(path);
+    EXPECT_EQ(Asked(), (Lines{kSavePrompt, "msgbox.answer 7", kOpenDialog, kEditPrompt}));
+    EXPECT_EQ(view.editorText, "ECHO.a\r\nECHO.b");
+    EXPECT_EQ(view.caption, DocumentCaption(path));
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_FALSE(document.hasFileName);
+    EXPECT_EQ(view.statusText, "");
+    EXPECT_EQ(state.editPassword, "SeCret");  // as stored, not as typed
+    EXPECT_EQ(state.runPassword, "Run It");
+    EXPECT_FALSE(state.protectedOpenMode);
+    EXPECT_FALSE(system.busy);
+
+    // The toolbar's Save writes it back with the passwords it came with.
+    view.SetEditorText("ECHO.changed");
+    files.ToolbarSave();
+    Answer("SECRET");
+    OpenForEditing(path);
+    EXPECT_EQ(view.editorText, "ECHO.changed");
+    EXPECT_EQ(state.runPassword, "Run It");
+}
+
+// A refused password leaves the document as it was, unsaved edits included; the toolbar's
+// Save then writes the old document, not the file that failed to open.
+TEST_F(ProtectedOpenTest, AWrongEditPasswordKeepsTheDocument) {
+    const std::string path = SavedFile("show.qCP", "secret", "", "ECHO.protected");
+    const std::string bytes = TempFolder::ReadBytes(path);
+    for (const bool cancelled : {false, true}) {
+        log.Clear();
+        if (cancelled) {
+            Cancel();
+        } else {
+            Answer("secret ");
+        }
+        OpenForEditing(path);
+        EXPECT_EQ(Asked().back(), kNotCorrect);
+        ExpectDocumentUnchanged();
+        EXPECT_EQ(state.editPassword, "");
+    }
+    files.ToolbarSave();
+    EXPECT_EQ(TempFolder::ReadBytes(plain), "ECHO.unsaved edit\r\n");
+    EXPECT_EQ(TempFolder::ReadBytes(path), bytes);
+}
+
+TEST_F(ProtectedOpenTest, AnEmptyStoredEditPasswordOpensOnAnEmptyAnswerOrCancel) {
+    const std::string path = SavedFile("open.qCP", "", "", "ECHO.free");
+    for (const bool cancelled : {false, true}) {
+        view.SetEditorText("ECHO.other");
+        if (cancelled) {
+            Cancel();
+        } else {
+            Answer("");
+        }
+        OpenForEditing(path);
+        EXPECT_EQ(view.editorText, "ECHO.free");
+    }
+}
+
+TEST_F(ProtectedOpenTest, CancelInThePromptOrTheDialogChangesNothing) {
+    const std::string path = SavedFile("show.qCP", "", "", "ECHO.x");
+    boxes.answers.push_back(box::kAnswerCancel);
+    open.OpenCodeProtectedFile();
+    EXPECT_EQ(Asked(), (Lines{kSavePrompt, "msgbox.answer 2"}));
+    ExpectDocumentUnchanged();
+
+    log.Clear();
+    boxes.answers.push_back(box::kAnswerNo);
+    boxes.fileChoices.push_back(std::nullopt);
+    open.OpenCodeProtectedFile();
+    EXPECT_EQ(Asked(), (Lines{kSavePrompt, "msgbox.answer 7", kOpenDialog}));
+    ExpectDocumentUnchanged();
+
+    // Yes saves the edits first; a saved document is not asked about.
+    log.Clear();
+    boxes.answers.push_back(box::kAnswerYes);
+    boxes.fileChoices.push_back(path);
+    Answer("");
+    open.OpenCodeProtectedFile();
+    EXPECT_EQ(TempFolder::ReadBytes(plain), "ECHO.unsaved edit\r\n");
+    EXPECT_EQ(view.editorText, "ECHO.x");
+    log.Clear();
+    boxes.fileChoices.push_back(std::nullopt);
+    open.OpenCodeProtectedFile();
+    EXPECT_EQ(Asked().front().rfind("dialog.open", 0), 0u);
+}
+
+// Files that are not protected files: reported once, nothing loaded.
+TEST_F(ProtectedOpenTest, WhatIsNotAProtectedFileIsReportedOnce) {
+    const std::string protectedFile = SavedFile("show.qCP", "", "", "ECHO.x");
+    const std::string firstLine = TempFolder::ReadBytes(protectedFile).substr(0, 12);
+    const std::string script = folder.Path("script.qvx");
+    TempFolder::WriteBytes(script, "TITLE.A plain script.\r\nECHO.Hello, world.\r\nBEEP.\r\n");
+    const std::string oneLine = folder.Path("one.qCP");
+    TempFolder::WriteBytes(oneLine, firstLine);
+    const struct {
+        std::string path;
+        Lines reports;
+    } cases[] = {
+        {script, {kDecryptError, kInvalid}},
+        {oneLine, {kInvalid}},
+        {folder.Path("missing.qCP"), {kInvalid}},
+        {folder.Path(""), {kInvalid}},  // a folder
+    };
+    for (const auto& c : cases) {
+        log.Clear();
+        OpenForEditing(c.path);
+        const Lines asked = Asked();
+        EXPECT_EQ(Lines(asked.begin() + 3, asked.end()), c.reports) << c.path;
+        ExpectDocumentUnchanged();
+        EXPECT_FALSE(system.busy);
+    }
+}
+
+TEST_F(ProtectedOpenTest, AnEmptyFileAsksAndNoAnswerMatches) {
+    const std::string empty = folder.Path("empty.qCP");
+    TempFolder::WriteBytes(empty, "");
+    Answer("");
+    OpenForEditing(empty);
+    EXPECT_EQ(Asked(),
+              (Lines{kSavePrompt, "msgbox.answer 7", kOpenDialog, kEditPrompt, kNotCorrect}));
+    ExpectDocumentUnchanged();
+}
+
+TEST_F(ProtectedOpenTest, TheTextEndsAtItsFirstHash) {
+    const std::string path = folder.Path("cut.qCP");
+    const std::string line1 = EncryptText(";EDITPSW=").text, line2 = EncryptText(";RUNPSW=").text;
+    TempFolder::WriteBytes(
+        path, line1 + "\r\n" + line2 + "\r\n" + EncryptText("ECHO.a#ECHO.b").text + "\r\n");
+    Answer("");
+    OpenForEditing(path);
+    EXPECT_EQ(view.editorText, "ECHO.a");
+}
+
+// Run mode: the command line names the file; the program ends in every case.
+class ProtectedRunTest : public ProtectedOpenTest {
+protected:
+    bool RunFile(const std::string& path) {
+        platform.startupArgument = path;
+        log.Clear();
+        return testing::EndsTheProgram([this] { open.RunCodeProtectedFile(); });
+    }
+    Lines Output() const { return log.Filter({"output.append"}); }
+};
+
+TEST_F(ProtectedRunTest, AFileWithoutARunPasswordRunsAtOnceAndEnds) {
+    const std::string path = SavedFile("show.qCP", "edit", "", "ECHO.one\r\nECHO.two");
+    EXPECT_TRUE(RunFile(path));
+    EXPECT_EQ(Output(), (Lines{"output.append \"one\"", "output.append \"two\""}));
+    EXPECT_EQ(Asked(), Lines{"system.end"});
+    EXPECT_TRUE(state.protectedOpenMode);
+    EXPECT_TRUE(platform.output.visible);  // ended at once, not through the editor's clean-up
+    EXPECT_EQ(platform.mainWindow.DocumentFolder(), "/doc");
+    EXPECT_EQ(document.documentPath, path);
+}
+
+TEST_F(ProtectedRunTest, TheRunPasswordIsAskedMaskedAndComparedWithoutCase) {
+    const std::string path = SavedFile("show.qCP", "edit", "Go Now", "ECHO.ran");
+    const struct {
+        std::optional<std::string> answer;
+        bool runs;
+    } cases[] = {
+        {"go now", true}, {"GO NOW", true}, {"Go", false}, {"edit", false}, {std::nullopt, false}};
+    for (const auto& c : cases) {
+        if (c.answer) {
+            Answer(*c.answer);
+        } else {
+            Cancel();
+        }
+        EXPECT_TRUE(RunFile(path));
+        EXPECT_EQ(Asked().front(), kRunPrompt);
+        if (c.runs) {
+            EXPECT_EQ(Output(), Lines{"output.append \"ran\""});
+            EXPECT_EQ(Asked(), (Lines{kRunPrompt, "system.end"}));
+        } else {
+            EXPECT_EQ(Output(), Lines{});
+            EXPECT_EQ(Asked(), (Lines{kRunPrompt, kNotCorrect, "system.end"}));
+        }
+    }
+}
+
+TEST_F(ProtectedRunTest, AnInvalidFileIsReportedAndTheProgramEnds) {
+    TempFolder::WriteBytes(plain, "ECHO.Hello, world.\r\n");
+    EXPECT_TRUE(RunFile(plain));
+    EXPECT_EQ(Asked(), (Lines{kDecryptError, kInvalid, "system.end"}));
+    EXPECT_TRUE(RunFile(folder.Path("missing.qCP")));
+    EXPECT_EQ(Asked(), (Lines{kInvalid, "system.end"}));
+    EXPECT_EQ(Output(), Lines{});
+}
+
+TEST_F(ProtectedRunTest, AnInterruptedRunEndsTheProgramToo) {
+    const std::string path = SavedFile("wait.qCP", "", "", "ECHO.before\r\nPAUSE.\r\nECHO.after");
+    platform.Queue("key 27");
+    EXPECT_TRUE(RunFile(path));
+    EXPECT_EQ(Output(), (Lines{"output.append \"before\"",
+                               "output.append \"Press any key to continue...\""}));
+}
+
+}  // namespace
+}  // namespace corvelle

@@ -1,0 +1,209 @@
+#include "protection/protected_save.h"
+
+#include <gtest/gtest.h>
+
+#include "protection/protected_file.h"
+#include "tests/support/protection_fixture.h"
+
+namespace corvelle {
+namespace {
+
+using testing::TempFolder;
+
+constexpr const char* kEditPrompt =
+    "passwordbox \"Tavrin 98\" \"Enter EDIT password to use in CP file.\"";
+constexpr const char* kRunPrompt =
+    "passwordbox \"Tavrin 98\" \"Enter RUN password to use in CP file. (blank=none)\"";
+
+std::string SaveDialog(const std::string& proposed) {
+    return "dialog.save \"Save Code Protected File As\" ext \".qCP\" filter \"Code Protected "
+           "Batch File (*.qCP)|*.qCP\" index 1 name \"" +
+           proposed + "\"";
+}
+
+class ProtectedSaveTest : public ::testing::Test, public testing::ProtectionFixture {
+protected:
+    ProtectedSaveTest() {
+        view.SetEditorText("ECHO.one\r\nECHO.two");
+        view.caption = "Corvelle - [/old/place.qvx]";
+        document = {false, true, "/old/place.qvx"};
+        log.Clear();
+    }
+    DecodedFile Read(const std::string& path) {
+        const ProtectedReadResult read = ReadProtectedFile(path);
+        EXPECT_TRUE(read.ok && read.file.valid) << path;
+        return read.file;
+    }
+};
+
+TEST_F(ProtectedSaveTest, FirstSaveAsksForBothPasswordsMaskedThenForTheFile) {
+    const std::string path = folder.Path("show.qCP");
+    Answer("Edit Me");
+    Answer("RunMe");
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+
+    EXPECT_EQ(Asked(), (std::vector<std::string>{kEditPrompt, kRunPrompt, SaveDialog("")}));
+    const DecodedFile file = Read(path);
+    EXPECT_EQ(file.storedEditLine, ";EDITPSW=Edit Me");
+    EXPECT_EQ(file.storedRunLine, ";RUNPSW=RunMe");
+    EXPECT_EQ(file.text, "ECHO.one\r\nECHO.two");
+    EXPECT_EQ(view.statusText, "* ENCRYPTED");
+    EXPECT_EQ(view.caption, "Corvelle - [/old/place.qvx]");  // the caption keeps the old name
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_TRUE(document.documentSaved);
+    EXPECT_FALSE(document.hasFileName);
+    EXPECT_FALSE(state.reuseProtectedPath);
+
+    // Once set, a password is not asked for again; the dialog proposes the last name.
+    log.Clear();
+    view.SetEditorText("ECHO.three");
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(Asked(), (std::vector<std::string>{SaveDialog(path)}));
+    EXPECT_EQ(Read(path).text, "ECHO.three");
+}
+
+TEST_F(ProtectedSaveTest, CancelledPromptsSaveWithoutPasswordsAndABlankRunPasswordIsAskedAgain) {
+    const std::string path = folder.Path("open.qCP");
+    Cancel();
+    Cancel();
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+    DecodedFile file = Read(path);
+    EXPECT_EQ(file.storedEditLine, ";EDITPSW=");
+    EXPECT_EQ(file.storedRunLine, ";RUNPSW=");
+
+    log.Clear();
+    Answer("e");
+    Answer("");
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(Asked(), (std::vector<std::string>{kEditPrompt, kRunPrompt, SaveDialog(path)}));
+    log.Clear();
+    Answer("");
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(Asked(), (std::vector<std::string>{kRunPrompt, SaveDialog(path)}));
+    EXPECT_EQ(Read(path).storedEditLine, ";EDITPSW=e");
+}
+
+TEST_F(ProtectedSaveTest, CancelInTheDialogChangesNothingButKeepsThePasswords) {
+    Answer("edit");
+    Answer("run");
+    boxes.fileChoices.push_back(std::nullopt);
+    view.statusText = "*";
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(folder.Listing(), "");
+    EXPECT_EQ(view.statusText, "*");
+    EXPECT_EQ(document.documentPath, "/old/place.qvx");
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_TRUE(document.hasFileName);
+    EXPECT_EQ(state.editPassword, "edit");
+    EXPECT_EQ(state.runPassword, "run");
+}
+
+// The toolbar's Save on a protected document: no prompt, no dialog, the same file again.
+TEST_F(ProtectedSaveTest, ToolbarSaveRewritesAProtectedPathInAnyLetterCase) {
+    for (const std::string name : {"a.qCP", "b.QCP", "c.qcp", "dqcp"}) {
+        const std::string path = folder.Path(name);
+        document = {false, false, path};
+        state.editPassword = "";
+        state.runPassword = "";
+        view.SetEditorText("ECHO." + name);
+        log.Clear();
+        files.ToolbarSave();
+        EXPECT_EQ(Asked(), std::vector<std::string>{}) << name;
+        EXPECT_EQ(Read(path).text, "ECHO." + name);
+        EXPECT_EQ(Read(path).storedRunLine, ";RUNPSW=");
+        EXPECT_FALSE(state.reuseProtectedPath);
+        EXPECT_TRUE(document.documentSaved);
+        EXPECT_EQ(view.statusText, "* ENCRYPTED");
+    }
+    // A plain path takes the plain Save.
+    const std::string plain = folder.Path("plain.qvx");
+    document = {false, true, plain};
+    files.ToolbarSave();
+    EXPECT_EQ(TempFolder::ReadBytes(plain), "ECHO.dqcp\r\n");
+}
+
+// What a protected file cannot keep is refused before anything is chosen or written: the
+// program goes on, with the text, the document and the old file as they were.
+TEST_F(ProtectedSaveTest, RefusesTextThatWouldNotComeBackWhole) {
+    const std::string path = SavedFile("kept.qCP", "old", "", "ECHO.old");
+    const std::string before = TempFolder::ReadBytes(path);
+    const struct {
+        std::string edit, run, text;
+        std::string message;
+    } cases[] = {
+        {"e", "r", "ECHO.a\r\nECHO.caf\xE9",
+         "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe character "
+         "\\\"\\xE9\\\" (code 233) in line 2 cannot be stored in a protected file.\\nNothing was "
+         "saved.\""},
+        {"e", "r", "ECHO.a\r\nECHO.b\r\nECHO.#1",
+         "msgbox 48 \"DANGER\" \"Line 3 holds a \\\"#\\\". A protected file gives its script "
+         "back only up to the first \\\"#\\\", so the rest of the script would be lost.\\n"
+         "Nothing was saved.\""},
+        {"e#", "r", "ECHO.a",
+         "msgbox 48 \"DANGER\" \"The edit password holds a \\\"#\\\", which a protected file "
+         "cannot keep: the password would end before it.\\nNothing was saved.\""},
+        {"e", "\xFF", "ECHO.a",
+         "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe run password "
+         "holds a character that a protected file cannot store.\\nNothing was saved.\""},
+    };
+    for (const auto& c : cases) {
+        for (const bool again : {false, true}) {
+            document = {false, false, path};
+            view.SetEditorText(c.text);
+            state.editPassword = c.edit;
+            state.runPassword = c.run;
+            log.Clear();
+            if (again) {
+                files.ToolbarSave();
+            } else {
+                save.SaveCodeProtectedFile();
+            }
+            EXPECT_EQ(Asked(), std::vector<std::string>{c.message}) << c.text;
+            EXPECT_EQ(TempFolder::ReadBytes(path), before);
+            EXPECT_EQ(view.editorText, c.text);
+            EXPECT_FALSE(document.documentSaved);
+            EXPECT_EQ(view.statusText, "*");
+            EXPECT_FALSE(state.reuseProtectedPath);
+        }
+    }
+}
+
+// A failed write keeps the old file, says why, and leaves the document unsaved on its old path.
+TEST_F(ProtectedSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
+    const std::string path = SavedFile("kept.qCP", "old", "", "ECHO.old");
+    const std::string before = TempFolder::ReadBytes(path);
+    document = {false, false, path};
+    view.SetEditorText(std::string(100000, 'x'));
+    log.Clear();
+    {
+        testing::FileSizeLimit limit(4096);
+        files.ToolbarSave();
+    }
+    EXPECT_EQ(Asked(), std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The protected file "
+                                                "could not be saved as " +
+                                                path + ".\\nFile too large.\""});
+    EXPECT_EQ(TempFolder::ReadBytes(path), before);
+    EXPECT_EQ(folder.Listing(), "kept.qCP");
+    EXPECT_FALSE(document.documentSaved);
+    EXPECT_FALSE(state.reuseProtectedPath);
+
+    // Chosen in the dialog, a place that cannot be written leaves the document's path alone.
+    log.Clear();
+    state.editPassword = state.runPassword = "set";
+    boxes.fileChoices.push_back(folder.Path("missing/new.qCP"));
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(Asked().back(),
+              "msgbox 16 \"Tavrin 98\" \"The protected file could not be saved "
+              "as " +
+                  folder.Path("missing/new.qCP") + ".\\nNo such file or directory.\"");
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_EQ(view.statusText, "*");
+}
+
+}  // namespace
+}  // namespace corvelle
