@@ -70,7 +70,8 @@ int Main() {
     ProbeEachOnce(*probes, media);
     double check = 1e300;
     double baseline = 1e300;
-    for (int round = 0; round < 5; ++round) {
+    // Best of nine alternating rounds: the machine may be busy with other work.
+    for (int round = 0; round < 9; ++round) {
         baseline = std::min(baseline, bench::Time([&] { ProbeEachOnce(*probes, media); }));
         check = std::min(check, bench::Time([&] {
                              const std::vector<MediaReference> references =

@@ -39,7 +39,9 @@ bool HasWindows1252OnlyBytes(std::string_view bytes) {
 QString ToQString(std::string_view bytes) {
     const auto size = static_cast<qsizetype>(bytes.size());
     if (!HasWindows1252OnlyBytes(bytes)) return QString::fromLatin1(bytes.data(), size);
-    static QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+    // One converter a thread: a converter is not safe to share, and media checks convert paths
+    // off the GUI thread.
+    static thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
     return QString(decoder.decode(QByteArrayView(bytes.data(), size)));
 }
 
@@ -48,7 +50,7 @@ std::string FromQString(const QString& text) {
         const QByteArray bytes = text.toLatin1();
         return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     }
-    static QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    static thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
     const QByteArray bytes = encoder.encode(text);
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
@@ -59,7 +61,7 @@ void AppendFromQString(std::string& bytes, QStringView text) {
         bytes.append(latin1.constData(), static_cast<std::size_t>(latin1.size()));
         return;
     }
-    static QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    static thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
     const QByteArray encoded = encoder.encode(text);
     bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
 }

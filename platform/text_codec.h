@@ -9,7 +9,8 @@ namespace corvelle {
 // Text without them (nearly all script text) converts as Latin-1, which is fast.
 bool HasWindows1252OnlyBytes(std::string_view bytes);
 
-// The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip.
+// The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip. Any
+// thread may convert.
 QString ToQString(std::string_view bytes);
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);

@@ -8,6 +8,7 @@
 #include <regex>
 
 #include "engine/media_checker.h"
+#include "platform/gst_device.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_pictures.h"
 
@@ -29,22 +30,21 @@ protected:
         folder = media.Folder() + "/";
     }
 
-    std::shared_ptr<QtMediaProbes> Probes(const std::string& cdDevice) {
-        return std::make_shared<QtMediaProbes>(QtMediaProbes::Settings{
-            GstMultimediaDeviceSoundfont(), cdDevice, 96.0, std::chrono::seconds(5)});
-    }
-
-    static std::string GstMultimediaDeviceSoundfont() {
-        return "/usr/share/sounds/sf2/TimGM6mb.sf2";
+    std::shared_ptr<QtMediaProbes> Probes(const std::string& cdDevice,
+                                          const std::string& soundfont) {
+        return std::make_shared<QtMediaProbes>(
+            QtMediaProbes::Settings{soundfont, cdDevice, 96.0, std::chrono::seconds(5)});
     }
 
     // Checks a script whose lines are the expected rows, one row a line.
-    void ExpectRows(const std::vector<Expected>& rows, const std::string& cdDevice) {
+    void ExpectRows(const std::vector<Expected>& rows, const std::string& cdDevice,
+                    const std::string& soundfont = GstMultimediaDevice::kDefaultSoundfont) {
         std::string script;
         for (const Expected& row : rows) script += row.line + "\r\n";
         const std::vector<MediaReference> references = FindMediaReferences(script);
         // 640 x 480 pixels at 96 dpi.
-        MediaChecker checker(Probes(cdDevice), {folder, {9600, 7200}, std::chrono::seconds(5)});
+        MediaChecker checker(Probes(cdDevice, soundfont),
+                             {folder, {9600, 7200}, std::chrono::seconds(5)});
         std::vector<MediaResult> results;
         checker.Check(references, [&](const MediaResult& result) { results.push_back(result); });
         ASSERT_EQ(results.size(), rows.size());
@@ -151,6 +151,19 @@ TEST_F(QtMediaProbesTest, PathsThatCannotNameAFileGetAClearVerdict) {
              "No disc in the CD drive: the CDTRACK lines are not checked\\."},
         },
         folder + "no-such-disc.cue");
+}
+
+TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
+    media.Midi("tune.mid", 0.5);
+    media.Wav("chime.wav", 0.5);
+    ExpectRows(
+        {
+            {"PLAYMIDI.tune.mid", Verdict::kError,
+             "Not a sound GStreamer can play: the MIDI soundfont cannot be read: "
+             "/no/such/font\\.sf2\\."},
+            {"PLAYWAVE.chime.wav", Verdict::kOk, "Wave sound, plays for 0\\.5 s\\."},
+        },
+        "", "/no/such/font.sf2");
 }
 
 }  // namespace
