@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/chosen_file.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
@@ -25,6 +26,8 @@ namespace {
 
 using namespace corvelle;
 using bench::ChosenFile;
+using bench::Median;
+using bench::Ms;
 
 // The real view, noting when pending events were processed.
 class TimedView : public WidgetDocumentView {
@@ -48,15 +51,6 @@ std::string LongScript(int lines) {
         text += "echo.Line " + std::to_string(100000 + i) + " of a long script, caf\xE9 ok";
     }
     return text;
-}
-
-double Ms(qint64 ns) {
-    return static_cast<double>(ns) / 1e6;
-}
-
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
 }
 
 }  // namespace

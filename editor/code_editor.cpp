@@ -233,15 +233,23 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
 }
 
 void CodeEditor::UpdateGutterWidth() {
+    // The count changes with every line a load adds; the width only with its number of digits.
+    if (viewportMargins().left() == gutter_->WidthNeeded() && gutter_->width() != 0) return;
     setViewportMargins(gutter_->WidthNeeded(), 0, 0, 0);
     const QRect area = contentsRect();
     gutter_->setGeometry(area.left(), area.top(), gutter_->WidthNeeded(), area.height());
 }
 
+CodeEditor::GutterView CodeEditor::CurrentGutterView() const {
+    return {firstVisibleBlock().blockNumber(), blockCount(), document()->lineCount(),
+            qRound(contentOffset().y())};
+}
+
 void CodeEditor::UpdateGutter(const QRect& rect, int dy) {
     if (dy != 0) {
         gutter_->scroll(0, dy);
-    } else {
+    } else if (gutter_->PaintedView() != CurrentGutterView()) {
+        // Typing within a line repaints the text but leaves the numbers where they were.
         gutter_->update(0, rect.y(), gutter_->width(), rect.height());
     }
 }

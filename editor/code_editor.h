@@ -47,6 +47,12 @@ public:
     };
     QList<VisibleLine> VisibleLines() const;
     QTextBlock BlockAtY(int y) const;
+    // What the gutter's numbers depend on: it is drawn again only when this changes, or a mark.
+    struct GutterView {
+        int firstBlock, blocks, lines, top;
+        bool operator==(const GutterView&) const = default;
+    };
+    GutterView CurrentGutterView() const;
     // Brings the judging and styling of the lines on screen up to date before they are drawn.
     void PrepareVisibleLines();
 

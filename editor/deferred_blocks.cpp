@@ -15,6 +15,9 @@ constexpr int kBlocksAtOnce = 64;
 // Idle work starts once the text has been quiet this long: a long load arrives in many
 // pieces, and slices between them would only slow it down.
 constexpr int kQuietMs = 40;
+// Beyond this many characters a block's text is cut from one copy of the whole text, which is
+// much cheaper than asking each block for its own.
+constexpr int kSnapshotChars = 64 * 1024;
 // One slice of idle work, short enough to keep the gaps between event passes small.
 constexpr qint64 kSliceNs = 6'000'000;
 
@@ -27,16 +30,21 @@ DeferredBlocks::DeferredBlocks(QTextDocument& document, BlockWork work, QObject*
 }
 
 void DeferredBlocks::OnChange(int from, int removed, int added) {
+    haveSnapshot_ = false;
+    snapshot_.clear();
     Shift(from, removed, added);
     const QTextBlock first = document_.findBlock(from);
     const QTextBlock last = document_.findBlock(from + added);
     const int blocks = (last.isValid() ? last.blockNumber() : document_.blockCount() - 1) -
                        (first.isValid() ? first.blockNumber() : 0) + 1;
     if (blocks <= kBlocksAtOnce) {
+        QElapsedTimer clock;
+        clock.start();
         for (QTextBlock block = first; block.isValid(); block = block.next()) {
-            work_(block);
+            work_(block, block.text());
             if (block == last) break;
         }
+        busyNs_ += clock.nsecsElapsed();
     } else {
         Add({from, from + added + 1});
     }
@@ -78,6 +86,8 @@ void DeferredBlocks::Finish() {
         const Range range = pending_.takeFirst();
         WorkFrom(range.start, range.end, std::numeric_limits<qint64>::max());
     }
+    snapshot_.clear();
+    haveSnapshot_ = false;
     emit Finished();
 }
 
@@ -127,6 +137,8 @@ void DeferredBlocks::Slice() {
         if (range.start >= range.end) pending_.removeFirst();
     }
     if (pending_.isEmpty()) {
+        snapshot_.clear();
+        haveSnapshot_ = false;
         emit Finished();
     } else {
         timer_.start(0);
@@ -137,13 +149,23 @@ int DeferredBlocks::WorkFrom(int start, int end, qint64 budgetNs) {
     QElapsedTimer clock;
     clock.start();
     QTextBlock block = document_.findBlock(start);
+    if (!haveSnapshot_ && end - start > kSnapshotChars) {
+        snapshot_ = document_.toRawText();
+        haveSnapshot_ = true;
+    }
     int count = 0;
     while (block.isValid() && block.position() < end) {
-        work_(block);
+        if (haveSnapshot_) {
+            // The raw text holds each block at its position; the length counts its separator.
+            work_(block, QStringView(snapshot_).mid(block.position(), block.length() - 1));
+        } else {
+            work_(block, block.text());
+        }
         block = block.next();
         // The clock is read every few blocks: reading it costs as much as a short line.
         if ((++count & 15) == 0 && clock.nsecsElapsed() >= budgetNs) break;
     }
+    busyNs_ += clock.nsecsElapsed();
     return block.isValid() ? block.position() : std::max(end, start);
 }
 

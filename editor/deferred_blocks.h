@@ -1,6 +1,8 @@
 #pragma once
 #include <QList>
 #include <QObject>
+#include <QString>
+#include <QStringView>
 #include <QTimer>
 #include <functional>
 
@@ -15,7 +17,8 @@ namespace corvelle {
 class DeferredBlocks : public QObject {
     Q_OBJECT
 public:
-    using BlockWork = std::function<void(const QTextBlock&)>;
+    // The block and its text (taken from one copy of the whole text when many blocks are done).
+    using BlockWork = std::function<void(const QTextBlock&, QStringView)>;
     DeferredBlocks(QTextDocument& document, BlockWork work, QObject* parent);
 
     // A change of the text: from, removed and added characters as the document reports them.
@@ -27,6 +30,8 @@ public:
     // Everything pending, now.
     void Finish();
     bool IsIdle() const { return pending_.isEmpty(); }
+    // Time spent on the blocks so far, at once and in slices: what the work costs the window.
+    qint64 BusyNs() const { return busyNs_; }
 
 signals:
     // The last pending block is done.
@@ -47,6 +52,10 @@ private:
     BlockWork work_;
     QList<Range> pending_;  // sorted, disjoint
     QTimer timer_;
+    qint64 busyNs_ = 0;
+    // The whole text, copied once for a long run of blocks; cleared by any change.
+    QString snapshot_;
+    bool haveSnapshot_ = false;
 };
 
 }  // namespace corvelle

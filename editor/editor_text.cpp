@@ -106,14 +106,28 @@ std::string WidgetRawTextToEditorBytes(const QString& rawText) {
     return bytes;
 }
 
-std::string BlockTextToScriptLine(const QString& blockText) {
-    if (!blockText.contains(QChar(kLineSeparator))) return FromQString(blockText);
-    QString text = blockText;
-    text.replace(QChar(kLineSeparator), QChar('\n'));
-    // A block holds no CR LF, so it is all one last line, cut as a run cuts it.
-    const std::string bytes = FromQString(text);
+void BlockTextToScriptLine(QStringView blockText, std::string& line) {
+    line.clear();
+    for (const QChar c : blockText) {
+        const char16_t u = c.unicode();
+        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+            line += static_cast<char>(u);
+        } else if (u != kLineSeparator) {
+            // Beyond Latin-1: the code page converter takes the whole line.
+            QString text = blockText.toString();
+            text.replace(QChar(kLineSeparator), QChar('\n'));
+            const std::string bytes = FromQString(text);
+            // A block holds no CR LF, so it is all one last line, cut as a run cuts it.
+            ScriptLines(bytes).Last(line);
+            return;
+        }
+        // A lone LF kept inside the line is dropped, as a run drops it.
+    }
+}
+
+std::string BlockTextToScriptLine(QStringView blockText) {
     std::string line;
-    ScriptLines(bytes).Last(line);
+    BlockTextToScriptLine(blockText, line);
     return line;
 }
 

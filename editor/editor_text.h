@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <QStringView>
 #include <string>
 
 class QPlainTextEdit;
@@ -13,7 +14,9 @@ QString EditorBytesToWidgetText(const std::string& bytes);
 std::string WidgetRawTextToEditorBytes(const QString& rawText);
 
 // One block's text as the line that a run or check hands over: a lone LF inside it is dropped.
-std::string BlockTextToScriptLine(const QString& blockText);
+std::string BlockTextToScriptLine(QStringView blockText);
+// The same into line, whose storage is used again: judging a long text line by line.
+void BlockTextToScriptLine(QStringView blockText, std::string& line);
 
 void SetEditorBytes(QPlainTextEdit& editor, const std::string& bytes);
 std::string EditorBytes(const QPlainTextEdit& editor);

@@ -24,6 +24,13 @@ QColor LineNumberGutter::MarkColour() {
     return {0xD0, 0x20, 0x20};
 }
 
+QFont LineNumberGutter::NumberFont() const {
+    // A little smaller than the text, so that the room for six digits stays narrow.
+    QFont font = editor_.font();
+    font.setPointSizeF(font.pointSizeF() * 0.85);
+    return font;
+}
+
 int LineNumberGutter::MarkSize() const {
     return std::max(6, fontMetrics().height() / 2);
 }
@@ -31,17 +38,20 @@ int LineNumberGutter::MarkSize() const {
 int LineNumberGutter::WidthNeeded() const {
     int digits = 1;
     for (int lines = std::max(1, editor_.blockCount()); lines >= 10; lines /= 10) ++digits;
-    // At least three digits wide, so that the text does not jump while a short script grows.
-    digits = std::max(digits, 3);
+    // Room for six digits from the start: a new width narrows the text area, and Qt lays out
+    // every line again for that, which takes long in a long script (a load crossing 100000
+    // lines would stall the window).
+    digits = std::max(digits, 6);
     return kPadding + MarkSize() + kPadding +
-           editor_.fontMetrics().horizontalAdvance(QLatin1Char('9')) * digits + kPadding;
+           QFontMetrics(NumberFont()).horizontalAdvance(QLatin1Char('9')) * digits + kPadding;
 }
 
 void LineNumberGutter::paintEvent(QPaintEvent* event) {
     editor_.PrepareVisibleLines();
+    painted_ = editor_.CurrentGutterView();
     QPainter painter(this);
     painter.fillRect(event->rect(), palette().color(QPalette::Window));
-    painter.setFont(editor_.font());
+    painter.setFont(NumberFont());
     const QColor number = palette().color(QPalette::PlaceholderText);
     const int markSize = MarkSize();
     for (const CodeEditor::VisibleLine& line : editor_.VisibleLines()) {
@@ -58,7 +68,8 @@ void LineNumberGutter::paintEvent(QPaintEvent* event) {
         }
         painter.setPen(number);
         painter.drawText(0, line.top, width() - kPadding, editor_.fontMetrics().height(),
-                         Qt::AlignRight, QString::number(line.block.blockNumber() + 1));
+                         Qt::AlignRight | Qt::AlignVCenter,
+                         QString::number(line.block.blockNumber() + 1));
     }
 }
 

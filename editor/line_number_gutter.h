@@ -1,9 +1,9 @@
 #pragma once
 #include <QWidget>
 
-namespace corvelle {
+#include "editor/code_editor.h"
 
-class CodeEditor;
+namespace corvelle {
 
 // The strip at the editor's left: the line numbers, and a mark beside each line that the check
 // rejects, whose tool tip gives the reason.
@@ -17,6 +17,8 @@ public:
     QSize sizeHint() const override { return {WidthNeeded(), 0}; }
     // The colour of a mark.
     static QColor MarkColour();
+    // The editor's view as the gutter last drew it.
+    const CodeEditor::GutterView& PaintedView() const { return painted_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -24,7 +26,9 @@ protected:
 
 private:
     int MarkSize() const;
+    QFont NumberFont() const;
     CodeEditor& editor_;
+    CodeEditor::GutterView painted_{-1, 0, 0, 0};
 };
 
 }  // namespace corvelle

@@ -19,7 +19,8 @@ LiveCheck::LiveCheck(QTextDocument& document, std::function<int()> lastAnswer, Q
       lastAnswer_(std::move(lastAnswer)),
       answerUsed_(lastAnswer_ ? lastAnswer_() : 0),
       work_(
-          document, [this](const QTextBlock& block) { Judge(block); }, this) {
+          document, [this](const QTextBlock& block, QStringView text) { Judge(block, text); },
+          this) {
     connect(&document, &QTextDocument::contentsChange, this,
             [this](int from, int removed, int added) { work_.OnChange(from, removed, added); });
 }
@@ -39,8 +40,9 @@ void LiveCheck::Refresh() {
     work_.RedoAll();
 }
 
-void LiveCheck::Judge(const QTextBlock& block) {
-    const int state = VerdictOf(block).ok ? kPassed : kRejected;
+void LiveCheck::Judge(const QTextBlock& block, QStringView text) {
+    BlockTextToScriptLine(text, line_);
+    const int state = JudgeLine(line_, answerUsed_).ok ? kPassed : kRejected;
     const int before = block.userState();
     if (state == before) return;
     QTextBlock(block).setUserState(state);

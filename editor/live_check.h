@@ -34,10 +34,11 @@ signals:
     void VerdictChanged(const QTextBlock& block);
 
 private:
-    void Judge(const QTextBlock& block);
+    void Judge(const QTextBlock& block, QStringView text);
 
     std::function<int()> lastAnswer_;
     int answerUsed_;
+    std::string line_;  // reused for every line judged
     DeferredBlocks work_;
 };
 

@@ -22,7 +22,7 @@ QTextCharFormat Coloured(const QColor& colour) {
 
 // The index in the block's text of a position in its script line: a lone LF kept inside the
 // line is a character of the text but none of the line.
-int TextIndex(const QString& text, int linePosition) {
+int TextIndex(QStringView text, int linePosition) {
     int index = 0;
     for (int seen = 0; index < text.size(); ++index) {
         if (text[index].unicode() == kLineSeparator) continue;
@@ -43,18 +43,15 @@ ScriptStyles ScriptStyles::For(const QPalette& palette) {
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
     ScriptStyles styles;
     styles.command = Coloured(dark ? QColor(0x82, 0xAA, 0xFF) : QColor(0x00, 0x33, 0xB3));
-    styles.command.setFontWeight(QFont::Bold);
     styles.prefix = Coloured(dark ? QColor(0xE0, 0x8C, 0xE8) : QColor(0x87, 0x10, 0x94));
-    styles.prefix.setFontWeight(QFont::Bold);
     styles.comment = Coloured(dark ? QColor(0x8C, 0xB8, 0x7A) : QColor(0x3A, 0x7A, 0x2A));
-    styles.comment.setFontItalic(true);
     styles.argument = Coloured(dark ? QColor(0xF0, 0xC6, 0x74) : QColor(0x8A, 0x4B, 0x00));
     styles.rejected.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     styles.rejected.setUnderlineColor(dark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xD0, 0x00, 0x00));
     return styles;
 }
 
-LineParts SplitLine(const QString& blockText) {
+LineParts SplitLine(QStringView blockText) {
     LineParts parts;
     if (blockText.startsWith(u';')) {
         parts.comment = true;
@@ -72,24 +69,26 @@ LineParts SplitLine(const QString& blockText) {
     return parts;
 }
 
-QList<QTextLayout::FormatRange> LineFormats(const QString& blockText, bool rejected,
+QList<QTextLayout::FormatRange> LineFormats(QStringView blockText, bool rejected,
                                             const ScriptStyles& styles) {
     QList<QTextLayout::FormatRange> ranges;
-    const int size = static_cast<int>(blockText.size());
     const LineParts parts = SplitLine(blockText);
     if (parts.comment) {
-        AddRange(ranges, 0, size, styles.comment);
+        AddRange(ranges, 0, kToLineEnd, styles.comment);
     } else {
         AddRange(ranges, 0, parts.wordStart, styles.prefix);
         if (parts.command != nullptr) {
             AddRange(ranges, parts.wordStart, parts.argumentStart, styles.command);
-            AddRange(ranges, parts.argumentStart, size, styles.argument);
+            ranges.append({parts.argumentStart, kToLineEnd, styles.argument});
         }
     }
     if (rejected) {
         // The underline runs under the whole line, the unknown word included.
-        const int covered = ranges.isEmpty() ? 0 : ranges.last().start + ranges.last().length;
-        AddRange(ranges, covered, size, {});
+        const bool toEnd = !ranges.isEmpty() && ranges.last().length == kToLineEnd;
+        if (!toEnd) {
+            const int covered = ranges.isEmpty() ? 0 : ranges.last().start + ranges.last().length;
+            ranges.append({covered, kToLineEnd, {}});
+        }
         for (QTextLayout::FormatRange& range : ranges) range.format.merge(styles.rejected);
     }
     return ranges;
@@ -101,9 +100,16 @@ ScriptHighlighter::ScriptHighlighter(QTextDocument& document, const QPalette& pa
       document_(document),
       styles_(ScriptStyles::For(palette)),
       work_(
-          document, [this](const QTextBlock& block) { Restyle(block); }, this) {
-    connect(&document, &QTextDocument::contentsChange, this,
-            [this](int from, int removed, int added) { work_.OnChange(from, removed, added); });
+          document, [this](const QTextBlock& block, QStringView text) { Restyle(block, text); },
+          this) {
+    connect(&document, &QTextDocument::contentsChange, this, &ScriptHighlighter::OnChange);
+}
+
+void ScriptHighlighter::OnChange(int from, int removed, int added) {
+    changeFrom_ = from;
+    changeEnd_ = from + added;
+    work_.OnChange(from, removed, added);
+    changeFrom_ = changeEnd_ = -1;
 }
 
 void ScriptHighlighter::SetPalette(const QPalette& palette) {
@@ -112,14 +118,21 @@ void ScriptHighlighter::SetPalette(const QPalette& palette) {
 }
 
 void ScriptHighlighter::Restyle(const QTextBlock& block) {
+    Restyle(block, block.text());
+}
+
+void ScriptHighlighter::Restyle(const QTextBlock& block, QStringView text) {
     QTextLayout* layout = block.layout();
     if (layout == nullptr) return;
     const QList<QTextLayout::FormatRange> formats =
-        LineFormats(block.text(), LiveCheck::IsRejected(block), styles_);
+        LineFormats(text, LiveCheck::IsRejected(block), styles_);
     if (formats == layout->formats()) return;
     layout->setFormats(formats);
-    // Tells the layout to draw the block again; the text itself is unchanged.
-    document_.markContentsDirty(block.position(), block.length());
+    const int start = block.position();
+    const bool laidOutAnyway = start <= changeEnd_ && start + block.length() > changeFrom_;
+    // Any other block is told to be laid out and drawn again; its text is unchanged. Doing so
+    // for a block being edited would lay it out twice and redraw the whole view.
+    if (!laidOutAnyway) document_.markContentsDirty(start, block.length());
 }
 
 }  // namespace corvelle

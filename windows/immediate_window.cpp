@@ -122,6 +122,7 @@ void ImmediateWindow::PlaceBelow(const QWidget& mainWindow) {
 }
 
 void ImmediateWindow::RunLine() {
+    history_.Add(text1_->text());
     ctx_.run.currentLine = FromQString(text1_->text());
     ++linesRunning_;
     ExecuteLine(ctx_);
@@ -144,7 +145,14 @@ bool ImmediateWindow::eventFilter(QObject* watched, QEvent* event) {
     if (watched != text1_ || event->type() != QEvent::KeyPress) {
         return QWidget::eventFilter(watched, event);
     }
-    switch (KeyCharCode(*static_cast<QKeyEvent*>(event))) {
+    const auto& key = *static_cast<QKeyEvent*>(event);
+    if (key.key() == Qt::Key_Up || key.key() == Qt::Key_Down) {
+        const std::optional<QString> line =
+            key.key() == Qt::Key_Up ? history_.Older(text1_->text()) : history_.Newer();
+        if (line) text1_->setText(*line);
+        return true;
+    }
+    switch (KeyCharCode(key)) {
         case kEnterCode:
             RunLine();
             return true;

@@ -4,6 +4,7 @@
 #include <QWidget>
 
 #include "engine/engine_context.h"
+#include "windows/line_history.h"
 
 class QLineEdit;
 class QPushButton;
@@ -32,7 +33,8 @@ public:
     QTimer* Timer1() const { return timer1_; }
     int IconFrame() const { return iconFrame_; }
 
-    // Runs Text1's text as typed and gives Text1 the focus again.
+    // Runs Text1's text as typed and gives Text1 the focus again. Up and Down in Text1 recall
+    // the lines run before in this window.
     void RunLine();
     // Timer1's tick: the next frame of the icon.
     void AdvanceIcon();
@@ -58,6 +60,7 @@ private:
     // window closed meanwhile is destroyed only once the outermost line has returned.
     int linesRunning_ = 0;
     bool closed_ = false;
+    LineHistory history_;
 };
 
 // The one Immediate window: created when opened, destroyed when closed, created anew when

@@ -151,15 +151,17 @@ struct FormatCase {
 
 TEST(Highlighting, StylesEachPartOfALine) {
     const ScriptStyles styles = ScriptStyles::For(QApplication::palette());
+    constexpr int E = kToLineEnd;
     const FormatCase cases[] = {
-        {"ECHO.hello", false, {{0, 5, 'c'}, {5, 5, 'a'}}},
-        {"y.echo.hi", false, {{0, 2, 'p'}, {2, 5, 'c'}, {7, 2, 'a'}}},
-        {"; a comment", false, {{0, 11, 'm'}}},
-        {"CLS.", false, {{0, 4, 'c'}}},
-        {"ECHOS x", true, {{0, 7, 'u'}}},
-        {"Y.nothing", true, {{0, 2, 'p'}, {2, 7, 'u'}}},
-        {QString("EC") + QChar(0x2028) + "HO.x", false, {{0, 6, 'c'}, {6, 1, 'a'}}},
-        {QString("echo.caf") + QChar(0xE9) + QChar(0x20AC), false, {{0, 5, 'c'}, {5, 5, 'a'}}},
+        {"ECHO.hello", false, {{0, 5, 'c'}, {5, E, 'a'}}},
+        {"y.echo.hi", false, {{0, 2, 'p'}, {2, 5, 'c'}, {7, E, 'a'}}},
+        {"; a comment", false, {{0, E, 'm'}}},
+        {"CLS.", false, {{0, 4, 'c'}, {4, E, 'a'}}},
+        {"ECHOS x", true, {{0, E, 'u'}}},
+        {"Y.nothing", true, {{0, 2, 'p'}, {2, E, 'u'}}},
+        {"DEL.", true, {{0, 4, 'c'}, {4, E, 'a'}}},
+        {QString("EC") + QChar(0x2028) + "HO.x", false, {{0, 6, 'c'}, {6, E, 'a'}}},
+        {QString("echo.caf") + QChar(0xE9) + QChar(0x20AC), false, {{0, 5, 'c'}, {5, E, 'a'}}},
     };
     for (const FormatCase& c : cases) {
         const auto formats = LineFormats(c.text, c.rejected, styles);
@@ -205,9 +207,16 @@ TEST(Highlighting, LaysTheFormatsOnTheBlocksWithoutEditing) {
     EXPECT_EQ(changes, 1) << "the text was set once; styling is no change";
     EXPECT_FALSE(editor.document()->isUndoAvailable());
     const ScriptStyles styles = ScriptStyles::For(editor.palette());
-    EXPECT_EQ(Line(editor, 1).layout()->formats(), LineFormats("Y.ECHO.x", false, styles));
-    EXPECT_EQ(Line(editor, 2).layout()->formats(), LineFormats("NOPE", true, styles));
+    EXPECT_EQ(Line(editor, 1).layout()->formats(), LineFormats(u"Y.ECHO.x", false, styles));
+    EXPECT_EQ(Line(editor, 2).layout()->formats(), LineFormats(u"NOPE", true, styles));
     EXPECT_EQ(EditorBytes(editor), "Y.ECHO.x\r\nNOPE");
+
+    // Typing in an argument leaves the line's formats alone, so only that line is drawn again.
+    const auto before = Line(editor, 1).layout()->formats();
+    QTextCursor end(Line(editor, 1));
+    end.movePosition(QTextCursor::EndOfBlock);
+    end.insertText("yz");
+    EXPECT_EQ(Line(editor, 1).layout()->formats(), before);
 }
 
 class ShownEditor : public ::testing::Test {
@@ -257,17 +266,21 @@ TEST_F(ShownEditor, GutterNumbersTheLinesAndMarksARejectedOneWithItsReason) {
 TEST_F(ShownEditor, HoverOverACommandWordExplainsIt) {
     SetEditorBytes(editor, "Y.TIMER.3\r\nDEL.");
     editor.FinishDeferredWork();
-    const QRect word = editor.cursorRect(QTextCursor(Line(editor, 1)));
-    const int charWidth = editor.fontMetrics().horizontalAdvance('M');
-    const QPoint onWord(word.left() + charWidth * 4, word.center().y());
-    const QString tip = editor.ToolTipAt(onWord);
+    // The middle of a character of a line, in viewport pixels.
+    const auto at = [this](int line, int column) {
+        QTextCursor cursor(Line(editor, line));
+        cursor.setPosition(cursor.position() + column);
+        const QRect left = editor.cursorRect(cursor);
+        cursor.movePosition(QTextCursor::NextCharacter);
+        return QPoint((left.left() + editor.cursorRect(cursor).left()) / 2, left.center().y());
+    };
+    const QString tip = editor.ToolTipAt(at(1, 4));
     EXPECT_TRUE(tip.startsWith("TIMER.  Waits")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("Example: TIMER.3")) << tip.toStdString();
-    EXPECT_EQ(editor.ToolTipAt(QPoint(word.left() + charWidth, word.center().y())), "")
-        << "the prefix is no command word";
-    EXPECT_EQ(editor.ToolTipAt(QPoint(word.left() + charWidth * 8, word.center().y())), "")
-        << "nor is the argument";
-    const QString rejected = editor.ToolTipAt(LineCentre(2) + QPoint(charWidth, 0));
+    EXPECT_EQ(editor.ToolTipAt(at(1, 7)), tip) << "its full stop is part of the word";
+    EXPECT_EQ(editor.ToolTipAt(at(1, 1)), "") << "the prefix is no command word";
+    EXPECT_EQ(editor.ToolTipAt(at(1, 8)), "") << "nor is the argument";
+    const QString rejected = editor.ToolTipAt(at(2, 1));
     EXPECT_TRUE(rejected.startsWith("Must enter file name to delete.\n\nDEL.  Deletes"))
         << rejected.toStdString();
 }

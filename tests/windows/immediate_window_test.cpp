@@ -122,6 +122,46 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     EXPECT_EQ(OutputItems().last(), "Error in command line parameter.");
 }
 
+TEST_F(Immediate, UpAndDownRecallTheLinesRunBeforeAsAShellDoes) {
+    ImmediateWindow& window = Open();
+    for (const char* line : {"ECHO.one", "ECHO.two", "ECHO.two", "ECHO.three"}) {
+        Type(window, line);
+        QTest::keyClick(window.Text1(), Qt::Key_Return);
+    }
+    Type(window, "ECHO.typing");
+    QLineEdit& text = *window.Text1();
+    QTest::keyClick(&text, Qt::Key_Up);
+    EXPECT_EQ(text.text(), "ECHO.three") << "the last line run";
+    QTest::keyClick(&text, Qt::Key_Up);
+    EXPECT_EQ(text.text(), "ECHO.two") << "a line run twice in a row is kept once";
+    QTest::keyClick(&text, Qt::Key_Up);
+    QTest::keyClick(&text, Qt::Key_Up);
+    EXPECT_EQ(text.text(), "ECHO.one") << "the oldest stays";
+    QTest::keyClick(&text, Qt::Key_Down);
+    EXPECT_EQ(text.text(), "ECHO.two");
+    QTest::keyClick(&text, Qt::Key_Down);
+    QTest::keyClick(&text, Qt::Key_Down);
+    EXPECT_EQ(text.text(), "ECHO.typing") << "past the newest: the line being typed";
+    QTest::keyClick(&text, Qt::Key_Down);
+    EXPECT_EQ(text.text(), "ECHO.typing");
+    EXPECT_EQ(OutputItems(), (QStringList{"one", "two", "two", "three"}))
+        << "recalling runs nothing";
+
+    // A recalled line runs as typed, and becomes the newest.
+    QTest::keyClick(&text, Qt::Key_Up);
+    QTest::keyClick(&text, Qt::Key_Up);
+    QTest::keyClick(&text, Qt::Key_Return);
+    EXPECT_EQ(OutputItems().last(), "two");
+    QTest::keyClick(&text, Qt::Key_Up);
+    EXPECT_EQ(text.text(), "ECHO.two");
+
+    // A new window starts with no history.
+    Close(window);
+    ImmediateWindow& fresh = Open();
+    QTest::keyClick(fresh.Text1(), Qt::Key_Up);
+    EXPECT_TRUE(fresh.Text1()->text().isEmpty());
+}
+
 TEST_F(Immediate, EscapeEmptiesTheTextAndInterruptsNothing) {
     ImmediateWindow& window = Open();
     Type(window, "TIMER.5");
