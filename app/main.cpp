@@ -20,7 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("Corvelle");
     corvelle::QtPlatform platform;
     corvelle::Program program(platform.Bundle(), line.startupArgument);
-    platform.AttachMainWindow(program.form1.get());
+    corvelle::AttachQtPlatform(platform, program);
     if (!program.Start()) return 0;
     return QApplication::exec();
 }

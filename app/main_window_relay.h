@@ -16,6 +16,9 @@ public:
     std::string EditorText() override { return window_->EditorText(); }
     void RequestClose() override { window_->RequestClose(); }
     std::string DocumentFolder() override { return window_->DocumentFolder(); }
+    void RunStateChanged() override {
+        if (window_ != nullptr) window_->RunStateChanged();
+    }
 
 private:
     MainWindowSurface* window_ = nullptr;

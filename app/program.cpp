@@ -12,6 +12,8 @@
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "engine/windows1252_text.h"
+#include "platform/qt_platform.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "protection/protection_wiring.h"
 #include "windows/immediate_window.h"
@@ -43,6 +45,20 @@ Program::Program(PlatformBundle bundle, std::string argument)
 
 Program::~Program() = default;
 
+void AttachQtPlatform(QtPlatform& platform, Program& program) {
+    platform.AttachMainWindow(program.form1.get());
+    platform.dialogs.SetOwnerWindow([&program] { return program.RunWindowInFront(); });
+}
+
+QWidget* Program::RunWindowInFront() const {
+    if (!run.running) return nullptr;
+    for (QWidget* window :
+         {static_cast<QWidget*>(picture->Window()), static_cast<QWidget*>(output->Window())}) {
+        if (window != nullptr && window->isVisible()) return window;
+    }
+    return nullptr;
+}
+
 bool Program::Start() {
     document.documentSaved = true;
     form1->CentreOnScreen();
@@ -72,7 +88,7 @@ bool Program::StartWithScript() {
     form1->SetStatusText("");
     document.documentPath = startupArgument;
     form1->Files().Comdia().fileName = startupArgument;
-    form1->setWindowTitle(ToQString(DocumentCaption(startupArgument)));
+    SetExactTitle(*form1, ToQString(DocumentCaption(startupArgument)));
     startupArgument.clear();
     form1->show();
     return true;

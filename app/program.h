@@ -8,6 +8,8 @@
 #include "platform/platform_bundle.h"
 #include "protection/protection_state.h"
 
+class QWidget;
+
 namespace corvelle {
 
 class Form1;
@@ -29,6 +31,10 @@ public:
     // protected script was run, or the named file could not be opened).
     bool Start();
 
+    // The window of a running script that is in front (the picture window, else the output
+    // window), or nullptr when no run is going on or none of its windows shows.
+    QWidget* RunWindowInFront() const;
+
     PlatformBundle platform;
     RunState run;
     DocumentState document;
@@ -46,5 +52,11 @@ public:
 private:
     bool StartWithScript();
 };
+
+class QtPlatform;
+
+// Joins the real platform to the program: its boxes and dialogs belong to the main window, or
+// during a run to the run's window in front, and the main window's screen is the screen.
+void AttachQtPlatform(QtPlatform& platform, Program& program);
 
 }  // namespace corvelle

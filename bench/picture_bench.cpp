@@ -39,6 +39,7 @@ public:
     std::string EditorText() override { return {}; }
     void RequestClose() override {}
     std::string DocumentFolder() override { return folder_; }
+    void RunStateChanged() override {}
 
 private:
     std::string folder_;

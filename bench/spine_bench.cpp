@@ -32,7 +32,7 @@ namespace {
 class TimedOutput : public OutputWindowHost {
 public:
     using OutputWindowHost::OutputWindowHost;
-    void Append(const std::string& item) override {
+    void Append(std::string_view item) override {
         OutputWindowHost::Append(item);
         if (item != "END") return;
         // The list holds every item once the host hands them over.
@@ -50,6 +50,7 @@ public:
     std::string EditorText() override { return text; }
     void RequestClose() override {}
     std::string DocumentFolder() override { return {}; }
+    void RunStateChanged() override {}
     std::string text, status;
 };
 
@@ -84,7 +85,7 @@ void BenchRun() {
     output.Show();
     QCoreApplication::processEvents();
 
-    std::vector<QString> items;
+    QStringList items;
     for (int i = 0; i < kLines; ++i) {
         items.push_back(ToQString("Line number " + std::to_string(i) + " of the run"));
     }
@@ -98,13 +99,14 @@ void BenchRun() {
         runSeconds = std::min(runSeconds, Seconds(output.filled - start));
         QListWidget* list = output.Window()->List1();
         list->clear();
-        baseline = std::min(baseline, Time([&] {
-                                for (const QString& item : items) list->addItem(item);
-                            }));
+        // The fastest way to fill the list: the same items in one call.
+        baseline = std::min(baseline, Time([&] { list->addItems(items); }));
+        if (list->count() != kLines + 1) std::abort();
         list->clear();
         QCoreApplication::processEvents();
     }
-    Report("run 100,000 ECHO lines vs appending them to the list", runSeconds, baseline, 1.5);
+    Report("run 100,000 ECHO lines vs adding them to the list in one call", runSeconds, baseline,
+           1.5);
 }
 
 void BenchCheck() {

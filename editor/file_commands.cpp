@@ -205,8 +205,10 @@ void FileCommands::OnTextChanged() {
 
 void FileCommands::ToolbarSave() {
     if (loading_) return;
-    if (EndsWithUpper(document_.documentPath, "QCP")) {
-        if (protectedSave_) protectedSave_(/*reuseProtectedPath=*/true);
+    // Until a protected save is installed, a document named like a protected file is saved as
+    // the plain script it is: Save must never do nothing.
+    if (protectedSave_ && EndsWithUpper(document_.documentPath, "QCP")) {
+        protectedSave_(/*reuseProtectedPath=*/true);
         return;
     }
     SaveScript();

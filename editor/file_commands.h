@@ -50,7 +50,8 @@ public:
     // Toolbar Save: a protected document is written again through the protected save.
     void ToolbarSave();
 
-    // The protected save, run by toolbar Save with reuseProtectedPath set.
+    // The protected save, run by toolbar Save with reuseProtectedPath set for a document whose
+    // path ends in "QCP". Without one, toolbar Save is SaveScript for every document.
     using ProtectedSave = std::function<void(bool reuseProtectedPath)>;
     void SetProtectedSave(ProtectedSave save) { protectedSave_ = std::move(save); }
 

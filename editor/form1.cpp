@@ -25,6 +25,7 @@
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
+#include "engine/scoped_flag.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
@@ -62,6 +63,8 @@ Form1::Form1(const Parts& parts)
         actions_.insert(action->objectName(), action);
     }
     text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
+    // Fixed both ways: a taller window would only add an empty band under the editor.
+    setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
 
 Form1::~Form1() = default;
@@ -125,7 +128,6 @@ void Form1::BuildLayout() {
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
-    setFixedWidth(TwipsToPixels(kFormWidth));
 }
 
 void Form1::ConnectCommands() {
@@ -149,12 +151,26 @@ void Form1::DisableUnbuiltCommands() {
 void Form1::Guarded(const std::function<void()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
     if (Files().IsLoading()) return;  // the text is not all there yet
-    for (QAction* action : runActions_) action->setEnabled(false);
     const int textsTaken = textsTaken_;
-    command();
-    for (QAction* action : runActions_) action->setEnabled(true);
+    {
+        // Also over the boxes asked before the run itself starts.
+        const ScopedFlag commandGoing(commandGoing_);
+        RunStateChanged();
+        command();
+    }
+    RunStateChanged();
     if (textsTaken_ != textsTaken) ShowFailingLine();
     text1_->RefreshChecks();  // a run may have answered a question
+    // The run's windows had the keyboard; typing goes to the script again.
+    if (isVisible()) {
+        activateWindow();
+        text1_->setFocus();
+    }
+}
+
+void Form1::RunStateChanged() {
+    const bool idle = !commandGoing_ && !engine_.run.running && !engine_.run.waiting;
+    for (QAction* action : runActions_) action->setEnabled(idle);
 }
 
 void Form1::ShowFailingLine() {
@@ -202,7 +218,9 @@ void Form1::SetBusyPointer(bool busy) {
 
 std::string Form1::EditorText() {
     ++textsTaken_;  // a run or check starts
-    return EditorBytes(*text1_);
+    // Converted once per change: running the same text again costs no conversion.
+    if (!editorBytes_) editorBytes_ = EditorBytes(*text1_);
+    return *editorBytes_;
 }
 
 void Form1::SetEditorText(const std::string& bytes) {

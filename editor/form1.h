@@ -51,6 +51,7 @@ public:
     std::string EditorText() override;
     void RequestClose() override;
     std::string DocumentFolder() override;
+    void RunStateChanged() override;
 
     CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
@@ -97,6 +98,7 @@ private:
     // The editor text as bytes since its last change: runs take it without converting again.
     std::optional<std::string> editorBytes_;
     bool statusPending_ = false;
+    bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     // Texts handed to runs and checks: tells whether a command started one.
     int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;

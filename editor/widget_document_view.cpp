@@ -6,6 +6,7 @@
 #include <QTextDocument>
 
 #include "editor/editor_text.h"
+#include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -57,7 +58,7 @@ void WidgetDocumentView::SetEditorReadOnly(bool readOnly) {
 }
 
 void WidgetDocumentView::SetCaption(const std::string& caption) {
-    window_.setWindowTitle(ToQString(caption));
+    SetExactTitle(window_, ToQString(caption));
 }
 
 void WidgetDocumentView::SetStatusText(const std::string& text) {

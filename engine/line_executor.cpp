@@ -22,9 +22,29 @@ void Carry(EngineContext& ctx, const CommandEntry& command, std::string_view arg
     command.handler(ctx, argument);
 }
 
+// The copy of currentLine for this level of nesting, for as long as the level lasts.
+class LineCopy {
+public:
+    explicit LineCopy(RunState& run) : run_(run) {
+        if (run_.lineCopies.size() <= run_.lineDepth) run_.lineCopies.emplace_back();
+        run_.lineCopies[run_.lineDepth] = run_.currentLine;
+        ++run_.lineDepth;
+    }
+    ~LineCopy() { --run_.lineDepth; }
+    LineCopy(const LineCopy&) = delete;
+    LineCopy& operator=(const LineCopy&) = delete;
+    // Stays valid while deeper levels run: they add buffers at the end of the deque, which
+    // moves none of the others.
+    std::string_view Text() const { return run_.lineCopies[run_.lineDepth - 1]; }
+
+private:
+    RunState& run_;
+};
+
 void RunCurrentLine(EngineContext& ctx) {
     // Copied: a command may start a nested run that replaces currentLine.
-    const std::string line = ctx.run.currentLine;
+    const LineCopy copy(ctx.run);
+    const std::string_view line = copy.Text();
     if (!line.empty() && line[0] == ';') return;
     const std::size_t p = PrefixLength(line);
     if (p != 0 && !PrefixMatchesAnswer(line, ctx.run.lastAnswer)) return;
@@ -33,7 +53,7 @@ void RunCurrentLine(EngineContext& ctx) {
         ctx.output.Append(std::string(kUnrecognisedLine));
         return;
     }
-    Carry(ctx, *command, std::string_view(line).substr(p + command->word.size()));
+    Carry(ctx, *command, line.substr(p + command->word.size()));
 }
 
 }  // namespace

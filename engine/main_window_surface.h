@@ -18,6 +18,9 @@ public:
     // Folder against which relative paths of the running document resolve; empty: the working
     // directory.
     virtual std::string DocumentFolder() = 0;
+    // RunState::running or RunState::waiting changed: the Run commands are of use only while
+    // neither is set.
+    virtual void RunStateChanged() = 0;
 };
 
 }  // namespace corvelle

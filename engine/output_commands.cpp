@@ -8,7 +8,7 @@
 namespace corvelle {
 
 void Echo(EngineContext& ctx, std::string_view argument) {
-    ctx.output.Append(std::string(argument));
+    ctx.output.Append(argument);
 }
 
 void SetTitle(EngineContext& ctx, std::string_view argument) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace corvelle {
 
@@ -12,7 +13,7 @@ using ColourValue = std::uint32_t;
 class OutputSurface {
 public:
     virtual ~OutputSurface() = default;
-    virtual void Append(const std::string& item) = 0;
+    virtual void Append(std::string_view item) = 0;
     virtual void Clear() = 0;
     virtual void SetTitle(const std::string& title) = 0;
     virtual void SetStatus(const std::string& text) = 0;

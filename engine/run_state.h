@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <deque>
 #include <string>
 
 namespace corvelle {
@@ -21,10 +22,15 @@ struct RunState {
     // Not part of the language: true while RunScript walks a text, so that the editor can keep
     // a second run from starting inside a wait.
     bool running = false;
-    // Not part of the language: true while TIMER or PAUSE waits, also for a line of the
+    // Not part of the language: true while TIMER, PAUSE or WAITEOS waits, also for a line of the
     // Immediate window, so that closing the output window can end a wait its timer no longer
     // counts, and a run is not started inside it.
     bool waiting = false;
+    // Not part of the language: the copy of currentLine that each nested ExecuteLine works on
+    // (a line typed in the Immediate window during a wait replaces currentLine), one buffer a
+    // level, reused so that a run copies its lines without allocating.
+    std::deque<std::string> lineCopies;
+    std::size_t lineDepth = 0;
 };
 
 inline constexpr const char* kFail = "FAIL";

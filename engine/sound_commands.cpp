@@ -6,6 +6,7 @@
 
 #include "engine/argument_readers.h"
 #include "engine/paths.h"
+#include "engine/wait_scope.h"
 
 namespace corvelle {
 
@@ -61,6 +62,7 @@ void StopPlay(EngineContext& ctx, std::string_view) {
 void WaitEos(EngineContext& ctx, std::string_view) {
     ctx.run.soundDone = false;
     if (!ctx.run.soundPlaying) return;
+    const WaitScope waiting(ctx);
     while (!ctx.run.soundDone) {
         if (!ctx.run.soundPlaying) {
             ctx.run.soundDone = true;

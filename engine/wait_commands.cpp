@@ -6,8 +6,8 @@
 
 #include "engine/argument_errors.h"
 #include "engine/argument_readers.h"
-#include "engine/scoped_flag.h"
 #include "engine/sound_commands.h"
+#include "engine/wait_scope.h"
 
 namespace corvelle {
 
@@ -48,7 +48,7 @@ void Timer(EngineContext& ctx, std::string_view argument) {
     }
     ctx.run.tickCount = 0;
     ctx.run.tickTarget = *seconds;
-    const ScopedFlag waiting(ctx.run.waiting);
+    const WaitScope waiting(ctx);
     ctx.output.SetTimerEnabled(true);
     WaitUntil(ctx, [&ctx] {
         if (ctx.run.tickCount >= ctx.run.tickTarget) return true;
@@ -64,7 +64,7 @@ void Pause(EngineContext& ctx, std::string_view) {
     if (showedOutput) ctx.output.Show();
     ctx.run.continueFlag = 0;
     ctx.output.Append(kPausePrompt);
-    const ScopedFlag waiting(ctx.run.waiting);
+    const WaitScope waiting(ctx);
     bool interrupted = false;
     WaitUntil(ctx, [&] {
         if (ctx.run.continueFlag == 1) return true;

@@ -3,10 +3,12 @@
 #include <QApplication>
 #include <QDialogButtonBox>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
+#include <QScreen>
 
 #include "platform/text_codec.h"
 
@@ -69,20 +71,67 @@ QtDialogs::QtDialogs() = default;
 QtDialogs::~QtDialogs() = default;
 
 // A box belongs to the window the user works in, so that a question asked by a running script
-// does not pull the editor over the output window.
+// does not pull the editor over the output window. The owner, when it names one, comes first:
+// a run's window may not be active yet when the run asks its first question.
 QWidget* QtDialogs::DialogParent() const {
+    if (owner_) {
+        if (QWidget* owner = owner_()) return owner;
+    }
     QWidget* active = QApplication::activeWindow();
     return active != nullptr ? active : parent_.data();
 }
+
+namespace {
+
+// Shows a modal box and gives the keyboard back to the window it belongs to, which the window
+// system would otherwise hand to whichever window it likes.
+int ExecFor(QDialog& dialog, QWidget* parent) {
+    QPointer<QWidget> owner(parent);
+    const int result = dialog.exec();
+    if (owner && owner->isVisible()) {
+        owner->raise();
+        owner->activateWindow();
+    }
+    return result;
+}
+
+constexpr qsizetype kLongestText = 4000;
+constexpr int kMostLines = 40;
+const QString kShortened = QStringLiteral("\n\u2026");
+
+// A box never grows past the screen: a long text is cut, visibly, so that the buttons stay on it.
+void FitTextOnScreen(QMessageBox& box, const QString& text) {
+    QString shown = text;
+    bool cut = false;
+    if (shown.size() > kLongestText) shown.truncate(kLongestText), cut = true;
+    const qsizetype lines = shown.count('\n');
+    if (lines >= kMostLines) {
+        qsizetype at = -1;
+        for (int i = 0; i < kMostLines; ++i) at = shown.indexOf('\n', at + 1);
+        shown.truncate(at);
+        cut = true;
+    }
+    box.setText(cut ? shown + kShortened : shown);
+    const QScreen* screen = box.screen() ? box.screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr) return;
+    const int room = screen->availableGeometry().height() * 9 / 10;
+    while (box.sizeHint().height() > room && shown.size() > 1) {
+        shown.truncate(shown.size() * 3 / 4);
+        box.setText(shown + kShortened);
+    }
+}
+
+}  // namespace
 
 int QtDialogs::MsgBox(const std::string& text, int code, const std::string& title) {
     // A CR alone breaks the line on the classic boxes.
     QString body = ToQString(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
-    QMessageBox box(IconForCode(code), ToQString(title), body, ButtonsForCode(code),
-                    DialogParent());
+    QWidget* parent = DialogParent();
+    QMessageBox box(IconForCode(code), ToQString(title), QString(), ButtonsForCode(code), parent);
     box.setObjectName("msgbox");
     box.setTextFormat(Qt::PlainText);
+    FitTextOnScreen(box, body);
     const auto buttons = ButtonsForCode(code);
     // The first button is the default, as on the classic boxes.
     for (QMessageBox::StandardButton first :
@@ -92,7 +141,7 @@ int QtDialogs::MsgBox(const std::string& text, int code, const std::string& titl
             break;
         }
     }
-    const int result = box.exec();
+    const int result = ExecFor(box, parent);
     return AnswerForButton(static_cast<QMessageBox::StandardButton>(result));
 }
 
@@ -107,13 +156,14 @@ InputBoxAnswer QtDialogs::PasswordBox(const std::string& prompt, const std::stri
 
 InputBoxAnswer QtDialogs::AskText(const std::string& prompt, const std::string& title,
                                   const std::string& defaultText, bool masked) {
-    QInputDialog dialog(DialogParent());
+    QWidget* parent = DialogParent();
+    QInputDialog dialog(parent);
     dialog.setObjectName(masked ? "passwordbox" : "inputbox");
     dialog.setTextEchoMode(masked ? QLineEdit::Password : QLineEdit::Normal);
     dialog.setWindowTitle(ToQString(title));
     dialog.setLabelText(ToQString(prompt));
     dialog.setTextValue(ToQString(defaultText));
-    if (dialog.exec() != QDialog::Accepted) return {};
+    if (ExecFor(dialog, parent) != QDialog::Accepted) return {};
     return {true, FromQString(dialog.textValue())};
 }
 
@@ -133,15 +183,41 @@ QStringList NameFiltersFor(const std::string& filter) {
     return result;
 }
 
+namespace {
+
+// Adds the default extension only to a name that does not exist as typed: a file without an
+// extension is opened or replaced under its own name, a folder is entered.
+class ScriptFileDialog : public QFileDialog {
+public:
+    ScriptFileDialog(QWidget* parent, const QString& title, QString suffix)
+        : QFileDialog(parent, title), suffix_(std::move(suffix)) {
+        setDefaultSuffix(suffix_);
+    }
+
+    void accept() override {
+        setDefaultSuffix(QString());
+        const QStringList typed = selectedFiles();
+        const bool exists = !typed.isEmpty() && QFileInfo::exists(typed.front());
+        setDefaultSuffix(exists ? QString() : suffix_);
+        QFileDialog::accept();
+    }
+
+private:
+    QString suffix_;
+};
+
+}  // namespace
+
 int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
-    QFileDialog dialog(parent_, ToQString(d.title));
+    QString suffix = ToQString(d.defaultExt);
+    while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
+    ScriptFileDialog dialog(parent_, ToQString(d.title), suffix);
     dialog.setObjectName(save ? "savedialog" : "opendialog");
     dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setOption(QFileDialog::ReadOnly, false);
-    QString suffix = ToQString(d.defaultExt);
-    while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
-    if (!suffix.isEmpty()) dialog.setDefaultSuffix(suffix);
+    // The default extension follows the rule above, which a native dialog would not know.
+    dialog.setOption(QFileDialog::DontUseNativeDialog, true);
     const QStringList filters = NameFiltersFor(d.filter);
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);

@@ -1,6 +1,7 @@
 #pragma once
 #include <QMessageBox>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
 #include "platform/common_dialogs.h"
@@ -23,6 +24,9 @@ public:
     ~QtDialogs() override;
     // The window the modal dialogs belong to (the main window once it exists).
     void SetParentWindow(QWidget* parent) { parent_ = parent; }
+    // The window the boxes belong to while it names one (a running script's window in front);
+    // otherwise they belong to the active window.
+    void SetOwnerWindow(std::function<QWidget*()> owner) { owner_ = std::move(owner); }
 
     int MsgBox(const std::string& text, int code, const std::string& title) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
@@ -39,6 +43,7 @@ private:
                            const std::string& defaultText, bool masked);
     QWidget* DialogParent() const;
     QPointer<QWidget> parent_;
+    std::function<QWidget*()> owner_;
     std::unique_ptr<QPrinter> printer_;
 };
 

@@ -2,6 +2,7 @@
 #include <Qt>
 
 class QStatusBar;
+class QString;
 class QWidget;
 
 namespace corvelle {
@@ -14,6 +15,10 @@ inline constexpr Qt::WindowFlags kFixedWindowFlags =
 
 // Places the window, frame included, in the middle of its screen.
 void CentreOnScreen(QWidget& window);
+
+// Shows a title exactly as written: Qt would take "[*]" for its modified mark and would put the
+// program's name up for an empty title.
+void SetExactTitle(QWidget& window, const QString& title);
 
 // A status bar that shows its texts without item frames and without a size grip.
 void UseFramelessStatusBar(QStatusBar& bar);

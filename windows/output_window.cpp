@@ -23,16 +23,19 @@ constexpr int kListHeight = 5520;
 }  // namespace
 
 OutputList::OutputList(const ScriptWindowEvents& events, QWidget* parent)
-    : QListWidget(parent), events_(events) {}
+    : QListWidget(parent), events_(events) {
+    // The list's own click: the left button pressed and released on an item.
+    connect(this, &QListWidget::clicked, this, [this] {
+        if (events_.onContinue) events_.onContinue();
+    });
+}
 
 void OutputList::keyPressEvent(QKeyEvent* event) {
     if (events_.onKey) events_.onKey(KeyCharCode(*event));
+    // A key that moves the selection clicks the list as well.
+    const int before = currentRow();
     QListWidget::keyPressEvent(event);
-}
-
-void OutputList::mousePressEvent(QMouseEvent* event) {
-    if (events_.onContinue) events_.onContinue();
-    QListWidget::mousePressEvent(event);
+    if (currentRow() != before && events_.onContinue) events_.onContinue();
 }
 
 OutputWindow::OutputWindow(const ScriptWindowEvents& events)
@@ -44,7 +47,7 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
       timer_(new QTimer(this)) {
     setObjectName("output");
     setAttribute(Qt::WA_DeleteOnClose);
-    setWindowTitle(QString());
+    SetExactTitle(*this, QString());
     list_->setObjectName("List1");
     list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
@@ -106,7 +109,7 @@ OutputWindow* OutputWindowHost::Window() {
     return window_;
 }
 
-void OutputWindowHost::Append(const std::string& item) {
+void OutputWindowHost::Append(std::string_view item) {
     Ensure();
     pendingItems_.append(ToQString(item));
     if (flushScheduled_) return;
@@ -127,7 +130,7 @@ void OutputWindowHost::Clear() {
 }
 
 void OutputWindowHost::SetTitle(const std::string& title) {
-    Ensure().setWindowTitle(ToQString(title));
+    SetExactTitle(Ensure(), ToQString(title));
 }
 
 void OutputWindowHost::SetStatus(const std::string& text) {

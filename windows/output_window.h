@@ -13,7 +13,8 @@ class QTimer;
 
 namespace corvelle {
 
-// The output list: every click and key goes to the script before the list handles it as usual.
+// The output list: every key goes to the script before the list handles it as usual; a click on
+// an item and a key that moves the selection end a wait.
 class OutputList : public QListWidget {
     Q_OBJECT
 public:
@@ -21,7 +22,6 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
-    void mousePressEvent(QMouseEvent* event) override;
 
 private:
     const ScriptWindowEvents& events_;
@@ -54,7 +54,7 @@ public:
     explicit OutputWindowHost(ScriptWindowEvents events);
     ~OutputWindowHost() override;
 
-    void Append(const std::string& item) override;
+    void Append(std::string_view item) override;
     void Clear() override;
     void SetTitle(const std::string& title) override;
     void SetStatus(const std::string& text) override;

@@ -59,9 +59,12 @@ QImage Cut(const QImage& decoded, const QRect& source, QSize natural, QSize show
     const QSize size(
         std::max(static_cast<int>(std::lround(source.width() * sx)), offset.x() + part.width()),
         std::max(static_cast<int>(std::lround(source.height() * sy)), offset.y() + part.height()));
-    const QImage scaled = decoded.size() == size ? decoded
-                                                 : decoded.scaled(size, Qt::IgnoreAspectRatio,
-                                                                  Qt::SmoothTransformation);
+    // Smooth scaling keeps an indexed picture indexed and loses the colours of a two-colour
+    // one, so the picture is in a painting format first.
+    const QImage scaled =
+        decoded.size() == size
+            ? decoded
+            : ForPainting(decoded).scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     return ForPainting(scaled.size() == part.size() ? scaled
                                                     : scaled.copy(QRect(offset, part.size())));
 }

@@ -483,6 +483,19 @@ TEST_F(FileCommandsTest, ToolbarSaveWritesAProtectedDocumentThroughTheProtectedS
     EXPECT_EQ(Lines({"dialog"}).size(), 1u);
 }
 
+// With no protected save installed, a document named like a protected file is written as the
+// plain script it is, and counts as saved.
+TEST_F(FileCommandsTest, ToolbarSaveWithoutAProtectedSaveWritesThePlainScript) {
+    for (const std::string name : {"notes.qcp", "notes.QCP", "notesqcp"}) {
+        const std::string path = folder.Path(name);
+        EditedDocument(path, "echo.edited");
+        commands.ToolbarSave();
+        EXPECT_EQ(TempFolder::ReadBytes(path), "echo.edited\r\n") << name;
+        EXPECT_TRUE(document.documentSaved) << name;
+        EXPECT_EQ(view.statusText, "") << name;
+    }
+}
+
 // A full device or disk: Save and Exit answered Yes both say why, keep the text and the old file,
 // and Exit does not end the program.
 TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {

@@ -7,12 +7,15 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
+#include <QStatusBar>
 #include <QTest>
 #include <QTimer>
 
 #include "editor/form1.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
+#include "engine/line_executor.h"
+#include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
@@ -88,6 +91,52 @@ TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 1u);
     EXPECT_TRUE(windows.form1().Action("mnurun")->isEnabled());
     EXPECT_TRUE(windows.form1().findChild<Toolbar*>("Toolbar1")->Button("run")->isEnabled());
+}
+
+// Whatever started a wait (here the Immediate window), Run and Syntax Check are out of use
+// while it lasts, and a run is not started inside it.
+TEST(Form1Gui, RunCommandsAreOutOfUseDuringEveryWait) {
+    for (const char* line : {"TIMER.30", "PAUSE.", "WAITEOS."}) {
+        SCOPED_TRACE(line);
+        TestProgram windows;
+        auto* toolbar = windows.form1().findChild<Toolbar*>("Toolbar1");
+        const QList<QAction*> runCommands{windows.form1().Action("mnurun"),
+                                          windows.form1().Action("mnusyntexcheck"),
+                                          toolbar->Button("run"), toolbar->Button("syntax")};
+        windows.run().soundPlaying = true;  // for WAITEOS: a sound is playing
+        bool checked = false;
+        WhenIdle(
+            [&] {
+                for (QAction* action : runCommands) EXPECT_FALSE(action->isEnabled());
+                windows.form1().Run();  // refused: no question asked, no nested run
+                checked = true;
+                OnContinue(windows.ctx());
+                OnPlayCompleted(windows.ctx(), notify::kSuccessful);
+            },
+            100);
+        windows.run().currentLine = line;
+        ExecuteLine(windows.ctx());
+        EXPECT_TRUE(checked);
+        EXPECT_TRUE(windows.fake.log.Filter({"msgbox"}).empty());
+        for (QAction* action : runCommands) EXPECT_TRUE(action->isEnabled());
+    }
+}
+
+// Fixed both ways, and filled: the status bar ends the window, the editor meets it.
+TEST(Form1Gui, TheWindowIsFixedInSizeWithNoEmptyBand) {
+    TestProgram windows;
+    Form1& form = windows.form1();
+    form.CentreOnScreen();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    const QSize size = form.size();
+    EXPECT_EQ(form.minimumSize(), form.maximumSize());
+    form.resize(size.width(), size.height() + 120);
+    EXPECT_EQ(form.size(), size);
+    const QRect status = form.statusBar()->geometry();
+    EXPECT_EQ(status.bottom(), form.rect().bottom());
+    const QRect text = form.Text1()->geometry();
+    EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
 }
 
 TEST(Form1Gui, MenuTreeAndShortcuts) {

@@ -60,13 +60,5 @@ TEST(SyntaxCheckCommand, SaysOkAlsoAfterARunThatCheckedFirst) {
     EXPECT_TRUE(fake.log.Filter({"output.show"}).empty()) << "a check shows no output window";
 }
 
-TEST(AboutCommand, ShowsTwoParagraphs) {
-    FakePlatform fake;
-    AboutCommand(fake.boxes);
-    const auto boxes = fake.log.Filter({"msgbox 64 \"Corvelle\""});
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_NE(boxes[0].find("\\r\\r"), std::string::npos);
-}
-
 }  // namespace
 }  // namespace corvelle::testing

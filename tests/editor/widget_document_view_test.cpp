@@ -5,11 +5,13 @@
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
+#include <QTest>
 #include <QTextDocument>
 
 #include "editor/file_commands.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/native_title.h"
 
 namespace corvelle {
 namespace {
@@ -79,6 +81,17 @@ TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
 
 // Open into the real text box and Save back: a lone LF and the bytes 0x80 to 0xFF come out as
 // they went in, and only the final line end is added.
+// A file name may hold what Qt would take for its modified mark: the caption shows it as written.
+TEST_F(WidgetDocumentViewTest, TheCaptionShowsAPathExactlyAsWritten) {
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    for (const char* caption : {"Corvelle - [/home/me/My [*] Notes.qvx]", "Corvelle - [x.qvx]"}) {
+        view.SetCaption(caption);
+        QCoreApplication::processEvents();
+        EXPECT_EQ(testing::NativeTitle(window), caption);
+    }
+}
+
 TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
     std::string high;
     for (int b = 0x80; b <= 0xFF; ++b) high += static_cast<char>(b);

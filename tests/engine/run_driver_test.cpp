@@ -61,27 +61,59 @@ TEST(RunScript, EmptyTextInCheckModeSaysOk) {
     EXPECT_FALSE(fake.output.visible);
 }
 
-TEST(RunScript, AnyBytesAreSafeInBothModes) {
+// Any bytes at all: each line reaches the status bar, a run reports what it cannot carry out and
+// ends cleaned up, and a check names the first line it rejects.
+TEST(RunScript, AnyBytesRunAndCheckLineByLine) {
     std::string bytes;
-    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);
-    const std::string texts[] = {
-        std::string("ECHO.a\0b", 8),
-        bytes,
-        std::string(100000, '\0'),
-        "ECHO." + std::string(200000, 'x'),
-        std::string("\0\r\n\xFF\xFE\r\n;\0", 8),
+    for (int i = 0; i < 256; ++i) bytes += static_cast<char>(i);  // lone LF and CR: one line
+    const std::string unrecognised = "output.append \"Error in command line parameter.\"";
+    const struct {
+        std::string text;
+        std::size_t lines;
+        std::vector<std::string> items;  // what the run appends
+        int failingLine;                 // the line a check rejects; 0: the check passes
+    } cases[] = {
+        {std::string("ECHO.a\0b", 8), 1, {"output.append \"a\\x00b\""}, 0},
+        {bytes, 1, {unrecognised}, 1},
+        {std::string(100000, '\0'), 1, {unrecognised}, 1},
+        {"ECHO." + std::string(200000, 'x'),
+         1,
+         {"output.append \"" + std::string(200000, 'x') + "\""},
+         0},
+        {std::string("\0\r\n\xFF\xFE\r\n;\0", 8), 3, {unrecognised, unrecognised}, 1},
+        {"ECHO.1\r\n;\r\n\r\nBEEP.\r\n\x80", 5, {"output.append \"1\"", unrecognised}, 5},
     };
-    for (const std::string& text : texts) {
-        for (bool check : {false, true}) {
-            FakePlatform fake;
-            fake.boxes.answers = {};
-            EXPECT_NO_THROW(fake.Run(text, check));
+    for (const auto& c : cases) {
+        const std::string label = c.text.substr(0, 12);
+        FakePlatform running;
+        running.Run(c.text);
+        EXPECT_EQ(running.log.Filter({"output.append"}), c.items) << label;
+        const auto statuses = running.log.Filter({"form1.status"});
+        ASSERT_FALSE(statuses.empty()) << label;
+        EXPECT_EQ(statuses.back(), "form1.status \"~\"") << label;
+        EXPECT_LE(statuses.size(), c.lines + 1) << label;  // empty lines are not handed over
+        EXPECT_EQ(running.run.failStatus, "") << label;
+        EXPECT_TRUE(running.output.items.empty()) << label;
+        EXPECT_FALSE(running.output.visible) << label;
+
+        FakePlatform checking;
+        checking.Run(c.text, /*check=*/true);
+        const auto boxes = checking.log.Filter({"msgbox"});
+        ASSERT_FALSE(boxes.empty()) << label;
+        if (c.failingLine == 0) {
+            EXPECT_EQ(boxes.front(), "msgbox 64 \"CHECK OK\" \"Syntax appears to be OK.\"")
+                << label;
+        } else {
+            EXPECT_EQ(boxes.front().rfind("msgbox 16 \"CHECK FAILED\" \"Error in command line(" +
+                                              std::to_string(c.failingLine) + "):",
+                                          0),
+                      0u)
+                << label << ": " << boxes.front().substr(0, 80);
+            EXPECT_EQ(checking.run.failStatus, kFail) << label;
         }
+        EXPECT_TRUE(checking.log.Filter({"output.append"}).empty()) << label;
+        EXPECT_EQ(checking.mainWindow.statusText, "~") << label;
     }
-    FakePlatform fake;
-    fake.Run(std::string("ECHO.a\0b", 8));
-    EXPECT_EQ(fake.log.Filter({"output.append"}),
-              std::vector<std::string>{"output.append \"a\\x00b\""});
 }
 
 TEST(RunScript, EditsDuringARunDoNotChangeIt) {

@@ -34,6 +34,45 @@ void ExpectCleanedUp(const FakePlatform& fake) {
     EXPECT_EQ(fake.mainWindow.statusText, "~");
 }
 
+// Every waiting command counts as a wait while it waits, whatever started it, and tells the main
+// window when it starts and ends.
+TEST(Waits, EveryWaitingCommandIsAWaitForAsLongAsItWaits) {
+    const struct {
+        const char* setup;  // a line that comes first, or nullptr
+        const char* line;
+        const char* ending;  // the event that ends the wait
+    } cases[] = {
+        {nullptr, "TIMER.2", "tick"},
+        {nullptr, "PAUSE.", "click"},
+        {"PLAYWAVE.a.wav", "WAITEOS.", "notify 1"},
+        {"PLAYMIDI.a.mid", "WAITEOS.", "notify 1"},
+    };
+    for (const auto& c : cases) {
+        for (const bool inARun : {false, true}) {
+            FakePlatform fake;
+            bool waitingMeanwhile = false;
+            int changesMeanwhile = 0;
+            fake.system.events.push_back({"probe", [&] {
+                                              waitingMeanwhile = fake.run.waiting;
+                                              changesMeanwhile = fake.mainWindow.runStateChanges;
+                                          }});
+            fake.Queue(std::string(c.ending) + " " + c.ending);
+            const std::string script =
+                c.setup != nullptr ? std::string(c.setup) + "\r\n" + c.line : c.line;
+            if (inARun) {
+                fake.Run(script);
+            } else {
+                if (c.setup != nullptr) RunImmediate(fake, c.setup);
+                RunImmediate(fake, c.line);
+            }
+            EXPECT_TRUE(waitingMeanwhile) << c.line << (inARun ? " in a run" : "");
+            EXPECT_EQ(changesMeanwhile, 1) << c.line;
+            EXPECT_FALSE(fake.run.waiting) << c.line;
+            EXPECT_EQ(fake.mainWindow.runStateChanges, 2) << c.line;
+        }
+    }
+}
+
 TEST(Timer, CountsWholeTicksRoundedDown) {
     const struct {
         const char* argument;

@@ -2,14 +2,178 @@
 
 #include <gtest/gtest.h>
 
+#include <QAbstractButton>
 #include <QApplication>
+#include <QFileDialog>
 #include <QInputDialog>
+#include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+
+#include "platform/text_codec.h"
+#include "tests/support/file_fixtures.h"
 
 namespace corvelle {
 namespace {
+
+using StandardButtons = QMessageBox::StandardButtons;
+
+TEST(QtDialogs, CodesMapToButtonsIconsAndAnswers) {
+    const struct {
+        int code;
+        StandardButtons buttons;
+        QMessageBox::Icon icon;
+    } cases[] = {
+        {0, QMessageBox::Ok, QMessageBox::NoIcon},
+        {1, QMessageBox::Ok | QMessageBox::Cancel, QMessageBox::NoIcon},
+        {2, QMessageBox::Abort | QMessageBox::Retry | QMessageBox::Ignore, QMessageBox::NoIcon},
+        {3 + 32, QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel, QMessageBox::Question},
+        {4 + 32, QMessageBox::Yes | QMessageBox::No, QMessageBox::Question},
+        {5 + 48, QMessageBox::Retry | QMessageBox::Cancel, QMessageBox::Warning},
+        {0 + 16, QMessageBox::Ok, QMessageBox::Critical},
+        {0 + 64, QMessageBox::Ok, QMessageBox::Information},
+        {4 + 64, QMessageBox::Yes | QMessageBox::No, QMessageBox::Information},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(ButtonsForCode(c.code), c.buttons) << c.code;
+        EXPECT_EQ(IconForCode(c.code), c.icon) << c.code;
+    }
+    const struct {
+        QMessageBox::StandardButton button;
+        int answer;
+    } answers[] = {
+        {QMessageBox::Ok, 1},    {QMessageBox::Cancel, 2},   {QMessageBox::Abort, 3},
+        {QMessageBox::Retry, 4}, {QMessageBox::Ignore, 5},   {QMessageBox::Yes, 6},
+        {QMessageBox::No, 7},    {QMessageBox::NoButton, 2},
+    };
+    for (const auto& a : answers) EXPECT_EQ(AnswerForButton(a.button), a.answer) << a.button;
+}
+
+// Runs check on the next modal box once it is up.
+void OnNextBox(std::function<void(QMessageBox&)> check) {
+    QTimer::singleShot(0, [check] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        ASSERT_NE(box, nullptr);
+        check(*box);
+    });
+}
+
+// Each button of a real box answers with its code; the first button is the default.
+TEST(QtDialogs, ABoxShowsItsTextTitleAndButtonsAndAnswersWithTheClickedOne) {
+    const struct {
+        int code;
+        QMessageBox::StandardButton click;
+        QMessageBox::StandardButton defaultButton;
+        int answer;
+    } cases[] = {
+        {0 + 64, QMessageBox::Ok, QMessageBox::Ok, 1},
+        {3 + 32, QMessageBox::Cancel, QMessageBox::Yes, 2},
+        {3 + 32, QMessageBox::No, QMessageBox::Yes, 7},
+        {4 + 32, QMessageBox::Yes, QMessageBox::Yes, 6},
+        {1, QMessageBox::Cancel, QMessageBox::Ok, 2},
+        {5 + 48, QMessageBox::Retry, QMessageBox::Retry, 4},
+    };
+    QtDialogs dialogs;
+    for (const auto& c : cases) {
+        bool seen = false;
+        OnNextBox([&](QMessageBox& box) {
+            EXPECT_EQ(box.windowTitle(), QString("Title ") + QChar(0xE9));
+            EXPECT_EQ(box.text(), "first\nsecond\nthird");
+            EXPECT_EQ(box.icon(), IconForCode(c.code));
+            EXPECT_EQ(box.standardButtons(), ButtonsForCode(c.code));
+            EXPECT_EQ(static_cast<QAbstractButton*>(box.defaultButton()),
+                      box.button(c.defaultButton));
+            seen = true;
+            box.button(c.click)->click();
+        });
+        EXPECT_EQ(dialogs.MsgBox("first\r\nsecond\rthird", c.code, "Title \xE9"), c.answer);
+        EXPECT_TRUE(seen) << c.code;
+    }
+}
+
+// A box never grows past the screen: a long text is cut visibly and Yes and No stay on it.
+TEST(QtDialogs, AVeryLongTextKeepsTheBoxAndItsButtonsOnTheScreen) {
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const std::string words = [] {
+        std::string text;
+        while (text.size() < (1 << 20)) text += "a question that goes on and on ";
+        return text;
+    }();
+    std::string lines;
+    for (int i = 0; lines.size() < (1 << 20); ++i) lines += "line " + std::to_string(i) + "\r";
+    const std::string oneWord(1 << 20, 'x');
+    QtDialogs dialogs;
+    const std::string* texts[] = {&words, &lines, &oneWord};
+    for (const std::string* text : texts) {
+        bool seen = false;
+        OnNextBox([&](QMessageBox& box) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+            EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
+            for (QMessageBox::StandardButton which : {QMessageBox::Yes, QMessageBox::No}) {
+                QAbstractButton* button = box.button(which);
+                const QRect onScreen(button->mapToGlobal(QPoint(0, 0)), button->size());
+                EXPECT_TRUE(screen.contains(onScreen));
+                EXPECT_TRUE(button->isVisible());
+            }
+            EXPECT_TRUE(box.text().endsWith(QChar(0x2026)));
+            EXPECT_LT(box.text().size(), 5000);
+            seen = true;
+            box.button(QMessageBox::No)->click();
+        });
+        EXPECT_EQ(dialogs.MsgBox(*text, 4 + 32, "Question"), 7);
+        EXPECT_TRUE(seen);
+    }
+    // A text that fits is shown whole.
+    OnNextBox([](QMessageBox& box) {
+        EXPECT_EQ(box.text(), "short");
+        box.button(QMessageBox::Ok)->click();
+    });
+    dialogs.MsgBox("short", 0, "t");
+}
+
+// Types a name into the next file dialog and presses Enter.
+void TypeIntoNextFileDialog(const QString& name) {
+    QTimer::singleShot(0, [name] {
+        auto* dialog = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        auto* edit = dialog->findChild<QLineEdit*>("fileNameEdit");
+        ASSERT_NE(edit, nullptr);
+        edit->setText(name);
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+}
+
+// The default extension goes only onto a name that does not exist as typed.
+TEST(QtDialogs, TheDefaultExtensionIsAddedOnlyWhereTheTypedNameDoesNotExist) {
+    testing::TempFolder folder;
+    testing::TempFolder::WriteBytes(folder.Path("plain"), "ECHO.x");
+    testing::TempFolder::WriteBytes(folder.Path("tour.qvx"), "ECHO.x");
+    const struct {
+        bool save;
+        const char* typed;
+        const char* chosen;
+    } cases[] = {
+        {false, "plain", "plain"}, {false, "tour", "tour.qvx"},  {false, "tour.qvx", "tour.qvx"},
+        {true, "new", "new.qvx"},  {true, "new.txt", "new.txt"},
+    };
+    QtDialogs dialogs;
+    for (const auto& c : cases) {
+        CommonDialog dialog;
+        dialog.title = "Open File";
+        dialog.defaultExt = "*.qvx";
+        dialog.filter = "Windows Batch File (*.qvx)|*.qvx|All Files (*.*)|*.*|";
+        dialog.filterIndex = 2;
+        dialog.fileName = folder.Path("x");
+        TypeIntoNextFileDialog(c.typed);
+        const int result = c.save ? dialogs.ShowSave(dialog) : dialogs.ShowOpen(dialog);
+        EXPECT_EQ(result, 0) << c.typed;
+        EXPECT_EQ(dialog.fileName, folder.Path(c.chosen)) << c.typed;
+    }
+}
 
 // Types into the next input box, notes how it shows what is typed, and presses OK.
 struct TypeInto {

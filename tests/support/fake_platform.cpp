@@ -33,9 +33,9 @@ std::string Rect(const TwipRect& r) {
 }  // namespace
 
 // --- output window ---
-void FakeOutput::Append(const std::string& item) {
-    items.push_back(item);
-    log_.Add("output.append " + Quote(item));
+void FakeOutput::Append(std::string_view item) {
+    items.emplace_back(item);
+    log_.Add("output.append " + Quote(std::string(item)));
 }
 void FakeOutput::Clear() {
     items.clear();

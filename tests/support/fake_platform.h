@@ -31,7 +31,7 @@ bool EndsTheProgram(Command command) {
 class FakeOutput : public OutputSurface {
 public:
     explicit FakeOutput(Transcript& log) : log_(log) {}
-    void Append(const std::string& item) override;
+    void Append(std::string_view item) override;
     void Clear() override;
     void SetTitle(const std::string& title) override;
     void SetStatus(const std::string& text) override;
@@ -182,12 +182,14 @@ public:
     std::string EditorText() override { return editorText; }
     void RequestClose() override;
     std::string DocumentFolder() override { return documentFolder; }
+    void RunStateChanged() override { ++runStateChanges; }
 
     std::string editorText;
     std::string statusText;
     std::string documentFolder = "/doc";
     bool busy = false;
     bool logStatus = true;
+    int runStateChanges = 0;
     // What closing does; default: the program ends.
     std::function<void()> onClose;
 

@@ -119,6 +119,54 @@ bool SavePicture(const QImage& image, const QString& path, const char* format) {
     return file.open(QIODevice::WriteOnly) && file.write(EncodeGif(image)) >= 0;
 }
 
+namespace {
+
+void Put32(QByteArray& out, quint32 value) {
+    Put16(out, static_cast<int>(value & 0xFFFF));
+    Put16(out, static_cast<int>(value >> 16));
+}
+
+}  // namespace
+
+bool SaveFourBitBmp(const QImage& indexed, const QString& path) {
+    const int rowBytes = ((indexed.width() + 1) / 2 + 3) / 4 * 4;
+    const quint32 offset = 14 + 40 + 16 * 4;
+    const quint32 pixels = static_cast<quint32>(rowBytes * indexed.height());
+    QByteArray out("BM");
+    Put32(out, offset + pixels);
+    Put32(out, 0);
+    Put32(out, offset);
+    Put32(out, 40);
+    Put32(out, static_cast<quint32>(indexed.width()));
+    Put32(out, static_cast<quint32>(indexed.height()));  // rows bottom up
+    Put16(out, 1);
+    Put16(out, 4);
+    Put32(out, 0);  // no compression
+    Put32(out, pixels);
+    Put32(out, 2835);
+    Put32(out, 2835);
+    Put32(out, 16);
+    Put32(out, 0);
+    const QList<QRgb> table = indexed.colorTable();
+    for (int i = 0; i < 16; ++i) {
+        const QRgb rgb = i < table.size() ? table[i] : 0;
+        out.append(static_cast<char>(qBlue(rgb)));
+        out.append(static_cast<char>(qGreen(rgb)));
+        out.append(static_cast<char>(qRed(rgb)));
+        out.append('\0');
+    }
+    for (int y = indexed.height() - 1; y >= 0; --y) {
+        QByteArray row(rowBytes, '\0');
+        for (int x = 0; x < indexed.width(); ++x) {
+            const int index = indexed.pixelIndex(x, y) & 0x0F;
+            row[x / 2] = static_cast<char>(row[x / 2] | (x % 2 == 0 ? index << 4 : index));
+        }
+        out.append(row);
+    }
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(out) == out.size();
+}
+
 bool AddExifOrientation(const QString& jpegPath, int orientation) {
     QFile file(jpegPath);
     if (!file.open(QIODevice::ReadOnly)) return false;

@@ -14,6 +14,10 @@ QColor QuadrantColour(int column, int row);
 // writes a plain GIF89a with up to 256 colours).
 bool SavePicture(const QImage& image, const QString& path, const char* format);
 
+// Saves an indexed picture of at most 16 colours as a 4-bit palette BMP, which Qt reads but does
+// not write.
+bool SaveFourBitBmp(const QImage& indexed, const QString& path);
+
 // Marks a JPEG file with an EXIF orientation (6: to be turned a quarter clockwise for
 // viewing), as cameras do for pictures taken upright.
 bool AddExifOrientation(const QString& jpegPath, int orientation);

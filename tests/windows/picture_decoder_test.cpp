@@ -5,6 +5,8 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QTemporaryDir>
+#include <functional>
+#include <vector>
 
 #include "tests/support/test_pictures.h"
 
@@ -91,6 +93,120 @@ TEST(DecodeShownPart, MatchesAFullDecodeScaledAndCut) {
         EXPECT_LT(difference, shifted / 3)
             << "difference " << difference << ", one pixel off " << shifted;
         EXPECT_EQ(MeanDifference(CutShownPart(full, c.shown, c.part), expected), 0.0);
+    }
+}
+
+// One picture file of each format and depth the decoder meets.
+struct FormatCase {
+    const char* name;
+    std::function<bool(const QString& path)> save;
+    QImage::Format read;  // what the reader makes of the file: the depth it really has
+    QColor quadrants[4];  // as shown: top left, top right, bottom left, bottom right
+};
+
+QImage Indexed(QImage::Format format, const QList<QRgb>& colours, const int quadrants[4]) {
+    QImage image(64, 48, format);
+    image.setColorTable(colours);
+    for (int y = 0; y < 48; ++y) {
+        for (int x = 0; x < 64; ++x) image.setPixel(x, y, quadrants[(y / 24) * 2 + x / 32]);
+    }
+    return image;
+}
+
+// The grey a colour turns into in a grey picture.
+QColor Grey(const QColor& colour) {
+    QImage pixel(1, 1, QImage::Format_RGB32);
+    pixel.fill(colour);
+    return pixel.convertToFormat(QImage::Format_Grayscale8).pixelColor(0, 0);
+}
+
+std::vector<FormatCase> FormatCases() {
+    const QColor red(Qt::red), green(Qt::green), blue(Qt::blue), yellow(Qt::yellow);
+    const QList<QRgb> two{qRgb(200, 30, 30), qRgb(30, 30, 200)};
+    const QList<QRgb> four{red.rgb(), green.rgb(), blue.rgb(), yellow.rgb()};
+    static const int kChecker[4] = {0, 1, 1, 0};
+    static const int kFour[4] = {0, 1, 2, 3};
+    const QColor darkRed(200, 30, 30), darkBlue(30, 30, 200);
+    const QImage mono = Indexed(QImage::Format_Mono, two, kChecker);
+    const QImage indexed = Indexed(QImage::Format_Indexed8, four, kFour);
+    const QImage rgb = QuadrantImage({64, 48});
+    QImage transparent = rgb.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < 24; ++y) {
+        for (int x = 32; x < 64; ++x) transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+    }
+    const auto saved = [](const QImage& image, const char* format) {
+        return [image, format](const QString& path) { return image.save(path, format); };
+    };
+    return {
+        {"1-bit BMP",
+         saved(mono, "BMP"),
+         QImage::Format_Mono,
+         {darkRed, darkBlue, darkBlue, darkRed}},
+        {"4-bit BMP",
+         [indexed](const QString& path) { return SaveFourBitBmp(indexed, path); },
+         QImage::Format_Indexed8,
+         {red, green, blue, yellow}},
+        {"8-bit BMP", saved(indexed, "BMP"), QImage::Format_Indexed8, {red, green, blue, yellow}},
+        {"1-bit PNG",
+         saved(mono, "PNG"),
+         QImage::Format_Mono,
+         {darkRed, darkBlue, darkBlue, darkRed}},
+        {"8-bit PNG", saved(indexed, "PNG"), QImage::Format_Indexed8, {red, green, blue, yellow}},
+        {"GIF",
+         [rgb](const QString& path) { return SavePicture(rgb, path, "GIF"); },
+         QImage::Format_RGB32,
+         {red, green, blue, yellow}},
+        {"24-bit BMP", saved(rgb, "BMP"), QImage::Format_RGB32, {red, green, blue, yellow}},
+        {"16-bit PNG",
+         saved(rgb.convertToFormat(QImage::Format_RGBX64), "PNG"),
+         QImage::Format_RGBX64,
+         {red, green, blue, yellow}},
+        {"JPEG", saved(rgb, "JPG"), QImage::Format_RGB32, {red, green, blue, yellow}},
+        {"grey JPEG",
+         saved(rgb.convertToFormat(QImage::Format_Grayscale8), "JPG"),
+         QImage::Format_Grayscale8,
+         {Grey(red), Grey(green), Grey(blue), Grey(yellow)}},
+        {"transparent PNG",
+         saved(transparent, "PNG"),
+         QImage::Format_ARGB32,
+         {red, QColor(0, 0, 0, 0), blue, yellow}},
+    };
+}
+
+bool Near(const QColor& a, const QColor& b) {
+    return std::abs(a.red() - b.red()) < 40 && std::abs(a.green() - b.green()) < 40 &&
+           std::abs(a.blue() - b.blue()) < 40 && std::abs(a.alpha() - b.alpha()) < 40;
+}
+
+// Scaled up and down, every format shows its own colours, not a dither of black and white.
+TEST(DecodeShownPart, EveryFormatAndDepthKeepsItsColoursWhenScaled) {
+    QTemporaryDir folder;
+    const QSize natural(64, 48);
+    const QSize sizes[] = {{160, 120}, {24, 18}, {63, 47}};
+    for (const FormatCase& c : FormatCases()) {
+        const QString path = folder.filePath("picture");
+        ASSERT_TRUE(c.save(path)) << c.name;
+        for (const QSize shown : sizes) {
+            const QRect part(QPoint(0, 0), shown);
+            QImageReader reader(path);
+            const QImage full = reader.read();
+            ASSERT_EQ(full.size(), natural) << c.name;
+            EXPECT_EQ(full.format(), c.read) << c.name;
+            for (const QImage& image :
+                 {DecodeShownPart(path, natural, shown, part), CutShownPart(full, shown, part)}) {
+                ASSERT_EQ(image.size(), shown) << c.name;
+                for (int q = 0; q < 4; ++q) {
+                    const QPoint at((q % 2 * 2 + 1) * shown.width() / 4,
+                                    (q / 2 * 2 + 1) * shown.height() / 4);
+                    const QColor seen = image.pixelColor(at);
+                    EXPECT_TRUE(Near(seen, c.quadrants[q]))
+                        << c.name << " at " << shown.width() << "x" << shown.height()
+                        << ", quadrant " << q << " shows "
+                        << seen.name(QColor::HexArgb).toStdString() << " instead of "
+                        << c.quadrants[q].name(QColor::HexArgb).toStdString();
+                }
+            }
+        }
     }
 }
 

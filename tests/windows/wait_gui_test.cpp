@@ -7,6 +7,7 @@
 
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
+#include "tests/support/native_title.h"
 #include "tests/support/test_program.h"
 
 namespace corvelle::testing {
@@ -81,6 +82,56 @@ TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
     ExpectCleanedUp();
 }
 
+// The list's own click ends a wait: the left button on an item, or a key that moves the
+// selection. Other presses do not.
+TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
+    const auto at = [this](int row) { return List()->visualItemRect(List()->item(row)).center(); };
+    const struct {
+        const char* what;
+        std::function<void()> act;
+        bool ends;
+    } cases[] = {
+        {"left click on an item",
+         [&] { QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at(1)); }, true},
+        {"right click on an item",
+         [&] { QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, at(1)); }, false},
+        {"left click below the last item",
+         [&] {
+             QTest::mouseClick(
+                 List()->viewport(), Qt::LeftButton, {},
+                 at(2) + QPoint(0, 5 * List()->visualItemRect(List()->item(2)).height()));
+         },
+         false},
+        {"down arrow that moves the selection",
+         [&] {
+             List()->setCurrentRow(0);
+             QTest::keyClick(List(), Qt::Key_Down);
+         },
+         true},
+        {"up arrow on the first item",
+         [&] {
+             List()->setCurrentRow(0);
+             QTest::keyClick(List(), Qt::Key_Up);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        During(c.act);
+        // What the action did not end, Escape ends a little later.
+        QTimer escape;
+        escape.setSingleShot(true);
+        QObject::connect(&escape, &QTimer::timeout,
+                         [this] { QTest::keyClick(List(), Qt::Key_Escape); });
+        escape.start(900);
+        Run("ECHO.a\r\nECHO.b\r\nECHO.c\r\nTIMER.30");
+        EXPECT_EQ(WentOn(), c.ends);
+        EXPECT_EQ(windows.run().failStatus, c.ends ? "" : kFail);
+        ExpectCleanedUp();
+        windows.run().failStatus.clear();
+    }
+}
+
 TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
     Run("TIMER.1");
     EXPECT_EQ(windows.run().tickCount, 1);
@@ -119,6 +170,19 @@ TEST_F(RealWait, KeyInAPauseContinuesAndHidesTheWindowAgain) {
     RunImmediate("PAUSE.");
     EXPECT_FALSE(windows.program.output->IsVisible());
     EXPECT_EQ(windows.run().failStatus, "");
+}
+
+// Titles as written, also an empty one and one with Qt's placeholder in it.
+TEST_F(RealWait, TheOutputWindowShowsItsTitleExactlyAsWritten) {
+    for (const char* title : {"My [*] Title", "", "[*][*]", "Tour"}) {
+        windows.run().currentLine = std::string("TITLE.") + title;
+        ExecuteLine(windows.ctx());
+        windows.program.output->Show();
+        OutputWindow& window = *windows.program.output->Window();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_EQ(NativeTitle(window), title);
+        window.hide();
+    }
 }
 
 }  // namespace
