@@ -126,10 +126,9 @@ int SliderPosition(double value, int minimum, int maximum) {
     return static_cast<int>(value);
 }
 
-constexpr const char* kNothingToEdit =
-    "Edit Command: this line has no command whose argument is picked or typed.";
-constexpr const char* kLineChanged =
-    "Edit Command: the line was changed meanwhile, so the new argument was not written.";
+// Short enough for the status bar of the fixed-width main window.
+constexpr const char* kNothingToEdit = "Edit Command: nothing to pick or type on this line.";
+constexpr const char* kLineChanged = "Edit Command: the line changed meanwhile; not written.";
 
 }  // namespace
 

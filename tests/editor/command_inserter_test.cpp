@@ -390,11 +390,10 @@ TEST_F(CommandInserterTest, EditCommandWritesNothingWhenTheLineChangedMeanwhile)
     pickers.Answer(fake.system, "3");
     inserter.EditCommand();
     EXPECT_EQ(target.line, "timer.75");
-    EXPECT_EQ(
-        fake.log.Filter({"text1", "form1.message"}),
-        (std::vector<std::string>{
-            "text1.replace refused: the line changed",
-            R"(form1.message "Edit Command: the line was changed meanwhile, so the new argument was not written.")"}));
+    EXPECT_EQ(fake.log.Filter({"text1", "form1.message"}),
+              (std::vector<std::string>{
+                  "text1.replace refused: the line changed",
+                  R"(form1.message "Edit Command: the line changed meanwhile; not written.")"}));
 }
 
 TEST_F(CommandInserterTest, EditCommandOnALineWithoutSuchAnArgumentOnlySaysSo) {
@@ -404,10 +403,9 @@ TEST_F(CommandInserterTest, EditCommandOnALineWithoutSuchAnArgumentOnlySaysSo) {
         fake.log.Clear();
         target.line = line;
         inserter.EditCommand();
-        EXPECT_EQ(
-            fake.log.Lines(),
-            std::vector<std::string>{
-                R"(form1.message "Edit Command: this line has no command whose argument is picked or typed.")"});
+        EXPECT_EQ(fake.log.Lines(),
+                  std::vector<std::string>{
+                      R"(form1.message "Edit Command: nothing to pick or type on this line.")"});
         EXPECT_EQ(target.line, line);
     }
 }

@@ -55,6 +55,13 @@ protected:
         QTest::mouseClick(Selector().findChild<QPushButton*>(button), Qt::LeftButton);
     }
 
+    // The main window has a fixed width, so a longer message would be cut off.
+    void ExpectMessageFits() {
+        const QStatusBar& bar = *windows.form1().statusBar();
+        EXPECT_LE(bar.fontMetrics().horizontalAdvance(bar.currentMessage()), bar.width() - 12)
+            << bar.currentMessage().toStdString();
+    }
+
     TestProgram windows;
     bool answered = false;
 };
@@ -187,7 +194,21 @@ TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
     QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
     EXPECT_EQ(windows.form1().EditorText(), "beep.");
     EXPECT_EQ(windows.form1().statusBar()->currentMessage().toStdString(),
-              "Edit Command: this line has no command whose argument is picked or typed.");
+              "Edit Command: nothing to pick or type on this line.");
+    ExpectMessageFits();
+
+    // The line edited while the picker was up: the new argument is not written.
+    SetText("bcolour.001.002.003", 0, 0);
+    WhilePickerOpen([&] {
+        QTextCursor cursor(Text1().document());
+        cursor.insertText("x");
+        Click("Command1");
+    });
+    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    EXPECT_EQ(windows.form1().EditorText(), "xbcolour.001.002.003");
+    EXPECT_EQ(windows.form1().statusBar()->currentMessage().toStdString(),
+              "Edit Command: the line changed meanwhile; not written.");
+    ExpectMessageFits();
 }
 
 TEST_F(InserterGuiTest, EditCommandIsTheFirstEntryOfTheEditorsContextMenu) {
