@@ -181,7 +181,7 @@ TEST_F(PickersGuiTest, CancelWritesMinusOneInEveryFrame) {
          {Case{PickerFrame::kColour, "Command2"}, Case{PickerFrame::kTimerLength, "Command3"},
           Case{PickerFrame::kFontSize, "Command6"}, Case{PickerFrame::kFontType, "Command7"}}) {
         SCOPED_TRACE(c.cancel);
-        pickerResult = "7";
+        pickerResult = std::string("7");
         SelectorWindow& window = Open("caption", c.frame);
         Click(window, c.cancel);
         EXPECT_EQ(pickerResult, "-1");
