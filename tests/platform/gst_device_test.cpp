@@ -194,7 +194,11 @@ TEST(GstDeviceDefaultSink, PlaysToTheEnd) {
     device.SetFileName(media.Wav("tone.wav", 0.2));
     ASSERT_TRUE(device.Command("open"));
     ASSERT_TRUE(device.Command("play"));
-    QTimer::singleShot(5000, [&] { code = -1; });
+    // A guard timer owned by the test, so that it cannot fire into a later test's stack.
+    QTimer giveUp;
+    giveUp.setSingleShot(true);
+    QObject::connect(&giveUp, &QTimer::timeout, [&] { code = -1; });
+    giveUp.start(5000);
     while (code == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(code, notify::kSuccessful);
 }
