@@ -218,6 +218,52 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
     }
 }
 
+TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
+    probes->files["/show"] = {FileState::kFolder, 0, {}};
+    probes->files["/show/master.wav"] = Regular();
+    probes->sounds["/show/master.wav"] = {true, false, {}, 1.5, 0};
+    probes->files["/show/slide.png"] = Regular();
+    probes->pictures["/show/slide.png"] = {true, {}, 320, 200, {4800, 3000}};
+    // Now a picture; the COPY on line 10 makes it a copy of the sound.
+    probes->files["/show/now.png"] = Regular();
+    probes->pictures["/show/now.png"] = {true, {}, 320, 200, {4800, 3000}};
+    const std::vector<Row> rows = Check(
+        "PLAYWAVE.copy.wav\r\n"
+        "COPY.master.wav,copy.wav\r\n"
+        "PLAYWAVE.copy.wav\r\n"
+        "COPY.copy.wav,/show/again.wav\r\n"
+        "PLAYWAVE.again.wav\r\n"
+        "Y.COPY.slide.png,maybe.png\r\n"
+        "PICTURE.maybe.png\r\n"
+        "COPY.gone.wav,lost.wav\r\n"
+        "PLAYWAVE.lost.wav\r\n"
+        "COPY.master.wav,now.png\r\n"
+        "PICTURE.now.png\r\n");
+    const std::vector<std::pair<Verdict, std::string>> expected = {
+        {Verdict::kError, "Not found: /show/copy.wav"},
+        {Verdict::kOk, "Copies to /show/copy.wav."},
+        {Verdict::kOk, "Copied here by line 2 from /show/master.wav. Wave sound, plays for 1.5 s."},
+        {Verdict::kOk, "Copies to /show/again.wav."},
+        {Verdict::kOk, "Copied here by line 4 from /show/master.wav. Wave sound, plays for 1.5 s."},
+        {Verdict::kOk, "Copies to /show/maybe.png."},
+        {Verdict::kWarning,
+         "Copied here by line 6 from /show/slide.png, if that line runs. "
+         "320 \xD7 200 pixels, shown at its own size."},
+        {Verdict::kError, "Not found: /show/gone.wav"},
+        {Verdict::kError, "Not found: /show/lost.wav"},
+        {Verdict::kOk, "Copies to /show/now.png."},
+        {Verdict::kError,
+         "Copied here by line 10 from /show/master.wav. Not a picture that can "
+         "be read: "},
+    };
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
+        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
+        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
+    }
+}
+
 TEST_F(MediaCheckerTest, CdTracksAgainstTheDiscProbedOnce) {
     const std::vector<Row> rows = Check("CDTRACK.1\r\nCDTRACK.3\r\nCDTRACK.4\r\nCDTRACK.x\r\n");
     ASSERT_EQ(rows.size(), 4u);
