@@ -82,6 +82,18 @@ struct Row {
     std::string detail;
 };
 
+using Expected = std::vector<std::pair<Verdict, std::string>>;
+
+// One row for each line of the script, in order, with these verdicts and details.
+void ExpectOneRowALine(const std::vector<Row>& rows, const Expected& expected) {
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
+        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
+        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
+    }
+}
+
 class MediaCheckerTest : public ::testing::Test {
 protected:
     ~MediaCheckerTest() override { probes->Release(); }
@@ -181,7 +193,7 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         "COPY.in.txt,out\r\nCOPY.in.txt,nowhere/copy.txt\r\nCOPY.,x\r\nCOPY.in.txt\r\n"
         "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such "
         "Face\r\nPLAYWAVE.tiny.wav\r\n");
-    const std::vector<std::pair<Verdict, std::string>> expected = {
+    const Expected expected = {
         {Verdict::kOk, "Wave sound, plays for 1:15 min."},
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.5 s of the 2.0 s its header names."},
@@ -210,12 +222,7 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.017 s of the 1.2 s its header names."},
     };
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
-        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
-        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
-    }
+    ExpectOneRowALine(rows, expected);
 }
 
 TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
@@ -239,7 +246,7 @@ TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
         "PLAYWAVE.lost.wav\r\n"
         "COPY.master.wav,now.png\r\n"
         "PICTURE.now.png\r\n");
-    const std::vector<std::pair<Verdict, std::string>> expected = {
+    const Expected expected = {
         {Verdict::kError, "Not found: /show/copy.wav"},
         {Verdict::kOk, "Copies to /show/copy.wav."},
         {Verdict::kOk, "Copied here by line 2 from /show/master.wav. Wave sound, plays for 1.5 s."},
@@ -256,12 +263,7 @@ TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
          "Copied here by line 10 from /show/master.wav. Not a picture that can "
          "be read: "},
     };
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
-        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
-        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
-    }
+    ExpectOneRowALine(rows, expected);
 }
 
 TEST_F(MediaCheckerTest, CdTracksAgainstTheDiscProbedOnce) {
