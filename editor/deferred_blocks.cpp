@@ -18,8 +18,11 @@ constexpr int kQuietMs = 40;
 // Beyond this many characters a block's text is cut from one copy of the whole text, which is
 // much cheaper than asking each block for its own.
 constexpr int kSnapshotChars = 64 * 1024;
-// One slice of idle work, short enough to keep the gaps between event passes small.
+// The idle work of one event pass, short enough to keep the gaps between passes small. The
+// works slicing at the same time (the check and the styling of one text) have their timers
+// run in the same pass, so they share it.
 constexpr qint64 kSliceNs = 6'000'000;
+int slicing = 0;
 
 }  // namespace
 
@@ -27,6 +30,16 @@ DeferredBlocks::DeferredBlocks(QTextDocument& document, BlockWork work, QObject*
     : QObject(parent), document_(document), work_(std::move(work)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &DeferredBlocks::Slice);
+}
+
+DeferredBlocks::~DeferredBlocks() {
+    SetSlicing(false);
+}
+
+void DeferredBlocks::SetSlicing(bool on) {
+    if (on == slicing_) return;
+    slicing_ = on;
+    slicing += on ? 1 : -1;
 }
 
 void DeferredBlocks::OnChange(int from, int removed, int added) {
@@ -76,12 +89,14 @@ void DeferredBlocks::DoNow(int from, int to) {
     pending_ = left;
     if (pending_.isEmpty()) {
         timer_.stop();
+        SetSlicing(false);
         emit Finished();
     }
 }
 
 void DeferredBlocks::Finish() {
     timer_.stop();
+    SetSlicing(false);
     while (!pending_.isEmpty()) {
         const Range range = pending_.takeFirst();
         WorkFrom(range.start, range.end, std::numeric_limits<qint64>::max());
@@ -123,14 +138,17 @@ void DeferredBlocks::Shift(int from, int removed, int added) {
 }
 
 void DeferredBlocks::Schedule() {
+    SetSlicing(false);
     timer_.start(kQuietMs);
 }
 
 void DeferredBlocks::Slice() {
+    SetSlicing(true);
+    const qint64 budget = kSliceNs / slicing;
     QElapsedTimer clock;
     clock.start();
     while (!pending_.isEmpty()) {
-        const qint64 left = kSliceNs - clock.nsecsElapsed();
+        const qint64 left = budget - clock.nsecsElapsed();
         if (left <= 0) break;
         Range& range = pending_.first();
         range.start = WorkFrom(range.start, range.end, left);
@@ -139,6 +157,7 @@ void DeferredBlocks::Slice() {
     if (pending_.isEmpty()) {
         snapshot_.clear();
         haveSnapshot_ = false;
+        SetSlicing(false);
         emit Finished();
     } else {
         timer_.start(0);
