@@ -19,10 +19,14 @@ constexpr int kQuietMs = 40;
 // much cheaper than asking each block for its own.
 constexpr int kSnapshotChars = 64 * 1024;
 // The idle work of one event pass, short enough to keep the gaps between passes small. The
-// works slicing at the same time (the check and the styling of one text) have their timers
-// run in the same pass, so they share it.
+// works with blocks pending (the check and the styling of one text) have their timers run in
+// the same pass, so they share it.
 constexpr qint64 kSliceNs = 6'000'000;
-int slicing = 0;
+
+QList<const DeferredBlocks*>& AllWorks() {
+    static QList<const DeferredBlocks*> works;
+    return works;
+}
 
 }  // namespace
 
@@ -30,16 +34,11 @@ DeferredBlocks::DeferredBlocks(QTextDocument& document, BlockWork work, QObject*
     : QObject(parent), document_(document), work_(std::move(work)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &DeferredBlocks::Slice);
+    AllWorks().append(this);
 }
 
 DeferredBlocks::~DeferredBlocks() {
-    SetSlicing(false);
-}
-
-void DeferredBlocks::SetSlicing(bool on) {
-    if (on == slicing_) return;
-    slicing_ = on;
-    slicing += on ? 1 : -1;
+    AllWorks().removeOne(this);
 }
 
 void DeferredBlocks::OnChange(int from, int removed, int added) {
@@ -89,14 +88,12 @@ void DeferredBlocks::DoNow(int from, int to) {
     pending_ = left;
     if (pending_.isEmpty()) {
         timer_.stop();
-        SetSlicing(false);
         emit Finished();
     }
 }
 
 void DeferredBlocks::Finish() {
     timer_.stop();
-    SetSlicing(false);
     while (!pending_.isEmpty()) {
         const Range range = pending_.takeFirst();
         WorkFrom(range.start, range.end, std::numeric_limits<qint64>::max());
@@ -138,13 +135,13 @@ void DeferredBlocks::Shift(int from, int removed, int added) {
 }
 
 void DeferredBlocks::Schedule() {
-    SetSlicing(false);
     timer_.start(kQuietMs);
 }
 
 void DeferredBlocks::Slice() {
-    SetSlicing(true);
-    const qint64 budget = kSliceNs / slicing;
+    const auto busy = std::count_if(AllWorks().cbegin(), AllWorks().cend(),
+                                    [](const DeferredBlocks* work) { return !work->IsIdle(); });
+    const qint64 budget = kSliceNs / std::max<qint64>(1, busy);
     QElapsedTimer clock;
     clock.start();
     while (!pending_.isEmpty()) {
@@ -157,21 +154,31 @@ void DeferredBlocks::Slice() {
     if (pending_.isEmpty()) {
         snapshot_.clear();
         haveSnapshot_ = false;
-        SetSlicing(false);
         emit Finished();
     } else {
         timer_.start(0);
     }
 }
 
+void DeferredBlocks::TakeSnapshot() {
+    // Copying a long text costs a slice of its own: the works on the same text share one copy.
+    // Every change clears each one's copy, so a copy that is there is the current text.
+    for (const DeferredBlocks* work : std::as_const(AllWorks())) {
+        if (work != this && &work->document_ == &document_ && work->haveSnapshot_) {
+            snapshot_ = work->snapshot_;
+            haveSnapshot_ = true;
+            return;
+        }
+    }
+    snapshot_ = document_.toRawText();
+    haveSnapshot_ = true;
+}
+
 int DeferredBlocks::WorkFrom(int start, int end, qint64 budgetNs) {
     QElapsedTimer clock;
     clock.start();
     QTextBlock block = document_.findBlock(start);
-    if (!haveSnapshot_ && end - start > kSnapshotChars) {
-        snapshot_ = document_.toRawText();
-        haveSnapshot_ = true;
-    }
+    if (!haveSnapshot_ && end - start > kSnapshotChars) TakeSnapshot();
     int count = 0;
     while (block.isValid() && block.position() < end) {
         if (haveSnapshot_) {

@@ -48,8 +48,7 @@ private:
     // Works from the range's start on until the clock runs out; returns where it stopped.
     int WorkFrom(int start, int end, qint64 budgetNs);
     void Schedule();
-    // Working in idle slices, which share each event pass with the others doing so.
-    void SetSlicing(bool on);
+    void TakeSnapshot();
 
     QTextDocument& document_;
     BlockWork work_;
@@ -59,7 +58,6 @@ private:
     // The whole text, copied once for a long run of blocks; cleared by any change.
     QString snapshot_;
     bool haveSnapshot_ = false;
-    bool slicing_ = false;
 };
 
 }  // namespace corvelle
