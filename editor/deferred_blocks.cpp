@@ -179,20 +179,26 @@ int DeferredBlocks::WorkFrom(int start, int end, qint64 budgetNs) {
     clock.start();
     QTextBlock block = document_.findBlock(start);
     if (!haveSnapshot_ && end - start > kSnapshotChars) TakeSnapshot();
+    // The work changes no text, so each block starts where the one before ends: asking a block
+    // for its position searches the document and cost more than judging a short line.
+    int position = block.isValid() ? block.position() : 0;
     int count = 0;
-    while (block.isValid() && block.position() < end) {
+    while (block.isValid() && position < end) {
+        // The length counts the block's separator.
+        const int length = block.length();
         if (haveSnapshot_) {
-            // The raw text holds each block at its position; the length counts its separator.
-            work_(block, QStringView(snapshot_).mid(block.position(), block.length() - 1));
+            // The raw text holds each block at its position.
+            work_(block, QStringView(snapshot_).mid(position, length - 1));
         } else {
             work_(block, block.text());
         }
         block = block.next();
+        position += length;
         // The clock is read every few blocks: reading it costs as much as a short line.
         if ((++count & 15) == 0 && clock.nsecsElapsed() >= budgetNs) break;
     }
     busyNs_ += clock.nsecsElapsed();
-    return block.isValid() ? block.position() : std::max(end, start);
+    return block.isValid() ? position : std::max(end, start);
 }
 
 }  // namespace corvelle
