@@ -2,6 +2,7 @@
 
 #include "editor/code_editor.h"
 #include "editor/media_check_window.h"
+#include "editor/window_placement.h"
 #include "engine/media_checker.h"
 #include "engine/paths.h"
 #include "platform/text_codec.h"
@@ -28,6 +29,8 @@ bool MediaCheckCommand::Checking() const {
 MediaCheckWindow& MediaCheckCommand::EnsureWindow() {
     if (window_ == nullptr) {
         window_ = new MediaCheckWindow(windowParent_);
+        // Beside the editor, whose lines it names; later it stays where the user puts it.
+        if (windowParent_ != nullptr) PlaceBeside(*window_, *windowParent_);
         connect(window_, &MediaCheckWindow::LineChosen, this, &MediaCheckCommand::MoveCaretTo);
         connect(window_, &MediaCheckWindow::CancelRequested, this, [this] {
             if (!Checking()) return;

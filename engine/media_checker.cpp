@@ -191,15 +191,19 @@ std::string MediaChecker::Resolve(std::string_view path) const {
 std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& reference) {
     switch (reference.command) {
         case CommandId::PlayWave:
-            return Sound(Resolve(reference.argument), SoundKind::kWave);
-        case CommandId::PlayMidi:
-            return Sound(Resolve(reference.argument), SoundKind::kMidi);
+        case CommandId::PlayMidi: {
+            const SoundKind kind =
+                reference.command == CommandId::PlayMidi ? SoundKind::kMidi : SoundKind::kWave;
+            return AsCopied(Resolve(reference.argument),
+                            [&](const std::string& path) { return Sound(path, kind); });
+        }
         case CommandId::Picture:
-            return Picture(Resolve(reference.argument));
+            return AsCopied(Resolve(reference.argument),
+                            [&](const std::string& path) { return Picture(path); });
         case CommandId::Run:
             return Program(reference.argument);
         case CommandId::Copy:
-            return Copy(reference.argument);
+            return Copy(reference);
         case CommandId::Del:
             return Delete(reference.argument);
         case CommandId::CdTrack:
@@ -243,16 +247,41 @@ MediaFinding MediaChecker::Program(const std::string& commandLine) {
                   });
 }
 
-MediaFinding MediaChecker::Copy(const std::string& argument) {
-    const std::string source = FirstArgument(argument);
-    const std::string destination = SecondArgument(argument);
+MediaFinding MediaChecker::Copy(const MediaReference& reference) {
+    const std::string source = FirstArgument(reference.argument);
+    const std::string destination = SecondArgument(reference.argument);
     // The run's own messages for these two.
     if (source.empty()) return Error("No source file entry!");
     if (destination.empty()) return Error("No destination file entry!");
-    const std::string from = Resolve(source);
+    std::string from = Resolve(source);
     const std::string to = Resolve(destination);
-    return Probed("copy\n" + from + "\n" + to,
-                  [probes = probes_, from, to] { return CopyFinding(*probes, from, to); });
+    bool conditional = PrefixLength(reference.line) != 0;
+    if (const auto made = copies_.find(from); made != copies_.end()) {
+        from = made->second.source;
+        conditional = conditional || made->second.conditional;
+    }
+    MediaFinding finding = Probed("copy\n" + from + "\n" + to, [probes = probes_, from, to] {
+        return CopyFinding(*probes, from, to);
+    });
+    // A COPY that fails leaves the destination as it was.
+    if (finding.verdict != Verdict::kError) copies_[to] = {from, reference.lineNumber, conditional};
+    return finding;
+}
+
+MediaFinding MediaChecker::AsCopied(const std::string& path,
+                                    const std::function<MediaFinding(const std::string&)>& check) {
+    const auto made = copies_.find(path);
+    if (made == copies_.end()) return check(path);
+    const MadeByCopy& copy = made->second;
+    MediaFinding finding = check(copy.source);
+    std::string how =
+        "Copied here by line " + std::to_string(copy.lineNumber) + " from " + copy.source;
+    if (copy.conditional) {
+        how += ", if that line runs";
+        if (finding.verdict == Verdict::kOk) finding.verdict = Verdict::kWarning;
+    }
+    finding.detail = how + ". " + finding.detail;
+    return finding;
 }
 
 MediaFinding MediaChecker::Delete(const std::string& argument) {

@@ -58,7 +58,11 @@ private:
     MediaFinding Sound(const std::string& path, SoundKind kind);
     MediaFinding Picture(const std::string& path);
     MediaFinding Program(const std::string& commandLine);
-    MediaFinding Copy(const std::string& argument);
+    MediaFinding Copy(const MediaReference& reference);
+    // A file that an earlier COPY line writes holds, when a later line reads it, what that COPY
+    // read: check is asked about the copied file instead, and the finding says so.
+    MediaFinding AsCopied(const std::string& path,
+                          const std::function<MediaFinding(const std::string&)>& check);
     MediaFinding Delete(const std::string& argument);
     MediaFinding Font(const std::string& name);
 
@@ -66,6 +70,12 @@ private:
     MediaCheckSettings settings_;
     ProbeWatchdog watchdog_;
     std::map<std::string, MediaFinding> findings_;
+    struct MadeByCopy {
+        std::string source;  // the file first copied, through any chain of COPY lines
+        int lineNumber = 0;
+        bool conditional = false;  // a Y. or N. line, which may not run
+    };
+    std::map<std::string, MadeByCopy> copies_;  // by destination
     std::optional<DiscFacts> disc_;
     bool discNoted_ = false;
     int probesAsked_ = 0;

@@ -20,7 +20,7 @@ build_sanitized() {
     fi
     local targets=()
     (($# > 0)) && targets=(--target "$@")
-    cmake --build "$SANITIZED_BUILD_DIR" --parallel "${CORVELLE_JOBS:-2}" "${targets[@]}"
+    cmake --build "$SANITIZED_BUILD_DIR" --parallel "${CORVELLE_JOBS:-$(nproc)}" "${targets[@]}"
 }
 
 # Fuzzing checks each input for leaks itself, and needs the fast default stack unwinding.

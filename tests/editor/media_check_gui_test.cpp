@@ -11,6 +11,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QScreen>
 #include <QTest>
 #include <QTextBlock>
 #include <QTimer>
@@ -86,6 +87,23 @@ protected:
     MediaCheckCommand* command = &form1.MediaCheck();
     int finished = 0;
 };
+
+TEST_F(MediaCheckGui, TheWindowOpensBesideTheEditorAndStaysWhereItIsPut) {
+    form1.SetEditorText("PLAYWAVE.gone.wav");
+    command->Start();
+    ASSERT_TRUE(WaitForFinish());
+    MediaCheckWindow* window = command->Window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    EXPECT_FALSE(window->frameGeometry().intersects(form1.frameGeometry()))
+        << "the lines it names stay in view";
+    EXPECT_TRUE(form1.screen()->availableGeometry().contains(window->frameGeometry()));
+
+    const QPoint moved = window->pos() + QPoint(10, 20);
+    window->move(moved);
+    command->Start();
+    ASSERT_TRUE(WaitForFinish());
+    EXPECT_EQ(window->pos(), moved);
+}
 
 TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     media.Wav("chime.wav", 0.5);

@@ -82,6 +82,18 @@ struct Row {
     std::string detail;
 };
 
+using Expected = std::vector<std::pair<Verdict, std::string>>;
+
+// One row for each line of the script, in order, with these verdicts and details.
+void ExpectOneRowALine(const std::vector<Row>& rows, const Expected& expected) {
+    ASSERT_EQ(rows.size(), expected.size());
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
+        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
+        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
+    }
+}
+
 class MediaCheckerTest : public ::testing::Test {
 protected:
     ~MediaCheckerTest() override { probes->Release(); }
@@ -181,7 +193,7 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         "COPY.in.txt,out\r\nCOPY.in.txt,nowhere/copy.txt\r\nCOPY.,x\r\nCOPY.in.txt\r\n"
         "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such "
         "Face\r\nPLAYWAVE.tiny.wav\r\n");
-    const std::vector<std::pair<Verdict, std::string>> expected = {
+    const Expected expected = {
         {Verdict::kOk, "Wave sound, plays for 1:15 min."},
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.5 s of the 2.0 s its header names."},
@@ -210,12 +222,48 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.017 s of the 1.2 s its header names."},
     };
-    ASSERT_EQ(rows.size(), expected.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        EXPECT_EQ(rows[i].line, static_cast<int>(i) + 1);
-        EXPECT_EQ(rows[i].verdict, expected[i].first) << "line " << i + 1;
-        EXPECT_EQ(rows[i].detail, expected[i].second) << "line " << i + 1;
-    }
+    ExpectOneRowALine(rows, expected);
+}
+
+TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
+    probes->files["/show"] = {FileState::kFolder, 0, {}};
+    probes->files["/show/master.wav"] = Regular();
+    probes->sounds["/show/master.wav"] = {true, false, {}, 1.5, 0};
+    probes->files["/show/slide.png"] = Regular();
+    probes->pictures["/show/slide.png"] = {true, {}, 320, 200, {4800, 3000}};
+    // Now a picture; the COPY on line 10 makes it a copy of the sound.
+    probes->files["/show/now.png"] = Regular();
+    probes->pictures["/show/now.png"] = {true, {}, 320, 200, {4800, 3000}};
+    const std::vector<Row> rows = Check(
+        "PLAYWAVE.copy.wav\r\n"
+        "COPY.master.wav,copy.wav\r\n"
+        "PLAYWAVE.copy.wav\r\n"
+        "COPY.copy.wav,/show/again.wav\r\n"
+        "PLAYWAVE.again.wav\r\n"
+        "Y.COPY.slide.png,maybe.png\r\n"
+        "PICTURE.maybe.png\r\n"
+        "COPY.gone.wav,lost.wav\r\n"
+        "PLAYWAVE.lost.wav\r\n"
+        "COPY.master.wav,now.png\r\n"
+        "PICTURE.now.png\r\n");
+    const Expected expected = {
+        {Verdict::kError, "Not found: /show/copy.wav"},
+        {Verdict::kOk, "Copies to /show/copy.wav."},
+        {Verdict::kOk, "Copied here by line 2 from /show/master.wav. Wave sound, plays for 1.5 s."},
+        {Verdict::kOk, "Copies to /show/again.wav."},
+        {Verdict::kOk, "Copied here by line 4 from /show/master.wav. Wave sound, plays for 1.5 s."},
+        {Verdict::kOk, "Copies to /show/maybe.png."},
+        {Verdict::kWarning,
+         "Copied here by line 6 from /show/slide.png, if that line runs. "
+         "320 \xD7 200 pixels, shown at its own size."},
+        {Verdict::kError, "Not found: /show/gone.wav"},
+        {Verdict::kError, "Not found: /show/lost.wav"},
+        {Verdict::kOk, "Copies to /show/now.png."},
+        {Verdict::kError,
+         "Copied here by line 10 from /show/master.wav. Not a picture that can "
+         "be read: "},
+    };
+    ExpectOneRowALine(rows, expected);
 }
 
 TEST_F(MediaCheckerTest, CdTracksAgainstTheDiscProbedOnce) {

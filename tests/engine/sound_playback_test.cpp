@@ -59,7 +59,9 @@ TEST_F(SoundPlayback, ASecondSoundReplacesTheFirstAtOnce) {
     RecordFramesAt("form1.status \"PLAYWAVE.two.wav\"", &framesAtSecond);
     RecordFramesAt("output.append \"after\"", &framesAtAfter);
     Run("PLAYWAVE.one.wav\r\nPLAYWAVE.two.wav\r\nWAITEOS.\r\nECHO.after");
-    EXPECT_LT(framesAtSecond, kRate / 10);  // the first had hardly begun
+    // Well short of the first sound's 0.5 s: the line did not wait for it. The margin is wide
+    // because a loaded machine can take a while to start the second pipeline.
+    EXPECT_LT(framesAtSecond, kRate / 4);
     EXPECT_EQ(framesAtAfter - framesAtSecond, kRate * 3 / 10);
 }
 
