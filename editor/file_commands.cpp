@@ -1,5 +1,6 @@
 #include "editor/file_commands.h"
 
+#include <algorithm>
 #include <new>
 
 #include "editor/document_view.h"
@@ -15,6 +16,10 @@ namespace {
 
 constexpr const char* kSavePrompt = "Do you wish to save changes?";
 constexpr const char* kUntitledName = "Untitled.qvx";
+// A long load's first piece, which measures what a byte costs, and the smallest piece after
+// it: each piece also pays for a layout of the last lines.
+constexpr std::size_t kFirstPieceBytes = 16 * 1024;
+constexpr std::size_t kLeastPieceBytes = 4 * 1024;
 
 }  // namespace
 
@@ -133,18 +138,36 @@ void FileCommands::LoadEditorText(const std::string& text) {
     } writable{view_};
     view_.SetEditorText("");
     using Clock = std::chrono::steady_clock;
+    const std::size_t firstPiece = std::min(kFirstPieceBytes, pacing_.pieceBytes);
     auto lastPass = Clock::now();
+    double nsPerByte = 0;  // of the last piece: the cost of a byte grows with the text
     std::size_t start = 0;
     while (start < text.size()) {
-        // Pieces end before a CR LF, so each line reaches the editor whole.
-        std::size_t end = text.find("\r\n", start + pacing_.pieceBytes);
-        if (end == std::string::npos) end = text.size();
-        view_.AppendEditorText(text.substr(start, end - start));
-        start = end;
-        if (Clock::now() - lastPass >= pacing_.slice) {
+        auto left = pacing_.slice - (Clock::now() - lastPass);
+        // Reading the file has already kept the window waiting, so a long text lets it see the
+        // cleared text box first; later the window has its turn when too little time is left
+        // for a piece worth its own cost.
+        if (start == 0 ? text.size() > firstPiece : left <= pacing_.slice / 2) {
             view_.ProcessPendingEvents();
             lastPass = Clock::now();
+            left = pacing_.slice;
         }
+        std::size_t bytes = firstPiece;
+        if (nsPerByte > 0) {
+            const double fits = std::min(static_cast<double>(left.count()) / nsPerByte,
+                                         static_cast<double>(pacing_.pieceBytes));
+            bytes = std::max(std::min(kLeastPieceBytes, pacing_.pieceBytes),
+                             static_cast<std::size_t>(fits));
+        }
+        // Pieces end before a CR LF, so each line reaches the editor whole.
+        std::size_t end = text.find("\r\n", start + bytes);
+        if (end == std::string::npos) end = text.size();
+        const auto pieceStart = Clock::now();
+        view_.AppendEditorText(text.substr(start, end - start));
+        nsPerByte =
+            static_cast<double>(std::chrono::nanoseconds(Clock::now() - pieceStart).count()) /
+            static_cast<double>(end - start);
+        start = end;
     }
 }
 

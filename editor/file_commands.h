@@ -18,11 +18,11 @@ class SystemServices;
 // on the program-wide DocumentState and reaches the window through DocumentView.
 class FileCommands {
 public:
-    // How a long load is cut: pieces of about pieceBytes, with pending events processed
-    // whenever slice has passed since the last time.
+    // How a long load is cut: events are processed about every slice, and in between the text
+    // goes in as pieces sized by the time the pieces so far took per byte, at most pieceBytes.
     struct LoadPacing {
-        std::size_t pieceBytes = 64 * 1024;
-        std::chrono::milliseconds slice{10};
+        std::size_t pieceBytes = 1024 * 1024;
+        std::chrono::nanoseconds slice = std::chrono::milliseconds(8);
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,

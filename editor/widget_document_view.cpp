@@ -1,9 +1,13 @@
 #include "editor/widget_document_view.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <algorithm>
 
 #include "editor/editor_text.h"
 #include "platform/qt_window_style.h"
@@ -43,7 +47,20 @@ void WidgetDocumentView::AppendEditorText(const std::string& text) {
     const int position = editor_.textCursor().position();  // plain numbers: cursors move along
     QTextCursor end(&document);
     end.movePosition(QTextCursor::End);
-    end.insertText(EditorBytesToWidgetText(text));
+    const QString widgetText = EditorBytesToWidgetText(text);
+    if (EndIsBelowTheScreen()) {
+        // Nothing on screen changes, yet the layout asks for the whole text box to be painted
+        // again: a long load would spend its event passes painting the same lines. Only the
+        // scroll bars learn of the new size.
+        QAbstractTextDocumentLayout& layout = *document.documentLayout();
+        {
+            const QSignalBlocker quiet(layout);
+            end.insertText(widgetText);
+        }
+        emit layout.documentSizeChanged(layout.documentSize());
+    } else {
+        end.insertText(widgetText);
+    }
     document.setUndoRedoEnabled(undo);
     if (editor_.textCursor().position() != position || editor_.textCursor().anchor() != anchor) {
         QTextCursor restored(&document);
@@ -51,6 +68,18 @@ void WidgetDocumentView::AppendEditorText(const std::string& text) {
         restored.setPosition(position, QTextCursor::KeepAnchor);
         editor_.setTextCursor(restored);
     }
+}
+
+bool WidgetDocumentView::EndIsBelowTheScreen() const {
+    if (!editor_.isVisible()) return false;
+    // The scroll bar counts lines, and every block holds at least one: a block whose number
+    // lies past the last line on screen starts below it. The height guards against a page
+    // step not yet brought up to date with the text box.
+    const QScrollBar& bar = *editor_.verticalScrollBar();
+    const int onScreen =
+        std::max(bar.pageStep(),
+                 editor_.viewport()->height() / std::max(1, editor_.fontMetrics().lineSpacing()));
+    return editor_.document()->blockCount() - 1 > bar.value() + onScreen + 1;
 }
 
 void WidgetDocumentView::SetEditorReadOnly(bool readOnly) {

@@ -26,6 +26,9 @@ public:
     void ProcessPendingEvents() override;
 
 private:
+    // The text's last line lies below the lines on screen, so text added after it is not seen.
+    bool EndIsBelowTheScreen() const;
+
     QWidget& window_;
     QPlainTextEdit& editor_;
     StatusSetter setStatus_;

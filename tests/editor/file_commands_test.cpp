@@ -567,11 +567,13 @@ TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {
     commands.OpenScript();
 
     EXPECT_TRUE(refused);
-    EXPECT_GE(sizes.size(), 5u);
+    ASSERT_GE(sizes.size(), 5u);
     EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
-    EXPECT_LT(sizes.front(), 100u);
-    for (const std::size_t size : sizes) {
-        EXPECT_EQ(contents.substr(size, 2), "\r\n") << "a piece ended inside a line";
+    // The cleared text box has its turn before the first piece goes in.
+    EXPECT_EQ(sizes.front(), 0u);
+    EXPECT_LT(sizes[1], 100u);
+    for (std::size_t i = 1; i < sizes.size(); ++i) {
+        EXPECT_EQ(contents.substr(sizes[i], 2), "\r\n") << "a piece ended inside a line";
     }
     EXPECT_EQ(view.editorText + "\r\n", contents);
     EXPECT_FALSE(commands.IsLoading());

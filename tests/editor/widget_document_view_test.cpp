@@ -4,10 +4,12 @@
 
 #include <QMainWindow>
 #include <QPlainTextEdit>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextDocument>
 
+#include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
@@ -17,6 +19,22 @@ namespace corvelle {
 namespace {
 
 using testing::TempFolder;
+
+// Counts the events of one type that reach a widget.
+class EventCounter : public QObject {
+public:
+    explicit EventCounter(QEvent::Type type) : type_(type) {}
+    int count = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == type_) ++count;
+        return false;
+    }
+
+private:
+    QEvent::Type type_;
+};
 
 class WidgetDocumentViewTest : public ::testing::Test {
 protected:
@@ -62,6 +80,50 @@ TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
     EXPECT_EQ(editor->document()->blockCount(), 3);
     EXPECT_FALSE(editor->document()->isUndoAvailable());
     EXPECT_TRUE(editor->document()->isUndoRedoEnabled());
+}
+
+// Pieces that go in below the lines on screen are not painted, yet the scroll bar must come to
+// the same range as for the whole text set at once, and pieces on screen must be painted.
+TEST_F(WidgetDocumentViewTest, AppendedPiecesReachTheScrollBarAndTheScreen) {
+    window.resize(400, 300);
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
+    EventCounter paints(QEvent::Paint);
+    editor->viewport()->installEventFilter(&paints);
+
+    std::string whole = "line 0";
+    view.SetEditorText(whole);
+    QCoreApplication::processEvents();
+    int line = 1;
+    // A first piece that fits on screen, then pieces below it; one has the widest line.
+    for (int piece = 0; piece < 12; ++piece) {
+        std::string text;
+        for (int i = 0; i < (piece == 0 ? 3 : 40); ++i, ++line) {
+            text += "\r\nline " + std::to_string(line) + (piece == 7 ? " and a longer tail" : "");
+        }
+        const int before = paints.count;
+        view.AppendEditorText(text);
+        whole += text;
+        QCoreApplication::processEvents();
+        if (piece == 0) {
+            EXPECT_GT(paints.count, before) << "the first lines were not painted";
+        }
+    }
+    EXPECT_EQ(view.EditorText(), whole);
+
+    QPlainTextEdit reference;
+    reference.setLineWrapMode(QPlainTextEdit::NoWrap);
+    reference.setFixedSize(editor->size());
+    reference.setFont(editor->font());
+    reference.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
+    SetEditorBytes(reference, whole);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(editor->verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum());
+    EXPECT_EQ(editor->verticalScrollBar()->pageStep(), reference.verticalScrollBar()->pageStep());
+    EXPECT_EQ(editor->horizontalScrollBar()->maximum(), reference.horizontalScrollBar()->maximum());
+    EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
 }
 
 TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
