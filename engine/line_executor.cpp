@@ -41,10 +41,7 @@ private:
     RunState& run_;
 };
 
-void RunCurrentLine(EngineContext& ctx) {
-    // Copied: a command may start a nested run that replaces currentLine.
-    const LineCopy copy(ctx.run);
-    const std::string_view line = copy.Text();
+void RunLine(EngineContext& ctx, std::string_view line) {
     if (!line.empty() && line[0] == ';') return;
     const std::size_t p = PrefixLength(line);
     if (p != 0 && !PrefixMatchesAnswer(line, ctx.run.lastAnswer)) return;
@@ -59,11 +56,17 @@ void RunCurrentLine(EngineContext& ctx) {
 }  // namespace
 
 void ExecuteLine(EngineContext& ctx) {
+    // Copied: a command may start a nested run that replaces currentLine.
+    const LineCopy copy(ctx.run);
+    ExecuteLine(ctx, copy.Text());
+}
+
+void ExecuteLine(EngineContext& ctx, std::string_view line) {
     ctx.mainWindow.SetStatusText(ctx.run.currentLine);
     if (ctx.run.checkMode) {
         CheckCurrentLine(ctx);
     } else {
-        RunCurrentLine(ctx);
+        RunLine(ctx, line);
     }
 }
 

@@ -24,11 +24,13 @@ bool Failed(const EngineContext& ctx) {
 }
 
 // Hands every line that ends in CR LF to ExecuteLine; false when the run stopped on "FAIL".
-bool WalkLines(EngineContext& ctx, ScriptLines& lines, std::string& buffer) {
-    while (lines.NextEnded(buffer)) {
-        ctx.run.currentLine.swap(buffer);
-        if (!ctx.run.currentLine.empty()) {
-            ExecuteLine(ctx);
+bool WalkLines(EngineContext& ctx, ScriptLines& lines) {
+    std::string scratch;
+    std::string_view line;
+    while (lines.NextEnded(line, scratch)) {
+        ctx.run.currentLine.assign(line);
+        if (!line.empty()) {
+            ExecuteLine(ctx, line);
             if (Failed(ctx)) return false;
         }
         ++ctx.run.lineNumber;
@@ -51,8 +53,7 @@ void RunScript(EngineContext& ctx) {
     // The text is taken once: edits made while a command waits do not change this run.
     const std::string text = ctx.mainWindow.EditorText();
     ScriptLines lines(text);
-    std::string buffer;
-    if (!WalkLines(ctx, lines, buffer)) {
+    if (!WalkLines(ctx, lines)) {
         StopSteps(ctx);
         return;
     }

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace corvelle {
 
@@ -19,10 +22,20 @@ bool IsLatin1Only(QStringView text) {
 
 }  // namespace
 
-// Eight bytes at a time: a byte is in that range when its top three bits are 100.
+// Sixteen bytes at a time where the processor can (eight elsewhere): output is checked in bulk.
 bool HasWindows1252OnlyBytes(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
+#if defined(__SSE2__)
+    const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
+    const __m128i range = _mm_set1_epi8(static_cast<char>(0x80));
+    for (; end - p >= 16; p += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i hit = _mm_cmpeq_epi8(_mm_and_si128(chunk, top), range);
+        if (_mm_movemask_epi8(hit) != 0) return true;
+    }
+#else
+    // A byte is in that range when its top three bits are 100.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     for (; end - p >= 8; p += 8) {
         std::uint64_t word;
@@ -30,6 +43,7 @@ bool HasWindows1252OnlyBytes(std::string_view bytes) {
         const std::uint64_t x = (word & (0xE0 * kOnes)) ^ (0x80 * kOnes);  // zero byte: in range
         if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) return true;
     }
+#endif
     for (; p < end; ++p) {
         if ((static_cast<unsigned char>(*p) & 0xE0) == 0x80) return true;
     }
@@ -43,6 +57,21 @@ QString ToQString(std::string_view bytes) {
     // off the GUI thread.
     static thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
     return QString(decoder.decode(QByteArrayView(bytes.data(), size)));
+}
+
+void AppendQStrings(QStringList& strings, std::string_view bytes,
+                    std::span<const std::size_t> ends) {
+    strings.reserve(strings.size() + static_cast<qsizetype>(ends.size()));
+    // Nearly all output is plain Latin-1: one look at all of it spares a look at each item.
+    const bool latin1 = !HasWindows1252OnlyBytes(bytes);
+    std::size_t start = 0;
+    for (const std::size_t end : ends) {
+        const std::string_view item = bytes.substr(start, end - start);
+        strings.append(latin1
+                           ? QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()))
+                           : ToQString(item));
+        start = end;
+    }
 }
 
 std::string FromQString(const QString& text) {

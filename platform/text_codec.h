@@ -1,5 +1,7 @@
 #pragma once
 #include <QString>
+#include <QStringList>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -12,6 +14,9 @@ bool HasWindows1252OnlyBytes(std::string_view bytes);
 // The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip. Any
 // thread may convert.
 QString ToQString(std::string_view bytes);
+// Items laid end to end in bytes, each ending where ends says, appended as one string each.
+void AppendQStrings(QStringList& strings, std::string_view bytes,
+                    std::span<const std::size_t> ends);
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);
 // The same, appended to bytes: converts part of a long text without copying it first.

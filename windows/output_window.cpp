@@ -19,6 +19,9 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
+// Pending items are handed over in slices of at most this many, or this many bytes.
+constexpr std::size_t kItemsAtOnce = 4096;
+constexpr std::size_t kBytesAtOnce = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -88,7 +91,7 @@ OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::mov
     // reach for the window that is going.
     auto closed = events_.onClosed;
     events_.onClosed = [this, closed] {
-        pendingItems_.clear();
+        DropPendingItems();
         if (window_) window_->hide();
         window_.clear();
         if (closed) closed();
@@ -111,7 +114,13 @@ OutputWindow* OutputWindowHost::Window() {
 
 void OutputWindowHost::Append(std::string_view item) {
     Ensure();
-    pendingItems_.append(ToQString(item));
+    pendingBytes_.append(item);
+    pendingEnds_.push_back(pendingBytes_.size());
+    // Handed over in slices, so the list takes each item while its text is still in the cache,
+    // and the buffers keep their room from one slice to the next without growing without end.
+    if (pendingEnds_.size() >= kItemsAtOnce || pendingBytes_.size() >= kBytesAtOnce) {
+        HandOverItems();
+    }
     if (flushScheduled_) return;
     flushScheduled_ = true;
     QTimer::singleShot(0, window_.data(), [this] { FlushItems(); });
@@ -119,13 +128,27 @@ void OutputWindowHost::Append(std::string_view item) {
 
 void OutputWindowHost::FlushItems() {
     flushScheduled_ = false;
-    if (pendingItems_.isEmpty()) return;
-    if (window_) window_->List1()->addItems(pendingItems_);
-    pendingItems_.clear();
+    HandOverItems();
+}
+
+void OutputWindowHost::HandOverItems() {
+    if (pendingEnds_.empty()) return;
+    if (window_) {
+        AppendQStrings(convertedItems_, pendingBytes_, pendingEnds_);
+        window_->List1()->addItems(convertedItems_);
+        // Emptied, not freed: the next items reuse its room.
+        convertedItems_.clear();
+    }
+    DropPendingItems();
+}
+
+void OutputWindowHost::DropPendingItems() {
+    pendingBytes_.clear();
+    pendingEnds_.clear();
 }
 
 void OutputWindowHost::Clear() {
-    pendingItems_.clear();
+    DropPendingItems();
     if (window_) window_->List1()->clear();
 }
 

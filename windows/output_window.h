@@ -3,6 +3,8 @@
 #include <QPointer>
 #include <QWidget>
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "engine/output_surface.h"
 #include "engine/script_window_events.h"
@@ -74,11 +76,17 @@ public:
 private:
     void SetListColour(QPalette::ColorRole role, ColourValue colour);
     void FlushItems();
+    void HandOverItems();
+    void DropPendingItems();
     ScriptWindowEvents events_;
     QPointer<OutputWindow> window_;
-    // Items appended since the list last took them. A run appends line after line without
-    // letting events in, so the list takes them in one go when it next could be seen.
-    QStringList pendingItems_;
+    // Items appended since the list last took them, as bytes end to end with where each ends. A
+    // run appends line after line without letting events in, so the list takes them a slice at a
+    // time, and the rest when it next could be seen.
+    std::string pendingBytes_;
+    std::vector<std::size_t> pendingEnds_;
+    // A slice as the list takes it; kept, so that its room serves every slice.
+    QStringList convertedItems_;
     bool flushScheduled_ = false;
 };
 

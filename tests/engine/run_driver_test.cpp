@@ -30,6 +30,13 @@ TEST(RunScript, CutsLinesOnlyAtCrLf) {
         {"ECHO.a\nbc\r\nECHO.d\re", {"\"abc\"", "\"de\""}},
         {"", {"\"Error in command line parameter.\""}},
         {"ECHO.x\r\r\nECHO.y", {"\"x\"", "\"y\""}},
+        // Breaks are looked for sixteen bytes at a time: on either side of a block's edge.
+        {"ECHO.0123456789\r\nECHO.01234567890\r\nECHO.012345678901",
+         {"\"0123456789\"", "\"01234567890\"", "\"012345678901\""}},
+        {"ECHO.0123456789\n\r\nECHO.0123456789a\rb\r\nECHO.c",
+         {"\"0123456789\"", "\"0123456789ab\"", "\"c\""}},
+        {"ECHO.0123456789abcdefghij\nklmnopqrstuvwxyz\r\n\r\r\n\n",
+         {"\"0123456789abcdefghijklmnopqrstuvwxyz\"", "\"Error in command line parameter.\""}},
     };
     for (const auto& c : cases) {
         FakePlatform fake;

@@ -53,16 +53,22 @@ TEST_F(SoundPlayback, MidiIsWaitedForLikeWave) {
 }
 
 TEST_F(SoundPlayback, ASecondSoundReplacesTheFirstAtOnce) {
-    engine.media.Wav("one.wav", 0.5);
-    engine.media.Wav("two.wav", 0.3);
-    std::int64_t framesAtSecond = -1, framesAtAfter = -1;
-    RecordFramesAt("form1.status \"PLAYWAVE.two.wav\"", &framesAtSecond);
-    RecordFramesAt("output.append \"after\"", &framesAtAfter);
+    // Each sound holds one level, so the capture's runs tell what each played.
+    engine.media.LevelWav("one.wav", 0.5, 1000);
+    engine.media.LevelWav("two.wav", 0.3, 2000);
     Run("PLAYWAVE.one.wav\r\nPLAYWAVE.two.wav\r\nWAITEOS.\r\nECHO.after");
-    // Well short of the first sound's 0.5 s: the line did not wait for it. The margin is wide
-    // because a loaded machine can take a while to start the second pipeline.
-    EXPECT_LT(framesAtSecond, kRate / 4);
-    EXPECT_EQ(framesAtAfter - framesAtSecond, kRate * 3 / 10);
+    std::vector<SampleCapture::Run> runs = capture.Runs();
+    ASSERT_FALSE(runs.empty());
+    EXPECT_EQ(runs.back(), (SampleCapture::Run{2000, kRate * 3 / 10})) << "the second, whole";
+    runs.pop_back();
+    // Before it, the first: nothing at all when the second came soon enough, else well short of
+    // its 0.5 s, as the second line did not wait for it. The margin is wide because a loaded
+    // machine can take a while to start the second sound.
+    ASSERT_LE(runs.size(), 1u);
+    if (!runs.empty()) {
+        EXPECT_EQ(runs[0].value, 1000);
+        EXPECT_LT(runs[0].frames, kRate / 4);
+    }
 }
 
 TEST_F(SoundPlayback, TheEndOfTheRunCutsOffASoundNotWaitedFor) {

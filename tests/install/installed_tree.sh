@@ -10,7 +10,7 @@ expected_files() {
     echo share/applications/$APP_ID.desktop
     echo share/metainfo/$APP_ID.metainfo.xml
     echo share/mime/packages/corvelle.xml
-    echo share/man/man1/corvelle.1
+    echo share/man/man1/corvelle.1.gz
     local icon size
     for icon in "${ICONS[@]}"; do
         echo "share/icons/hicolor/scalable/${icon%%/*}/${icon##*/}.svg"
@@ -64,7 +64,7 @@ check_installed_tree() {
     done
 
     local warnings
-    warnings="$(LC_ALL=C.UTF-8 groff -man -ww -z "$top/share/man/man1/corvelle.1" 2>&1)"
+    warnings="$(zcat "$top/share/man/man1/corvelle.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)"
     [[ -z "$warnings" ]] || { fail "man page: $warnings"; status=1; }
 
     # The installed program answers without a display.

@@ -15,12 +15,12 @@ TEST(TextCodec, RoundTripsAllByteValues) {
     }
 }
 
-// The check reads eight bytes at a time: every byte value at every place of a word and of the
-// tail that follows the last whole word.
+// The check reads sixteen bytes at a time: every byte value at every place of two blocks and of
+// the tail that follows the last whole block.
 TEST(TextCodec, FindsTheBytesWhereTheCodePagesDiffer) {
     for (int b = 0; b < 256; ++b) {
-        for (std::size_t at = 0; at < 19; ++at) {
-            std::string text(19, 'a');
+        for (std::size_t at = 0; at < 35; ++at) {
+            std::string text(35, 'a');
             text[at] = static_cast<char>(b);
             EXPECT_EQ(HasWindows1252OnlyBytes(text), b >= 0x80 && b <= 0x9F) << b << " at " << at;
         }
@@ -34,6 +34,24 @@ TEST(TextCodec, MapsTheWindowsRange) {
     EXPECT_EQ(FromQString(QString::fromUtf8("€ é")), "\x80 \xE9");
     // Outside the code page: the substitute character.
     EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
+}
+
+// A text of items end to end converts item by item, whether or not the code pages differ in it.
+TEST(TextCodec, ConvertsItemsLaidEndToEnd) {
+    const struct {
+        std::string bytes;
+        std::vector<std::size_t> ends;
+        QStringList items;
+    } cases[] = {
+        {"onetwo", {3, 3, 6}, {"one", "", "two"}},
+        {"caf\xE9\x80x", {4, 6}, {QString::fromUtf8("café"), QString::fromUtf8("€x")}},
+        {"", {}, {}},
+    };
+    for (const auto& c : cases) {
+        QStringList strings{"before"};
+        AppendQStrings(strings, c.bytes, c.ends);
+        EXPECT_EQ(strings, QStringList{"before"} + c.items) << c.bytes;
+    }
 }
 
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {

@@ -56,6 +56,18 @@ std::string MediaFixtures::PathOf(const std::string& name) const {
 }
 
 std::string MediaFixtures::Wav(const std::string& name, double seconds, double hertz) {
+    return WavOf(name, seconds, [hertz](std::uint32_t i) {
+        const double value = 0.5 * std::sin(2 * std::numbers::pi * hertz * i / kWavRate);
+        return static_cast<std::int16_t>(value * 32767);
+    });
+}
+
+std::string MediaFixtures::LevelWav(const std::string& name, double seconds, std::int16_t value) {
+    return WavOf(name, seconds, [value](std::uint32_t) { return value; });
+}
+
+std::string MediaFixtures::WavOf(const std::string& name, double seconds,
+                                 const std::function<std::int16_t(std::uint32_t frame)>& sample) {
     const auto frames = static_cast<std::uint32_t>(std::lround(seconds * kWavRate));
     const std::uint32_t dataBytes = frames * 2;
     std::string out = "RIFF";
@@ -71,8 +83,7 @@ std::string MediaFixtures::Wav(const std::string& name, double seconds, double h
     out += "data";
     PutLe(out, dataBytes, 4);
     for (std::uint32_t i = 0; i < frames; ++i) {
-        const double value = 0.5 * std::sin(2 * std::numbers::pi * hertz * i / kWavRate);
-        PutLe(out, static_cast<std::uint16_t>(static_cast<std::int16_t>(value * 32767)), 2);
+        PutLe(out, static_cast<std::uint16_t>(sample(i)), 2);
     }
     const std::string path = PathOf(name);
     WriteFile(path, out);

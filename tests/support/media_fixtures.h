@@ -1,6 +1,7 @@
 #pragma once
 #include <QTemporaryDir>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,9 @@ public:
 
     // 16-bit mono PCM sine of the given length and pitch.
     std::string Wav(const std::string& name, double seconds, double hertz = 440.0);
+    // 16-bit mono PCM whose every sample holds value: what it played can be told apart from
+    // another sound by the capture's runs.
+    std::string LevelWav(const std::string& name, double seconds, std::int16_t value);
     // A one-track MIDI file holding one note of the given length (120 beats a minute).
     std::string Midi(const std::string& name, double seconds);
     // A CUE/BIN disc image: one audio track per entry of trackSectors (sectors of 1/75 s). Every
@@ -35,6 +39,8 @@ public:
 
 private:
     std::string PathOf(const std::string& name) const;
+    std::string WavOf(const std::string& name, double seconds,
+                      const std::function<std::int16_t(std::uint32_t frame)>& sample);
     QTemporaryDir dir_;
 };
 

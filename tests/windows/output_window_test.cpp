@@ -1,0 +1,60 @@
+#include "windows/output_window.h"
+
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QListWidget>
+
+#include "platform/text_codec.h"
+
+namespace corvelle::testing {
+namespace {
+
+// What the list shows, item by item, as code-page bytes.
+std::vector<std::string> Shown(OutputWindowHost& host) {
+    std::vector<std::string> items;
+    QListWidget* list = host.Window()->List1();
+    for (int i = 0; i < list->count(); ++i) items.push_back(FromQString(list->item(i)->text()));
+    return items;
+}
+
+// Items wait as bytes until the list can be seen or is asked for, and are handed over in slices
+// while many are appended: every one arrives once, in order, converted on its own.
+TEST(OutputWindowHost, HandsOverEveryItemInOrder) {
+    std::vector<std::string> items;
+    for (int i = 0; i < 10000; ++i) items.push_back("item " + std::to_string(i));
+    items[3] = "";
+    items[4500] = "\x80uro \x93quoted\x94";  // bytes where Windows-1252 is not Latin-1
+    items[4501] = "caf\xE9";
+    items[9999] = std::string("nul\0byte", 8);
+    OutputWindowHost host{ScriptWindowEvents{}};
+    for (const std::string& item : items) host.Append(item);
+    EXPECT_EQ(Shown(host), items);
+    EXPECT_EQ(host.Window()->List1()->item(4500)->text(), QString::fromUtf8("€uro “quoted”"));
+
+    host.Append("after");
+    QCoreApplication::processEvents();  // the next event pass hands it over by itself
+    EXPECT_EQ(host.Window()->List1()->count(), 10001);
+    EXPECT_EQ(host.Window()->List1()->item(10000)->text(), "after");
+}
+
+TEST(OutputWindowHost, ClearAndCloseDropItemsNotHandedOver) {
+    OutputWindowHost host{ScriptWindowEvents{}};
+    host.Append("first");
+    EXPECT_EQ(Shown(host), std::vector<std::string>{"first"});
+    host.Append("dropped");
+    host.Clear();
+    host.Append("kept");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(Shown(host), std::vector<std::string>{"kept"});
+
+    host.Show();
+    host.Append("lost with the window");
+    host.Window()->close();
+    QCoreApplication::processEvents();
+    host.Append("new window");
+    EXPECT_EQ(Shown(host), std::vector<std::string>{"new window"});
+}
+
+}  // namespace
+}  // namespace corvelle::testing
