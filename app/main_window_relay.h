@@ -14,6 +14,7 @@ public:
     void SetStatusText(const std::string& text) override { window_->SetStatusText(text); }
     void SetBusyPointer(bool busy) override { window_->SetBusyPointer(busy); }
     std::string EditorText() override { return window_->EditorText(); }
+    std::shared_ptr<const std::string> ScriptText() override { return window_->ScriptText(); }
     void RequestClose() override { window_->RequestClose(); }
     std::string DocumentFolder() override { return window_->DocumentFolder(); }
     void RunStateChanged() override {

@@ -217,10 +217,15 @@ void Form1::SetBusyPointer(bool busy) {
 }
 
 std::string Form1::EditorText() {
+    return *ScriptText();
+}
+
+std::shared_ptr<const std::string> Form1::ScriptText() {
     ++textsTaken_;  // a run or check starts
-    // Converted once per change: running the same text again costs no conversion.
-    if (!editorBytes_) editorBytes_ = EditorBytes(*text1_);
-    return *editorBytes_;
+    // Converted once per change: running the same text again costs no conversion. A change
+    // drops the bytes here; a run that holds them keeps them.
+    if (!editorBytes_) editorBytes_ = std::make_shared<const std::string>(EditorBytes(*text1_));
+    return editorBytes_;
 }
 
 void Form1::SetEditorText(const std::string& bytes) {

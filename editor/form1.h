@@ -3,7 +3,6 @@
 #include <QMainWindow>
 #include <functional>
 #include <memory>
-#include <optional>
 
 #include "editor/code_editor.h"
 #include "engine/engine_context.h"
@@ -49,6 +48,7 @@ public:
     void SetStatusText(const std::string& text) override;
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override;
+    std::shared_ptr<const std::string> ScriptText() override;
     void RequestClose() override;
     std::string DocumentFolder() override;
     void RunStateChanged() override;
@@ -96,7 +96,7 @@ private:
     QLabel* statusLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
-    std::optional<std::string> editorBytes_;
+    std::shared_ptr<const std::string> editorBytes_;
     bool statusPending_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     // Texts handed to runs and checks: tells whether a command started one.

@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 
 namespace corvelle {
@@ -12,6 +13,11 @@ public:
     virtual void SetBusyPointer(bool busy) = 0;
     // The editor text as Windows-1252 bytes, lines joined by CR LF.
     virtual std::string EditorText() = 0;
+    // The same for a run: shared, so that a window which keeps the bytes need not copy them, and
+    // unchanged while the run holds it, whatever the editor does meanwhile.
+    virtual std::shared_ptr<const std::string> ScriptText() {
+        return std::make_shared<const std::string>(EditorText());
+    }
     // Closes the main window as the user would (save prompt included). Returns only when the
     // program goes on running.
     virtual void RequestClose() = 0;

@@ -51,8 +51,8 @@ void RunScript(EngineContext& ctx) {
     ctx.run.currentLine.clear();
     ctx.run.lineNumber = 1;
     // The text is taken once: edits made while a command waits do not change this run.
-    const std::string text = ctx.mainWindow.EditorText();
-    ScriptLines lines(text);
+    const std::shared_ptr<const std::string> text = ctx.mainWindow.ScriptText();
+    ScriptLines lines(*text);
     if (!WalkLines(ctx, lines)) {
         StopSteps(ctx);
         return;

@@ -20,6 +20,26 @@ bool IsLatin1Only(QStringView text) {
     });
 }
 
+// Latin-1 bytes as a string, widened here rather than by the general conversion: nearly every
+// output item takes this way.
+QString FromLatin1(std::string_view bytes) {
+    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
+    if (bytes.empty()) return text;
+    auto* out = reinterpret_cast<char16_t*>(text.data());
+    const char* p = bytes.data();
+    const char* const end = p + bytes.size();
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; end - p >= 16; p += 16, out += 16) {
+        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+    }
+#endif
+    for (; p < end; ++p) *out++ = static_cast<unsigned char>(*p);
+    return text;
+}
+
 }  // namespace
 
 // Sixteen bytes at a time where the processor can (eight elsewhere): output is checked in bulk.
@@ -61,15 +81,17 @@ QString ToQString(std::string_view bytes) {
 
 void AppendQStrings(QStringList& strings, std::string_view bytes,
                     std::span<const std::size_t> ends) {
-    strings.reserve(strings.size() + static_cast<qsizetype>(ends.size()));
+    // Made room for first and filled in place: appending one by one costs as much again.
+    const qsizetype first = strings.size();
+    strings.resize(first + static_cast<qsizetype>(ends.size()));
+    QString* out = strings.data() + first;
     // Nearly all output is plain Latin-1: one look at all of it spares a look at each item.
     const bool latin1 = !HasWindows1252OnlyBytes(bytes);
+    const char* const data = bytes.data();
     std::size_t start = 0;
     for (const std::size_t end : ends) {
-        const std::string_view item = bytes.substr(start, end - start);
-        strings.append(latin1
-                           ? QString::fromLatin1(item.data(), static_cast<qsizetype>(item.size()))
-                           : ToQString(item));
+        const std::string_view item(data + start, end - start);
+        *out++ = latin1 ? FromLatin1(item) : ToQString(item);
         start = end;
     }
 }

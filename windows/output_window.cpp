@@ -113,7 +113,7 @@ OutputWindow* OutputWindowHost::Window() {
 }
 
 void OutputWindowHost::Append(std::string_view item) {
-    Ensure();
+    if (!window_) Ensure();
     pendingBytes_.append(item);
     pendingEnds_.push_back(pendingBytes_.size());
     // Handed over in slices, so the list takes each item while its text is still in the cache,
