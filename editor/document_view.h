@@ -13,8 +13,10 @@ public:
     // Replaces the editor text; the old text cannot be brought back by undo. Setting the text it
     // already has is no change and raises no change notification.
     virtual void SetEditorText(const std::string& text) = 0;
-    // Adds text at the end, not undoably: a long load arrives in pieces.
+    // Adds text at the end, not undoably: a long load arrives in pieces. What shows the extent
+    // of the text (the scroll bars) may lag behind until EndAppending.
     virtual void AppendEditorText(const std::string& text) = 0;
+    virtual void EndAppending() = 0;
     // Keeps typing out while a load is in progress.
     virtual void SetEditorReadOnly(bool readOnly) = 0;
     virtual void SetCaption(const std::string& caption) = 0;

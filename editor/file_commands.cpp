@@ -173,6 +173,7 @@ void FileCommands::LoadEditorText(const std::string& text) {
         lastNsPerByte = cost;
         start = end;
     }
+    view_.EndAppending();
 }
 
 bool FileCommands::SaveScript() {

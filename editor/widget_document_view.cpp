@@ -15,6 +15,12 @@
 
 namespace corvelle {
 
+namespace {
+
+constexpr qint64 kSizeShownEveryMs = 50;
+
+}  // namespace
+
 WidgetDocumentView::WidgetDocumentView(QWidget& window, QPlainTextEdit& editor,
                                        StatusSetter setStatus)
     : window_(window), editor_(editor), setStatus_(std::move(setStatus)) {}
@@ -51,15 +57,17 @@ void WidgetDocumentView::AppendEditorText(const std::string& text) {
     if (EndIsBelowTheScreen()) {
         // Nothing on screen changes, yet the layout asks for the whole text box to be painted
         // again: a long load would spend its event passes painting the same lines. Only the
-        // scroll bars learn of the new size.
-        QAbstractTextDocumentLayout& layout = *document.documentLayout();
+        // scroll bars learn of the new size, a few times a second, as painting them is most of
+        // what is left.
         {
-            const QSignalBlocker quiet(layout);
+            const QSignalBlocker quiet(document.documentLayout());
             end.insertText(widgetText);
         }
-        emit layout.documentSizeChanged(layout.documentSize());
+        sizeBehind_ = true;
+        if (!sizeShown_.isValid() || sizeShown_.hasExpired(kSizeShownEveryMs)) ShowSize();
     } else {
         end.insertText(widgetText);
+        sizeBehind_ = false;  // the layout has told the scroll bars itself
     }
     document.setUndoRedoEnabled(undo);
     if (editor_.textCursor().position() != position || editor_.textCursor().anchor() != anchor) {
@@ -68,6 +76,17 @@ void WidgetDocumentView::AppendEditorText(const std::string& text) {
         restored.setPosition(position, QTextCursor::KeepAnchor);
         editor_.setTextCursor(restored);
     }
+}
+
+void WidgetDocumentView::EndAppending() {
+    if (sizeBehind_) ShowSize();
+}
+
+void WidgetDocumentView::ShowSize() {
+    QAbstractTextDocumentLayout& layout = *editor_.document()->documentLayout();
+    emit layout.documentSizeChanged(layout.documentSize());
+    sizeBehind_ = false;
+    sizeShown_.start();
 }
 
 bool WidgetDocumentView::EndIsBelowTheScreen() const {

@@ -1,4 +1,5 @@
 #pragma once
+#include <QElapsedTimer>
 #include <functional>
 #include <string>
 
@@ -19,6 +20,7 @@ public:
     std::string EditorText() override;
     void SetEditorText(const std::string& text) override;
     void AppendEditorText(const std::string& text) override;
+    void EndAppending() override;
     void SetEditorReadOnly(bool readOnly) override;
     void SetCaption(const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
@@ -28,10 +30,14 @@ public:
 private:
     // The text's last line lies below the lines on screen, so text added after it is not seen.
     bool EndIsBelowTheScreen() const;
+    // The scroll bars learn the size of the text.
+    void ShowSize();
 
     QWidget& window_;
     QPlainTextEdit& editor_;
     StatusSetter setStatus_;
+    bool sizeBehind_ = false;
+    QElapsedTimer sizeShown_;
 };
 
 }  // namespace corvelle

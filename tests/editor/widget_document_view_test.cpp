@@ -82,9 +82,10 @@ TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
     EXPECT_TRUE(editor->document()->isUndoRedoEnabled());
 }
 
-// Pieces that go in below the lines on screen are not painted, yet the scroll bar must come to
-// the same range as for the whole text set at once, and pieces on screen must be painted.
-TEST_F(WidgetDocumentViewTest, AppendedPiecesReachTheScrollBarAndTheScreen) {
+// Pieces that go in below the lines on screen are not painted, and the scroll bars learn of
+// them only now and then; a piece on screen must be painted, and at the end of a load the scroll
+// bars must have the range they have for the whole text set at once.
+TEST_F(WidgetDocumentViewTest, AppendedPiecesReachTheScreenAndTheScrollBars) {
     window.resize(400, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
@@ -92,24 +93,20 @@ TEST_F(WidgetDocumentViewTest, AppendedPiecesReachTheScrollBarAndTheScreen) {
     EventCounter paints(QEvent::Paint);
     editor->viewport()->installEventFilter(&paints);
 
-    std::string whole = "line 0";
-    view.SetEditorText(whole);
+    view.SetEditorText("line 0");
     QCoreApplication::processEvents();
-    int line = 1;
-    // A first piece that fits on screen, then pieces below it; one has the widest line.
-    for (int piece = 0; piece < 12; ++piece) {
-        std::string text;
-        for (int i = 0; i < (piece == 0 ? 3 : 40); ++i, ++line) {
-            text += "\r\nline " + std::to_string(line) + (piece == 7 ? " and a longer tail" : "");
-        }
-        const int before = paints.count;
-        view.AppendEditorText(text);
-        whole += text;
-        QCoreApplication::processEvents();
-        if (piece == 0) {
-            EXPECT_GT(paints.count, before) << "the first lines were not painted";
-        }
+    const int before = paints.count;
+    view.AppendEditorText("\r\nline 1\r\nline 2");
+    QCoreApplication::processEvents();
+    EXPECT_GT(paints.count, before) << "lines added on screen were not painted";
+
+    // A long load in small pieces, one of which holds the widest line.
+    std::string whole = "line 0";
+    for (int line = 1; line < 500; ++line) {
+        whole += "\r\nline " + std::to_string(line) + (line == 321 ? " and a longer tail" : "");
     }
+    commands.SetLoadPacing({256, std::chrono::milliseconds(0)});
+    commands.LoadEditorText(whole);
     EXPECT_EQ(view.EditorText(), whole);
 
     QPlainTextEdit reference;

@@ -15,6 +15,7 @@ public:
     std::string EditorText() override { return editorText; }
     void SetEditorText(const std::string& text) override;
     void AppendEditorText(const std::string& text) override;
+    void EndAppending() override {}
     void SetEditorReadOnly(bool readOnly) override;
     void SetCaption(const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
