@@ -18,8 +18,15 @@ constexpr int kQuietMs = 40;
 // Beyond this many characters a block's text is cut from one copy of the whole text, which is
 // much cheaper than asking each block for its own.
 constexpr int kSnapshotChars = 64 * 1024;
-// One slice of idle work, short enough to keep the gaps between event passes small.
+// The idle work of one event pass, short enough to keep the gaps between passes small. The
+// works with blocks pending (the check and the styling of one text) have their timers run in
+// the same pass, so they share it.
 constexpr qint64 kSliceNs = 6'000'000;
+
+QList<const DeferredBlocks*>& AllWorks() {
+    static QList<const DeferredBlocks*> works;
+    return works;
+}
 
 }  // namespace
 
@@ -27,6 +34,11 @@ DeferredBlocks::DeferredBlocks(QTextDocument& document, BlockWork work, QObject*
     : QObject(parent), document_(document), work_(std::move(work)) {
     timer_.setSingleShot(true);
     connect(&timer_, &QTimer::timeout, this, &DeferredBlocks::Slice);
+    AllWorks().append(this);
+}
+
+DeferredBlocks::~DeferredBlocks() {
+    AllWorks().removeOne(this);
 }
 
 void DeferredBlocks::OnChange(int from, int removed, int added) {
@@ -127,10 +139,13 @@ void DeferredBlocks::Schedule() {
 }
 
 void DeferredBlocks::Slice() {
+    const auto busy = std::count_if(AllWorks().cbegin(), AllWorks().cend(),
+                                    [](const DeferredBlocks* work) { return !work->IsIdle(); });
+    const qint64 budget = kSliceNs / std::max<qint64>(1, busy);
     QElapsedTimer clock;
     clock.start();
     while (!pending_.isEmpty()) {
-        const qint64 left = kSliceNs - clock.nsecsElapsed();
+        const qint64 left = budget - clock.nsecsElapsed();
         if (left <= 0) break;
         Range& range = pending_.first();
         range.start = WorkFrom(range.start, range.end, left);
@@ -145,28 +160,45 @@ void DeferredBlocks::Slice() {
     }
 }
 
+void DeferredBlocks::TakeSnapshot() {
+    // Copying a long text costs a slice of its own: the works on the same text share one copy.
+    // Every change clears each one's copy, so a copy that is there is the current text.
+    for (const DeferredBlocks* work : std::as_const(AllWorks())) {
+        if (work != this && &work->document_ == &document_ && work->haveSnapshot_) {
+            snapshot_ = work->snapshot_;
+            haveSnapshot_ = true;
+            return;
+        }
+    }
+    snapshot_ = document_.toRawText();
+    haveSnapshot_ = true;
+}
+
 int DeferredBlocks::WorkFrom(int start, int end, qint64 budgetNs) {
     QElapsedTimer clock;
     clock.start();
     QTextBlock block = document_.findBlock(start);
-    if (!haveSnapshot_ && end - start > kSnapshotChars) {
-        snapshot_ = document_.toRawText();
-        haveSnapshot_ = true;
-    }
+    if (!haveSnapshot_ && end - start > kSnapshotChars) TakeSnapshot();
+    // The work changes no text, so each block starts where the one before ends: asking a block
+    // for its position searches the document and cost more than judging a short line.
+    int position = block.isValid() ? block.position() : 0;
     int count = 0;
-    while (block.isValid() && block.position() < end) {
+    while (block.isValid() && position < end) {
+        // The length counts the block's separator.
+        const int length = block.length();
         if (haveSnapshot_) {
-            // The raw text holds each block at its position; the length counts its separator.
-            work_(block, QStringView(snapshot_).mid(block.position(), block.length() - 1));
+            // The raw text holds each block at its position.
+            work_(block, QStringView(snapshot_).mid(position, length - 1));
         } else {
             work_(block, block.text());
         }
         block = block.next();
+        position += length;
         // The clock is read every few blocks: reading it costs as much as a short line.
         if ((++count & 15) == 0 && clock.nsecsElapsed() >= budgetNs) break;
     }
     busyNs_ += clock.nsecsElapsed();
-    return block.isValid() ? block.position() : std::max(end, start);
+    return block.isValid() ? position : std::max(end, start);
 }
 
 }  // namespace corvelle

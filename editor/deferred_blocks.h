@@ -20,6 +20,7 @@ public:
     // The block and its text (taken from one copy of the whole text when many blocks are done).
     using BlockWork = std::function<void(const QTextBlock&, QStringView)>;
     DeferredBlocks(QTextDocument& document, BlockWork work, QObject* parent);
+    ~DeferredBlocks() override;
 
     // A change of the text: from, removed and added characters as the document reports them.
     void OnChange(int from, int removed, int added);
@@ -47,6 +48,7 @@ private:
     // Works from the range's start on until the clock runs out; returns where it stopped.
     int WorkFrom(int start, int end, qint64 budgetNs);
     void Schedule();
+    void TakeSnapshot();
 
     QTextDocument& document_;
     BlockWork work_;

@@ -140,7 +140,9 @@ void FileCommands::LoadEditorText(const std::string& text) {
     using Clock = std::chrono::steady_clock;
     const std::size_t firstPiece = std::min(kFirstPieceBytes, pacing_.pieceBytes);
     auto lastPass = Clock::now();
-    double nsPerByte = 0;  // of the last piece: the cost of a byte grows with the text
+    // What a byte cost in the last two pieces, the dearer: the cost grows with the text, and one
+    // piece that ran fast would make the next one too long.
+    double nsPerByte = 0, lastNsPerByte = 0;
     std::size_t start = 0;
     while (start < text.size()) {
         auto left = pacing_.slice - (Clock::now() - lastPass);
@@ -164,9 +166,11 @@ void FileCommands::LoadEditorText(const std::string& text) {
         if (end == std::string::npos) end = text.size();
         const auto pieceStart = Clock::now();
         view_.AppendEditorText(text.substr(start, end - start));
-        nsPerByte =
+        const double cost =
             static_cast<double>(std::chrono::nanoseconds(Clock::now() - pieceStart).count()) /
             static_cast<double>(end - start);
+        nsPerByte = std::max(cost, lastNsPerByte);
+        lastNsPerByte = cost;
         start = end;
     }
 }

@@ -22,7 +22,7 @@ public:
     // goes in as pieces sized by the time the pieces so far took per byte, at most pieceBytes.
     struct LoadPacing {
         std::size_t pieceBytes = 1024 * 1024;
-        std::chrono::nanoseconds slice = std::chrono::milliseconds(8);
+        std::chrono::nanoseconds slice = std::chrono::milliseconds(6);
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,
