@@ -12,7 +12,7 @@ namespace {
 
 // The first CR or LF in [from, end), or end. Every line of a run passes through here once, so
 // sixteen bytes are looked at a time.
-const char* FindBreak(const char* from, const char* end) {
+[[gnu::always_inline]] inline const char* FindBreak(const char* from, const char* end) {
     const char* p = from;
 #if defined(__SSE2__)
     const __m128i cr = _mm_set1_epi8('\r');

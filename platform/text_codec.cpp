@@ -29,11 +29,17 @@ QString FromLatin1(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; end - p >= 16; p += 16, out += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_unpacklo_epi8(chunk, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 8), _mm_unpackhi_epi8(chunk, zero));
+    if (bytes.size() >= 16) {
+        const auto widen = [](const char* from, char16_t* to) {
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(chunk, zero));
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(chunk, zero));
+        };
+        for (; end - p > 16; p += 16, out += 16) widen(p, out);
+        // The last sixteen bytes, over some already widened: no byte at a time for the rest.
+        widen(end - 16, out + (end - p) - 16);
+        return text;
     }
 #endif
     for (; p < end; ++p) *out++ = static_cast<unsigned char>(*p);

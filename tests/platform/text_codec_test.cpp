@@ -54,6 +54,28 @@ TEST(TextCodec, ConvertsItemsLaidEndToEnd) {
     }
 }
 
+// Latin-1 items are widened sixteen bytes at a time and the rest as one last, overlapping block:
+// every length around those blocks, with bytes from the whole Latin-1 range.
+TEST(TextCodec, WidensLatin1ItemsOfEveryLength) {
+    std::string bytes;
+    std::vector<std::size_t> ends;
+    QStringList expected;
+    for (std::size_t length = 0; length <= 50; ++length) {
+        std::string item;
+        for (std::size_t i = 0; i < length; ++i) {
+            const auto b = static_cast<unsigned char>((length * 31 + i * 7) % 224);
+            item += static_cast<char>(b < 0x80 ? b : b + 0x20);  // skip 0x80 to 0x9F
+        }
+        bytes += item;
+        ends.push_back(bytes.size());
+        expected.push_back(QString::fromLatin1(item.data(), static_cast<qsizetype>(length)));
+    }
+    QStringList strings;
+    AppendQStrings(strings, bytes, ends);
+    ASSERT_EQ(strings.size(), expected.size());
+    for (qsizetype i = 0; i < strings.size(); ++i) EXPECT_EQ(strings[i], expected[i]) << i;
+}
+
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
     const QString text = QString::fromUtf8("caf\u00E9 \u20AC\u4E2D\U0001F600 x");
     std::string bytes = "<";
