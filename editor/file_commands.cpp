@@ -17,7 +17,7 @@ namespace {
 constexpr const char* kSavePrompt = "Do you wish to save changes?";
 constexpr const char* kUntitledName = "Untitled.qvx";
 // A long load's first piece, which measures what a byte costs, and the smallest piece after
-// it: each piece also pays for a layout of the last lines.
+// it: a piece costs something of its own besides its bytes.
 constexpr std::size_t kFirstPieceBytes = 16 * 1024;
 constexpr std::size_t kLeastPieceBytes = 4 * 1024;
 

@@ -19,7 +19,7 @@ class SystemServices;
 class FileCommands {
 public:
     // How a long load is cut: events are processed about every slice, and in between the text
-    // goes in as pieces sized by the time the pieces so far took per byte, at most pieceBytes.
+    // goes in as pieces sized by what a byte of the last pieces cost, at most pieceBytes.
     struct LoadPacing {
         std::size_t pieceBytes = 1024 * 1024;
         std::chrono::nanoseconds slice = std::chrono::milliseconds(6);
