@@ -107,11 +107,14 @@ std::string WidgetRawTextToEditorBytes(const QString& rawText) {
 }
 
 void BlockTextToScriptLine(QStringView blockText, std::string& line) {
-    line.clear();
+    // Written through a pointer: appending a character at a time cost as much as judging the
+    // line does.
+    line.resize(static_cast<std::size_t>(blockText.size()));
+    char* out = line.data();
     for (const QChar c : blockText) {
         const char16_t u = c.unicode();
         if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
-            line += static_cast<char>(u);
+            *out++ = static_cast<char>(u);
         } else if (u != kLineSeparator) {
             // Beyond Latin-1: the code page converter takes the whole line.
             QString text = blockText.toString();
@@ -123,6 +126,7 @@ void BlockTextToScriptLine(QStringView blockText, std::string& line) {
         }
         // A lone LF kept inside the line is dropped, as a run drops it.
     }
+    line.resize(static_cast<std::size_t>(out - line.data()));
 }
 
 std::string BlockTextToScriptLine(QStringView blockText) {

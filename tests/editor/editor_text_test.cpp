@@ -40,5 +40,28 @@ TEST(EditorText, ConvertsEveryKindOfCharacterFromTheWidget) {
     EXPECT_EQ(WidgetRawTextToEditorBytes(QString(3, QChar(0x2029))), "\r\n\r\n\r\n");
 }
 
+// A block becomes the line a run hands over: a lone LF inside is dropped, characters of the code
+// page keep their byte. One string serves every line, so nothing of a longer line may be left.
+TEST(EditorText, TurnsABlockIntoTheLineARunSees) {
+    const struct {
+        const char* block;  // UTF-8
+        std::string line;
+    } cases[] = {
+        {"echo.a somewhat longer line than the rest", "echo.a somewhat longer line than the rest"},
+        {"caf\u00E9 ok", "caf\xE9 ok"},
+        {"a\u2028b", "ab"},
+        {"\u20AC 5", "\x80 5"},
+        {"", ""},
+        {"\u2028", ""},
+        {"x\u00FF", "x\xFF"},
+    };
+    std::string line = "left over from before";
+    for (const auto& c : cases) {
+        BlockTextToScriptLine(QString::fromUtf8(c.block), line);
+        EXPECT_EQ(line, c.line) << c.block;
+        EXPECT_EQ(BlockTextToScriptLine(QString::fromUtf8(c.block)), c.line) << c.block;
+    }
+}
+
 }  // namespace
 }  // namespace corvelle
