@@ -22,7 +22,7 @@ public:
     // goes in as pieces sized by what a byte of the last pieces cost, at most pieceBytes.
     struct LoadPacing {
         std::size_t pieceBytes = 1024 * 1024;
-        std::chrono::nanoseconds slice = std::chrono::milliseconds(6);
+        std::chrono::nanoseconds slice = std::chrono::milliseconds(4);
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,
