@@ -196,6 +196,22 @@ void Form1::CentreOnScreen() {
 
 void Form1::SetStatusText(const std::string& text) {
     statusText_ = text;
+    statusIsCurrentLine_ = false;
+    ScheduleStatus();
+}
+
+void Form1::ShowCurrentLine(const std::string& currentLine) {
+    // The engine's own line is read when the label is updated, not copied for every line.
+    if (&currentLine != &engine_.run.currentLine) return SetStatusText(currentLine);
+    statusIsCurrentLine_ = true;
+    ScheduleStatus();
+}
+
+std::string Form1::StatusText() const {
+    return statusIsCurrentLine_ ? engine_.run.currentLine : statusText_;
+}
+
+void Form1::ScheduleStatus() {
     // A run sets the status for every line without letting events in between, so only the
     // last text can ever be seen: the label takes it at the next event pass.
     if (statusPending_) return;
@@ -205,7 +221,7 @@ void Form1::SetStatusText(const std::string& text) {
 
 void Form1::FlushStatus() {
     statusPending_ = false;
-    statusLabel_->setText(ToQString(statusText_));
+    statusLabel_->setText(ToQString(StatusText()));
 }
 
 void Form1::SetBusyPointer(bool busy) {

@@ -46,6 +46,8 @@ public:
 
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
+    // Reads the engine's current line when the label is next updated.
+    void ShowCurrentLine(const std::string& currentLine) override;
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override;
     std::shared_ptr<const std::string> ScriptText() override;
@@ -56,7 +58,7 @@ public:
     CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
-    const std::string& StatusText() const { return statusText_; }
+    std::string StatusText() const;
     void CentreOnScreen();
     void SetEditorText(const std::string& bytes);
 
@@ -85,6 +87,7 @@ private:
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
     void ShowFailingLine();
+    void ScheduleStatus();
     void FlushStatus();
 
     EngineContext& engine_;
@@ -98,6 +101,8 @@ private:
     // The editor text as bytes since its last change: runs take it without converting again.
     std::shared_ptr<const std::string> editorBytes_;
     bool statusPending_ = false;
+    // The status is the engine's current line rather than statusText_.
+    bool statusIsCurrentLine_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     // Texts handed to runs and checks: tells whether a command started one.
     int textsTaken_ = 0;

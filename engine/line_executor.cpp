@@ -62,7 +62,7 @@ void ExecuteLine(EngineContext& ctx) {
 }
 
 void ExecuteLine(EngineContext& ctx, std::string_view line) {
-    ctx.mainWindow.SetStatusText(ctx.run.currentLine);
+    ctx.mainWindow.ShowCurrentLine(ctx.run.currentLine);
     if (ctx.run.checkMode) {
         CheckCurrentLine(ctx);
     } else {

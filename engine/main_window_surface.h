@@ -9,6 +9,10 @@ class MainWindowSurface {
 public:
     virtual ~MainWindowSurface() = default;
     virtual void SetStatusText(const std::string& text) = 0;
+    // The status shows the line being run or checked. currentLine is RunState::currentLine of the
+    // run's context: a window that shows the status later (all but the last of a run's lines are
+    // never seen) may read it then instead of copying it for every line.
+    virtual void ShowCurrentLine(const std::string& currentLine) { SetStatusText(currentLine); }
     // The main window's own mouse pointer.
     virtual void SetBusyPointer(bool busy) = 0;
     // The editor text as Windows-1252 bytes, lines joined by CR LF.

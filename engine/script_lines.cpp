@@ -58,12 +58,17 @@ bool ScriptLines::NextEnded(std::string_view& line, std::string& scratch) {
     const char* const begin = text_.data() + start_;
     const char* const end = text_.data() + text_.size();
     const char* const stop = FindBreak(begin, end);
-    if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') {
+    if (end - stop >= 2 && stop[0] == '\r' && stop[1] == '\n') [[likely]] {
         // The first break ends the line: it is in the text as it stands.
         line = std::string_view(begin, static_cast<std::size_t>(stop - begin));
         start_ += line.size() + 2;
         return true;
     }
+    return NextAssembled(line, scratch);
+}
+
+// Apart, so that the way nearly every line takes needs no room for this one's work.
+[[gnu::noinline]] bool ScriptLines::NextAssembled(std::string_view& line, std::string& scratch) {
     const std::size_t lineEnd = FindLineEnd(text_, start_);
     if (lineEnd == std::string_view::npos) return false;
     scratch.clear();

@@ -19,6 +19,8 @@ public:
     void Last(std::string& line) const;
 
 private:
+    bool NextAssembled(std::string_view& line, std::string& scratch);
+
     std::string_view text_;
     std::size_t start_ = 0;
 };

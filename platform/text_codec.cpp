@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <new>
+#include <stdexcept>
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
@@ -20,30 +23,37 @@ bool IsLatin1Only(QStringView text) {
     });
 }
 
-// Latin-1 bytes as a string, widened here rather than by the general conversion: nearly every
-// output item takes this way.
-QString FromLatin1(std::string_view bytes) {
-    QString text(static_cast<qsizetype>(bytes.size()), Qt::Uninitialized);
-    if (bytes.empty()) return text;
-    auto* out = reinterpret_cast<char16_t*>(text.data());
+// Bytes widened into out as Latin-1, here rather than by the general conversion: nearly every
+// output item takes this way. False when they held a byte where Windows-1252 and Latin-1
+// differ, found in the same pass: out then holds nothing of use.
+bool WidenLatin1(std::string_view bytes, char16_t* out) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #if defined(__SSE2__)
     if (bytes.size() >= 16) {
-        const auto widen = [](const char* from, char16_t* to) {
-            const __m128i zero = _mm_setzero_si128();
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
+        const __m128i range = _mm_set1_epi8(static_cast<char>(0x80));
+        __m128i hits = zero;
+        const auto widen = [&](const char* from, char16_t* to) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
+            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_and_si128(chunk, top), range));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(chunk, zero));
         };
         for (; end - p > 16; p += 16, out += 16) widen(p, out);
         // The last sixteen bytes, over some already widened: no byte at a time for the rest.
         widen(end - 16, out + (end - p) - 16);
-        return text;
+        return _mm_movemask_epi8(hits) == 0;
     }
 #endif
-    for (; p < end; ++p) *out++ = static_cast<unsigned char>(*p);
-    return text;
+    unsigned hit = 0;
+    for (; p < end; ++p) {
+        const auto b = static_cast<unsigned char>(*p);
+        *out++ = b;
+        hit |= (b & 0xE0U) == 0x80U ? 1U : 0U;
+    }
+    return hit == 0;
 }
 
 }  // namespace
@@ -85,21 +95,90 @@ QString ToQString(std::string_view bytes) {
     return QString(decoder.decode(QByteArrayView(bytes.data(), size)));
 }
 
-void AppendQStrings(QStringList& strings, std::string_view bytes,
-                    std::span<const std::size_t> ends) {
+SharedItemStrings::~SharedItemStrings() {
+    Clear();
+}
+
+// Room for an item of this many characters and the NUL that ends it, as it ends Qt's own
+// strings.
+[[gnu::always_inline]] inline char16_t* SharedItemStrings::Room(qsizetype characters) {
+    if (capacity_ - used_ <= characters) Grow(characters + 1);
+    return data_ + used_;
+}
+
+[[gnu::always_inline]] inline void SharedItemStrings::Commit(qsizetype characters) {
+    data_[used_ + characters] = u'\0';
+    ends_.push_back(used_ + characters);
+    used_ += characters + 1;
+}
+
+void SharedItemStrings::Grow(qsizetype needed) {
+    constexpr qsizetype kFirstCapacity = 4096;
+    // The strings' references to the block are counted in an int, and every item takes at
+    // least one character: a block of no more characters holds no more items than that.
+    constexpr qsizetype kMostCharacters = std::numeric_limits<int>::max();
+    if (needed > kMostCharacters - used_) throw std::length_error("too much text at once");
+    const qsizetype capacity = std::min(
+        std::max({used_ + needed, 2 * capacity_, nextCapacity_, kFirstCapacity}), kMostCharacters);
+    // No string shares the block yet, so it may move.
+    const auto [block, data] = block_ == nullptr
+                                   ? QTypedArrayData<char16_t>::allocate(capacity)
+                                   : QTypedArrayData<char16_t>::reallocateUnaligned(
+                                         block_, data_, capacity, QArrayData::KeepSize);
+    if (block == nullptr) throw std::bad_alloc();
+    block_ = block;
+    data_ = data;
+    capacity_ = capacity;
+}
+
+void SharedItemStrings::Append(std::string_view bytes) {
+    const auto size = static_cast<qsizetype>(bytes.size());
+    if (WidenLatin1(bytes, Room(size))) {
+        Commit(size);
+        return;
+    }
+    const QString text = ToQString(bytes);
+    std::copy_n(text.utf16(), text.size(), Room(text.size()));
+    Commit(text.size());
+}
+
+void SharedItemStrings::MoveInto(QStringList& strings) {
+    if (ends_.empty()) return;
+    // The block keeps only what the strings hold: they may outlive many more.
+    if (capacity_ - used_ > used_ / 4) {
+        const auto [block, data] = QTypedArrayData<char16_t>::reallocateUnaligned(
+            block_, data_, used_, QArrayData::KeepSize);
+        if (block != nullptr) {
+            block_ = block;
+            data_ = data;
+        }
+    }
     // Made room for first and filled in place: appending one by one costs as much again.
     const qsizetype first = strings.size();
-    strings.resize(first + static_cast<qsizetype>(ends.size()));
+    strings.resize(first + static_cast<qsizetype>(ends_.size()));
     QString* out = strings.data() + first;
-    // Nearly all output is plain Latin-1: one look at all of it spares a look at each item.
-    const bool latin1 = !HasWindows1252OnlyBytes(bytes);
-    const char* const data = bytes.data();
-    std::size_t start = 0;
-    for (const std::size_t end : ends) {
-        const std::string_view item(data + start, end - start);
-        *out++ = latin1 ? FromLatin1(item) : ToQString(item);
-        start = end;
+    // One reference for each string, set before any of them exists; the block is theirs now.
+    block_->ref_.storeRelaxed(static_cast<int>(ends_.size()));
+    qsizetype start = 0;
+    for (const qsizetype end : ends_) {
+        *out++ = QString(QStringPrivate(block_, data_ + start, end - start));
+        start = end + 1;
     }
+    nextCapacity_ = used_;
+    block_ = nullptr;
+    data_ = nullptr;
+    used_ = 0;
+    capacity_ = 0;
+    ends_.clear();
+}
+
+void SharedItemStrings::Clear() {
+    if (block_ != nullptr) QTypedArrayData<char16_t>::deallocate(block_);
+    block_ = nullptr;
+    data_ = nullptr;
+    used_ = 0;
+    capacity_ = 0;
+    ends_.clear();
 }
 
 std::string FromQString(const QString& text) {

@@ -1,9 +1,9 @@
 #pragma once
 #include <QString>
 #include <QStringList>
-#include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace corvelle {
 
@@ -14,9 +14,41 @@ bool HasWindows1252OnlyBytes(std::string_view bytes);
 // The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip. Any
 // thread may convert.
 QString ToQString(std::string_view bytes);
-// Items laid end to end in bytes, each ending where ends says, appended as one string each.
-void AppendQStrings(QStringList& strings, std::string_view bytes,
-                    std::span<const std::size_t> ends);
+
+// Items of text gathered as they come and then handed out as one string each. The strings
+// share one block, allocated for them all instead of one allocation each; the block is freed
+// with the last of them, and a string changed while others share it gets a copy of its own, as
+// any shared string does.
+class SharedItemStrings {
+public:
+    SharedItemStrings() = default;
+    ~SharedItemStrings();
+    SharedItemStrings(const SharedItemStrings&) = delete;
+    SharedItemStrings& operator=(const SharedItemStrings&) = delete;
+
+    // Converts as ToQString does.
+    void Append(std::string_view bytes);
+    std::size_t Count() const { return ends_.size(); }
+    // Characters gathered so far, counting one after each item.
+    std::size_t Characters() const { return static_cast<std::size_t>(used_); }
+    // Appends every item gathered to strings, in order, and starts afresh.
+    void MoveInto(QStringList& strings);
+    void Clear();
+
+private:
+    char16_t* Room(qsizetype characters);
+    void Commit(qsizetype characters);
+    void Grow(qsizetype needed);
+
+    QTypedArrayData<char16_t>* block_ = nullptr;
+    char16_t* data_ = nullptr;
+    qsizetype used_ = 0;
+    qsizetype capacity_ = 0;
+    // A new block starts as large as the last one was when handed out.
+    qsizetype nextCapacity_ = 0;
+    // Where each item ends in the block, its terminating NUL excluded.
+    std::vector<qsizetype> ends_;
+};
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);
 // The same, appended to bytes: converts part of a long text without copying it first.

@@ -19,9 +19,9 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
-// Pending items are handed over in slices of at most this many, or this many bytes.
+// Pending items are handed over in slices of at most this many, or this many characters.
 constexpr std::size_t kItemsAtOnce = 4096;
-constexpr std::size_t kBytesAtOnce = std::size_t{1} << 20;
+constexpr std::size_t kCharactersAtOnce = std::size_t{1} << 20;
 
 }  // namespace
 
@@ -114,11 +114,9 @@ OutputWindow* OutputWindowHost::Window() {
 
 void OutputWindowHost::Append(std::string_view item) {
     if (!window_) Ensure();
-    pendingBytes_.append(item);
-    pendingEnds_.push_back(pendingBytes_.size());
-    // Handed over in slices, so the list takes each item while its text is still in the cache,
-    // and the buffers keep their room from one slice to the next without growing without end.
-    if (pendingEnds_.size() >= kItemsAtOnce || pendingBytes_.size() >= kBytesAtOnce) {
+    pendingItems_.Append(item);
+    // Handed over in slices, so the list takes each item while its text is still in the cache.
+    if (pendingItems_.Count() >= kItemsAtOnce || pendingItems_.Characters() >= kCharactersAtOnce) {
         HandOverItems();
     }
     if (flushScheduled_) return;
@@ -132,9 +130,9 @@ void OutputWindowHost::FlushItems() {
 }
 
 void OutputWindowHost::HandOverItems() {
-    if (pendingEnds_.empty()) return;
+    if (pendingItems_.Count() == 0) return;
     if (window_) {
-        AppendQStrings(convertedItems_, pendingBytes_, pendingEnds_);
+        pendingItems_.MoveInto(convertedItems_);
         window_->List1()->addItems(convertedItems_);
         // Emptied, not freed: the next items reuse its room.
         convertedItems_.clear();
@@ -143,8 +141,7 @@ void OutputWindowHost::HandOverItems() {
 }
 
 void OutputWindowHost::DropPendingItems() {
-    pendingBytes_.clear();
-    pendingEnds_.clear();
+    pendingItems_.Clear();
 }
 
 void OutputWindowHost::Clear() {

@@ -8,6 +8,7 @@
 
 #include "engine/output_surface.h"
 #include "engine/script_window_events.h"
+#include "platform/text_codec.h"
 
 class QLabel;
 class QStatusBar;
@@ -80,11 +81,10 @@ private:
     void DropPendingItems();
     ScriptWindowEvents events_;
     QPointer<OutputWindow> window_;
-    // Items appended since the list last took them, as bytes end to end with where each ends. A
-    // run appends line after line without letting events in, so the list takes them a slice at a
-    // time, and the rest when it next could be seen.
-    std::string pendingBytes_;
-    std::vector<std::size_t> pendingEnds_;
+    // Items appended since the list last took them. A run appends line after line without
+    // letting events in, so the list takes them a slice at a time, and the rest when it next
+    // could be seen.
+    SharedItemStrings pendingItems_;
     // A slice as the list takes it; kept, so that its room serves every slice.
     QStringList convertedItems_;
     bool flushScheduled_ = false;

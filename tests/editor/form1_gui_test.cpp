@@ -40,6 +40,8 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
             EXPECT_TRUE(window->isVisible());
             EXPECT_EQ(window->windowTitle(), "Tour");
             EXPECT_EQ(window->StatusText()->text(), "Running");
+            // The main window's status shows the line the run waits in.
+            EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "PAUSE.");
             QListWidget* list = window->List1();
             ASSERT_EQ(list->count(), 3);
             EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
@@ -66,6 +68,33 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_EQ(windows.form1().StatusText(), "~");
     QCoreApplication::processEvents();
     EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
+}
+
+// The status follows the engine's current line as it is when the label is updated, and a text
+// given in its place is shown as given; a status set afterwards replaces either.
+TEST(Form1Gui, StatusShowsTheCurrentLineWhenTheLabelIsUpdated) {
+    TestProgram windows;
+    auto* label = windows.form1().findChild<QLabel*>("StatusText");
+    std::string& currentLine = windows.program.run.currentLine;
+    currentLine = "ECHO.first";
+    windows.form1().ShowCurrentLine(currentLine);
+    currentLine = "ECHO.second";
+    EXPECT_EQ(windows.form1().StatusText(), "ECHO.second");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), "ECHO.second");
+
+    const std::string other = "TIMER.3";
+    windows.form1().ShowCurrentLine(other);
+    currentLine = "ECHO.third";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), "TIMER.3");
+
+    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().SetStatusText("~");
+    currentLine = "ECHO.fourth";
+    QCoreApplication::processEvents();
+    EXPECT_EQ(label->text(), "~");
+    EXPECT_EQ(windows.form1().StatusText(), "~");
 }
 
 TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
