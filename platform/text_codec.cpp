@@ -100,16 +100,11 @@ SharedItemStrings::~SharedItemStrings() {
 }
 
 // Room for an item of this many characters and the NUL that ends it, as it ends Qt's own
-// strings.
-[[gnu::always_inline]] inline char16_t* SharedItemStrings::Room(qsizetype characters) {
+// strings, and for where it ends.
+char16_t* SharedItemStrings::Room(qsizetype characters) {
     if (capacity_ - used_ <= characters) Grow(characters + 1);
+    if (count_ == ends_.size()) ends_.resize(std::max<std::size_t>(64, 2 * ends_.size()));
     return data_ + used_;
-}
-
-[[gnu::always_inline]] inline void SharedItemStrings::Commit(qsizetype characters) {
-    data_[used_ + characters] = u'\0';
-    ends_.push_back(used_ + characters);
-    used_ += characters + 1;
 }
 
 void SharedItemStrings::Grow(qsizetype needed) {
@@ -133,6 +128,17 @@ void SharedItemStrings::Grow(qsizetype needed) {
 
 void SharedItemStrings::Append(std::string_view bytes) {
     const auto size = static_cast<qsizetype>(bytes.size());
+    // Every item but a few takes this way: nothing to make room for, and Latin-1 only.
+    const bool fits = capacity_ - used_ > size && count_ < ends_.size();
+    if (fits && WidenLatin1(bytes, data_ + used_)) [[likely]] {
+        Commit(size);
+        return;
+    }
+    AppendSlowly(bytes);
+}
+
+[[gnu::noinline]] void SharedItemStrings::AppendSlowly(std::string_view bytes) {
+    const auto size = static_cast<qsizetype>(bytes.size());
     if (WidenLatin1(bytes, Room(size))) {
         Commit(size);
         return;
@@ -143,7 +149,7 @@ void SharedItemStrings::Append(std::string_view bytes) {
 }
 
 void SharedItemStrings::MoveInto(QStringList& strings) {
-    if (ends_.empty()) return;
+    if (count_ == 0) return;
     // The block keeps only what the strings hold: they may outlive many more.
     if (capacity_ - used_ > used_ / 4) {
         const auto [block, data] = QTypedArrayData<char16_t>::reallocateUnaligned(
@@ -155,21 +161,23 @@ void SharedItemStrings::MoveInto(QStringList& strings) {
     }
     // Made room for first and filled in place: appending one by one costs as much again.
     const qsizetype first = strings.size();
-    strings.resize(first + static_cast<qsizetype>(ends_.size()));
+    strings.resize(first + static_cast<qsizetype>(count_));
     QString* out = strings.data() + first;
     // One reference for each string, set before any of them exists; the block is theirs now.
-    block_->ref_.storeRelaxed(static_cast<int>(ends_.size()));
+    block_->ref_.storeRelaxed(static_cast<int>(count_));
     qsizetype start = 0;
-    for (const qsizetype end : ends_) {
+    for (std::size_t i = 0; i < count_; ++i) {
+        const qsizetype end = ends_[i];
         *out++ = QString(QStringPrivate(block_, data_ + start, end - start));
         start = end + 1;
     }
-    nextCapacity_ = used_;
+    // With some room to spare: the next slice is seldom exactly as long.
+    nextCapacity_ = used_ + used_ / 8;
     block_ = nullptr;
     data_ = nullptr;
     used_ = 0;
     capacity_ = 0;
-    ends_.clear();
+    count_ = 0;
 }
 
 void SharedItemStrings::Clear() {
@@ -178,7 +186,7 @@ void SharedItemStrings::Clear() {
     data_ = nullptr;
     used_ = 0;
     capacity_ = 0;
-    ends_.clear();
+    count_ = 0;
 }
 
 std::string FromQString(const QString& text) {

@@ -28,7 +28,7 @@ public:
 
     // Converts as ToQString does.
     void Append(std::string_view bytes);
-    std::size_t Count() const { return ends_.size(); }
+    std::size_t Count() const { return count_; }
     // Characters gathered so far, counting one after each item.
     std::size_t Characters() const { return static_cast<std::size_t>(used_); }
     // Appends every item gathered to strings, in order, and starts afresh.
@@ -36,18 +36,27 @@ public:
     void Clear();
 
 private:
+    void AppendSlowly(std::string_view bytes);
     char16_t* Room(qsizetype characters);
-    void Commit(qsizetype characters);
+    // The item of this many characters just written at the end is one of them now; Room
+    // was made for it.
+    void Commit(qsizetype characters) {
+        data_[used_ + characters] = u'\0';
+        ends_[count_++] = used_ + characters;
+        used_ += characters + 1;
+    }
     void Grow(qsizetype needed);
 
     QTypedArrayData<char16_t>* block_ = nullptr;
     char16_t* data_ = nullptr;
     qsizetype used_ = 0;
     qsizetype capacity_ = 0;
-    // A new block starts as large as the last one was when handed out.
+    // A new block starts a little larger than the last one was when handed out.
     qsizetype nextCapacity_ = 0;
-    // Where each item ends in the block, its terminating NUL excluded.
+    // Where each of the first count_ items ends in the block, its terminating NUL excluded;
+    // sized ahead, so that an item is noted without a check.
     std::vector<qsizetype> ends_;
+    std::size_t count_ = 0;
 };
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);
