@@ -149,7 +149,10 @@ void SharedItemStrings::Append(std::string_view bytes) {
 }
 
 void SharedItemStrings::MoveInto(QStringList& strings) {
-    if (count_ == 0) return;
+    if (count_ != 0) MoveBlockInto(strings);
+}
+
+QTypedArrayData<char16_t>* SharedItemStrings::MoveBlockInto(QStringList& strings) {
     // The block keeps only what the strings hold: they may outlive many more.
     if (capacity_ - used_ > used_ / 4) {
         const auto [block, data] = QTypedArrayData<char16_t>::reallocateUnaligned(
@@ -173,11 +176,42 @@ void SharedItemStrings::MoveInto(QStringList& strings) {
     }
     // With some room to spare: the next slice is seldom exactly as long.
     nextCapacity_ = used_ + used_ / 8;
+    QTypedArrayData<char16_t>* const block = block_;
     block_ = nullptr;
     data_ = nullptr;
     used_ = 0;
     capacity_ = 0;
     count_ = 0;
+    return block;
+}
+
+void SharedItemStrings::HandOut(const std::function<void(const QStringList&)>& take) {
+    if (count_ == 0) return;
+    const auto references = static_cast<int>(count_);
+    handed_.clear();
+    // The block may have moved on its way: the one the strings share.
+    QTypedArrayData<char16_t>* const block = MoveBlockInto(handed_);
+    try {
+        take(handed_);
+    } catch (...) {
+        handed_.clear();
+        throw;
+    }
+    if (!handed_.isDetached()) {
+        // take kept the list itself: its strings stay as they are.
+        handed_ = QStringList();
+        return;
+    }
+    // Each string's reference would be dropped one by one, every one an atomic operation on
+    // the same block. The strings are ended without that instead, by making each an empty
+    // string in its place, and the block loses all their references in one step.
+    for (QString* string = handed_.data(); string != handed_.data() + references; ++string) {
+        new (string) QString();
+    }
+    if (block->ref_.fetchAndSubOrdered(references) == references) {
+        QTypedArrayData<char16_t>::deallocate(block);
+    }
+    handed_.clear();
 }
 
 void SharedItemStrings::Clear() {

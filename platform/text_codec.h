@@ -1,6 +1,7 @@
 #pragma once
 #include <QString>
 #include <QStringList>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,10 +34,15 @@ public:
     std::size_t Characters() const { return static_cast<std::size_t>(used_); }
     // Appends every item gathered to strings, in order, and starts afresh.
     void MoveInto(QStringList& strings);
+    // Hands every item gathered to take, in order, and starts afresh: take copies what it keeps.
+    // Cheaper than MoveInto for that: the list's own references go all at once.
+    void HandOut(const std::function<void(const QStringList&)>& take);
     void Clear();
 
 private:
     void AppendSlowly(std::string_view bytes);
+    // MoveInto with items to move; returns the block their strings share.
+    QTypedArrayData<char16_t>* MoveBlockInto(QStringList& strings);
     char16_t* Room(qsizetype characters);
     // The item of this many characters just written at the end is one of them now; Room
     // was made for it.
@@ -57,6 +63,8 @@ private:
     // sized ahead, so that an item is noted without a check.
     std::vector<qsizetype> ends_;
     std::size_t count_ = 0;
+    // The list HandOut gives; kept, so that its room serves every hand-out.
+    QStringList handed_;
 };
 // Characters outside the code page become 0x1A.
 std::string FromQString(const QString& text);

@@ -132,10 +132,8 @@ void OutputWindowHost::FlushItems() {
 void OutputWindowHost::HandOverItems() {
     if (pendingItems_.Count() == 0) return;
     if (window_) {
-        pendingItems_.MoveInto(convertedItems_);
-        window_->List1()->addItems(convertedItems_);
-        // Emptied, not freed: the next items reuse its room.
-        convertedItems_.clear();
+        QListWidget* list = window_->List1();
+        pendingItems_.HandOut([list](const QStringList& items) { list->addItems(items); });
     }
     DropPendingItems();
 }

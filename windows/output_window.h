@@ -85,8 +85,6 @@ private:
     // letting events in, so the list takes them a slice at a time, and the rest when it next
     // could be seen.
     SharedItemStrings pendingItems_;
-    // A slice as the list takes it; kept, so that its room serves every slice.
-    QStringList convertedItems_;
     bool flushScheduled_ = false;
 };
 

@@ -120,6 +120,47 @@ TEST(SharedItemStrings, SharedStringsStayIndependent) {
     EXPECT_EQ(kept.left(6), "<gamma");
 }
 
+// HandOut lets take copy what it keeps, then drops the list's own references at once: what take
+// kept stays whole whichever way it kept it, and a take that fails leaves nothing behind. (The
+// sanitized build checks that each block is freed exactly once.)
+TEST(SharedItemStrings, HandedOutStringsStayWholeHoweverTheyAreKept) {
+    QStringList copied;
+    QStringList list;
+    QString one;
+    {
+        SharedItemStrings items;
+        for (int round = 0; round < 3; ++round) {
+            for (int i = 0; i < 100; ++i) items.Append("item " + std::to_string(round * 100 + i));
+            items.HandOut([&](const QStringList& strings) {
+                ASSERT_EQ(strings.size(), 100);
+                if (round == 0) {
+                    for (const QString& string : strings) copied.push_back(string);
+                } else if (round == 1) {
+                    list = strings;
+                } else {
+                    one = strings[42];
+                }
+            });
+            EXPECT_EQ(items.Count(), 0U);
+        }
+        items.Append("thrown away");
+        EXPECT_THROW(items.HandOut([](const QStringList&) { throw std::runtime_error("no"); }),
+                     std::runtime_error);
+        EXPECT_EQ(items.Count(), 0U);
+        items.Append("after");
+        QStringList after;
+        items.HandOut([&](const QStringList& strings) { after = strings; });
+        EXPECT_EQ(after, QStringList{"after"});
+    }
+    ASSERT_EQ(copied.size(), 100);
+    ASSERT_EQ(list.size(), 100);
+    for (int i = 0; i < 100; ++i) {
+        EXPECT_EQ(copied[i], QString("item %1").arg(i));
+        EXPECT_EQ(list[i], QString("item %1").arg(100 + i));
+    }
+    EXPECT_EQ(one, "item 242");
+}
+
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
     const QString text = QString::fromUtf8("caf\u00E9 \u20AC\u4E2D\U0001F600 x");
     std::string bytes = "<";
