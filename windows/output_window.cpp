@@ -19,9 +19,10 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
-// Pending items are handed over in slices of at most this many, or this many characters.
-constexpr std::size_t kItemsAtOnce = 4096;
-constexpr std::size_t kCharactersAtOnce = std::size_t{1} << 20;
+// Pending items are handed over in slices of at most this many, or this many characters. Few
+// and large: each slice makes the list copy all it holds into a new array of just the new size.
+constexpr std::size_t kItemsAtOnce = std::size_t{1} << 18;
+constexpr std::size_t kCharactersAtOnce = std::size_t{1} << 24;
 
 }  // namespace
 
@@ -115,7 +116,7 @@ OutputWindow* OutputWindowHost::Window() {
 void OutputWindowHost::Append(std::string_view item) {
     if (!window_) Ensure();
     pendingItems_.Append(item);
-    // Handed over in slices, so the list takes each item while its text is still in the cache.
+    // A run appends without letting events in: the text waiting stays bounded all the same.
     if (pendingItems_.Count() >= kItemsAtOnce || pendingItems_.Characters() >= kCharactersAtOnce) {
         HandOverItems();
     }

@@ -81,9 +81,9 @@ private:
     void DropPendingItems();
     ScriptWindowEvents events_;
     QPointer<OutputWindow> window_;
-    // Items appended since the list last took them. A run appends line after line without
-    // letting events in, so the list takes them a slice at a time, and the rest when it next
-    // could be seen.
+    // Items appended since the list last took them: the list takes them when it next could be
+    // seen, or a large slice at a time while a run appends line after line without letting
+    // events in.
     SharedItemStrings pendingItems_;
     bool flushScheduled_ = false;
 };

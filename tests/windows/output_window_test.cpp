@@ -18,15 +18,19 @@ std::vector<std::string> Shown(OutputWindowHost& host) {
     return items;
 }
 
-// Items wait as bytes until the list can be seen or is asked for, and are handed over in slices
-// while many are appended: every one arrives once, in order, converted on its own.
+// Items wait until the list can be seen or is asked for, and are handed over in slices while
+// very many are appended: every one arrives once, in order, converted on its own, on either
+// side of a slice's end.
 TEST(OutputWindowHost, HandsOverEveryItemInOrder) {
+    constexpr int kCount = 300000;  // more than a slice holds
     std::vector<std::string> items;
-    for (int i = 0; i < 10000; ++i) items.push_back("item " + std::to_string(i));
+    for (int i = 0; i < kCount; ++i) items.push_back("item " + std::to_string(i));
     items[3] = "";
     items[4500] = "\x80uro \x93quoted\x94";  // bytes where Windows-1252 is not Latin-1
     items[4501] = "caf\xE9";
-    items[9999] = std::string("nul\0byte", 8);
+    items[(1 << 18) - 1] = "last of a slice \x80";
+    items[1 << 18] = "first of the next \x80";
+    items[kCount - 1] = std::string("nul\0byte", 8);
     OutputWindowHost host{ScriptWindowEvents{}};
     for (const std::string& item : items) host.Append(item);
     EXPECT_EQ(Shown(host), items);
@@ -34,8 +38,8 @@ TEST(OutputWindowHost, HandsOverEveryItemInOrder) {
 
     host.Append("after");
     QCoreApplication::processEvents();  // the next event pass hands it over by itself
-    EXPECT_EQ(host.Window()->List1()->count(), 10001);
-    EXPECT_EQ(host.Window()->List1()->item(10000)->text(), "after");
+    EXPECT_EQ(host.Window()->List1()->count(), kCount + 1);
+    EXPECT_EQ(host.Window()->List1()->item(kCount)->text(), "after");
 }
 
 TEST(OutputWindowHost, ClearAndCloseDropItemsNotHandedOver) {
