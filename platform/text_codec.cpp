@@ -23,6 +23,19 @@ bool IsLatin1Only(QStringView text) {
     });
 }
 
+// Windows-1252 and Latin-1 differ in a byte whose top three bits are 100 (0x80 to 0x9F).
+constexpr bool DiffersFromLatin1(unsigned char b) {
+    return (b & 0xE0U) == 0x80U;
+}
+
+#if defined(__SSE2__)
+// The same for sixteen bytes at once: 0xFF where a byte differs.
+inline __m128i DiffersFromLatin1(__m128i chunk) {
+    return _mm_cmpeq_epi8(_mm_and_si128(chunk, _mm_set1_epi8(static_cast<char>(0xE0))),
+                          _mm_set1_epi8(static_cast<char>(0x80)));
+}
+#endif
+
 // Bytes widened into out as Latin-1, here rather than by the general conversion: nearly every
 // output item takes this way. False when they held a byte where Windows-1252 and Latin-1
 // differ, found in the same pass: out then holds nothing of use.
@@ -32,12 +45,10 @@ bool WidenLatin1(std::string_view bytes, char16_t* out) {
 #if defined(__SSE2__)
     if (bytes.size() >= 16) {
         const __m128i zero = _mm_setzero_si128();
-        const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
-        const __m128i range = _mm_set1_epi8(static_cast<char>(0x80));
         __m128i hits = zero;
         const auto widen = [&](const char* from, char16_t* to) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-            hits = _mm_or_si128(hits, _mm_cmpeq_epi8(_mm_and_si128(chunk, top), range));
+            hits = _mm_or_si128(hits, DiffersFromLatin1(chunk));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(chunk, zero));
         };
@@ -51,7 +62,7 @@ bool WidenLatin1(std::string_view bytes, char16_t* out) {
     for (; p < end; ++p) {
         const auto b = static_cast<unsigned char>(*p);
         *out++ = b;
-        hit |= (b & 0xE0U) == 0x80U ? 1U : 0U;
+        hit |= DiffersFromLatin1(b) ? 1U : 0U;
     }
     return hit == 0;
 }
@@ -63,15 +74,11 @@ bool HasWindows1252OnlyBytes(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #if defined(__SSE2__)
-    const __m128i top = _mm_set1_epi8(static_cast<char>(0xE0));
-    const __m128i range = _mm_set1_epi8(static_cast<char>(0x80));
     for (; end - p >= 16; p += 16) {
         const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i hit = _mm_cmpeq_epi8(_mm_and_si128(chunk, top), range);
-        if (_mm_movemask_epi8(hit) != 0) return true;
+        if (_mm_movemask_epi8(DiffersFromLatin1(chunk)) != 0) return true;
     }
 #else
-    // A byte is in that range when its top three bits are 100.
     constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     for (; end - p >= 8; p += 8) {
         std::uint64_t word;
@@ -81,7 +88,7 @@ bool HasWindows1252OnlyBytes(std::string_view bytes) {
     }
 #endif
     for (; p < end; ++p) {
-        if ((static_cast<unsigned char>(*p) & 0xE0) == 0x80) return true;
+        if (DiffersFromLatin1(static_cast<unsigned char>(*p))) return true;
     }
     return false;
 }

@@ -92,7 +92,7 @@ OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::mov
     // reach for the window that is going.
     auto closed = events_.onClosed;
     events_.onClosed = [this, closed] {
-        DropPendingItems();
+        pendingItems_.Clear();
         if (window_) window_->hide();
         window_.clear();
         if (closed) closed();
@@ -132,19 +132,13 @@ void OutputWindowHost::FlushItems() {
 
 void OutputWindowHost::HandOverItems() {
     if (pendingItems_.Count() == 0) return;
-    if (window_) {
-        QListWidget* list = window_->List1();
-        pendingItems_.HandOut([list](const QStringList& items) { list->addItems(items); });
-    }
-    DropPendingItems();
-}
-
-void OutputWindowHost::DropPendingItems() {
-    pendingItems_.Clear();
+    if (!window_) return pendingItems_.Clear();
+    QListWidget* list = window_->List1();
+    pendingItems_.HandOut([list](const QStringList& items) { list->addItems(items); });
 }
 
 void OutputWindowHost::Clear() {
-    DropPendingItems();
+    pendingItems_.Clear();
     if (window_) window_->List1()->clear();
 }
 

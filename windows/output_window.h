@@ -4,7 +4,6 @@
 #include <QWidget>
 #include <functional>
 #include <string>
-#include <vector>
 
 #include "engine/output_surface.h"
 #include "engine/script_window_events.h"
@@ -78,7 +77,6 @@ private:
     void SetListColour(QPalette::ColorRole role, ColourValue colour);
     void FlushItems();
     void HandOverItems();
-    void DropPendingItems();
     ScriptWindowEvents events_;
     QPointer<OutputWindow> window_;
     // Items appended since the list last took them: the list takes them when it next could be
