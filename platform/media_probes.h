@@ -17,6 +17,7 @@ enum class FileState {
     kUnreadable,
     kInvalidName,  // holds a character that file names cannot hold here
     kNameTooLong,
+    kLinkLoop,  // its links lead round in a circle
 };
 
 struct FileFacts {
@@ -43,7 +44,14 @@ struct PictureFacts {
     TwipSize natural;  // the size the picture window measures it at
 };
 
-enum class ProgramState { kNoProgram, kNotFound, kFolder, kNotExecutable, kFound };
+enum class ProgramState {
+    kNoProgram,
+    kNotFound,
+    kFolderUnreadable,  // a folder on its path may not be looked into
+    kFolder,
+    kNotExecutable,
+    kFound
+};
 
 struct ProgramFacts {
     ProgramState state = ProgramState::kNoProgram;
@@ -53,6 +61,7 @@ struct ProgramFacts {
 
 struct MatchFacts {
     bool folderFound = false;
+    bool folderReadable = true;  // its entries can be listed
     int matched = 0;
 };
 

@@ -33,10 +33,12 @@ private:
 };
 
 // The playing time a RIFF wave header names for its sound, and how much of it the file holds,
-// in seconds; both 0 when the file is not a wave with a format and a data chunk.
+// in seconds; both 0 when the file is not a wave with a format and a data chunk. pcm: plain
+// samples of a common size, which every player plays, so the header tells all.
 struct WaveLength {
     double named = 0;
     double held = 0;
+    bool pcm = false;
 };
 WaveLength ReadWaveLength(const std::string& path);
 

@@ -1,6 +1,8 @@
 #include "platform/qt_media_probes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
@@ -9,6 +11,7 @@
 
 #include "engine/media_checker.h"
 #include "platform/gst_device.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_pictures.h"
 
@@ -151,6 +154,84 @@ TEST_F(QtMediaProbesTest, PathsThatCannotNameAFileGetAClearVerdict) {
              "No disc in the CD drive: the CDTRACK lines are not checked\\."},
         },
         folder + "no-such-disc.cue");
+}
+
+// A wave header for 16-bit stereo at 44.1 kHz naming the largest data chunk a RIFF file can
+// hold, on a sparse file of 10 GB: nothing but the header need be read to know its length.
+std::string SparseWave(const std::string& path) {
+    QByteArray header("RIFF");
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) header.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t dataBytes = 0xFFFFFF00u;
+    put(dataBytes + 36, 4);
+    header.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    header.append("data");
+    put(dataBytes, 4);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size()) return {};
+    if (!file.resize(std::int64_t{10} << 30)) return {};
+    return path;
+}
+
+TEST_F(QtMediaProbesTest, TheRealReasonIsNamedWhenAPathLeadsNowhereOrIsHuge) {
+    ASSERT_EQ(::symlink((folder + "loop-b.wav").c_str(), (folder + "loop-a.wav").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "loop-a.wav").c_str(), (folder + "loop-b.wav").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "loop-a.wav").c_str(), (folder + "loop.png").c_str()), 0);
+    ASSERT_FALSE(SparseWave(folder + "huge.wav").empty());
+    ExpectRows(
+        {
+            {"PLAYWAVE.loop-a.wav", Verdict::kError,
+             "The path leads into a loop of links: .*/loop-a\\.wav"},
+            {"PICTURE.loop.png", Verdict::kError,
+             "The path leads into a loop of links: .*/loop\\.png"},
+            {"COPY.loop-b.wav,copy.wav", Verdict::kError,
+             "The path leads into a loop of links: .*/loop-b\\.wav"},
+            // 0xFFFFFF00 bytes at 176,400 a second.
+            {"PLAYWAVE.huge.wav", Verdict::kOk, "Wave sound, plays for 6:45:48 h\\."},
+        },
+        "");
+}
+
+TEST_F(QtMediaProbesTest, AFolderThatCannotBeReadIsNamedAsTheReason) {
+    QDir(QString::fromStdString(folder)).mkdir("open");
+    media.Text("open/tool.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((folder + "open/tool.sh").c_str(), 0755), 0);
+    QDir(QString::fromStdString(folder)).mkdir("locked");
+    media.Text("locked/tool.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((folder + "locked/tool.sh").c_str(), 0755), 0);
+    media.Text("locked/old.tmp", "");
+    // The temporary folder is the owner's alone; the user below must be let in to it.
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder + "open").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder + "locked").c_str(), 0), 0);
+    std::shared_ptr<QtMediaProbes> probes = Probes("", GstMultimediaDevice::kDefaultSoundfont);
+    MatchFacts locked;
+    MatchFacts open;
+    ProgramFacts hidden;
+    ProgramFacts seen;
+    {
+        testing::UnprivilegedFileAccess nobody;
+        locked = probes->ProbeMatches(folder + "locked/*.tmp");
+        open = probes->ProbeMatches(folder + "open/*.tmp");
+        hidden = probes->ProbeProgram(folder + "locked/tool.sh", folder);
+        seen = probes->ProbeProgram(folder + "open/tool.sh", folder);
+    }
+    ::chmod((folder + "locked").c_str(), 0755);
+    EXPECT_TRUE(locked.folderFound);
+    EXPECT_FALSE(locked.folderReadable);
+    EXPECT_TRUE(open.folderReadable);
+    EXPECT_EQ(open.matched, 0);
+    EXPECT_EQ(hidden.state, ProgramState::kFolderUnreadable);
+    EXPECT_EQ(hidden.path, folder + "locked/tool.sh");
+    EXPECT_EQ(seen.state, ProgramState::kFound);
 }
 
 TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
