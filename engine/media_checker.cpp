@@ -178,7 +178,11 @@ MediaFinding FontFinding(MediaProbes& probes, const std::string& name) {
 }  // namespace
 
 MediaChecker::MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettings settings)
-    : probes_(std::move(probes)), settings_(std::move(settings)), watchdog_(settings_.probeLimit) {}
+    : probes_(std::move(probes)),
+      settings_(std::move(settings)),
+      watchdog_(settings_.probeLimit, [probes = probes_](std::function<void()> work) {
+          probes->Start(std::move(work));
+      }) {}
 
 void MediaChecker::Check(const std::vector<MediaReference>& references,
                          const std::function<void(const MediaResult&)>& report,

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/system_services.h"
 
@@ -80,6 +81,8 @@ struct PixelSize {
 class MediaProbes {
 public:
     virtual ~MediaProbes() = default;
+    // Runs a probe's work on another thread and returns at once; by default a thread of its own.
+    virtual void Start(std::function<void()> work) { std::thread(std::move(work)).detach(); }
     virtual FileFacts ProbeFile(const std::string& path) = 0;
     virtual SoundFacts ProbeSound(const std::string& path, SoundKind kind) = 0;
     virtual PictureFacts ProbePicture(const std::string& path) = 0;

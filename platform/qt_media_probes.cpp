@@ -10,8 +10,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/gst_device.h"
 #include "platform/picture_size.h"
@@ -132,8 +135,55 @@ WaveLength ReadWaveLength(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// A check asks one probe at a time; the spare threads stand in for probes that never answer.
+constexpr int kProbeThreads = 3;
+
+QThreadPool& ProbePool() {
+    // Never destroyed: a probe that never answers must not hold up the end of the program.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(kProbeThreads);
+        // Threads that stay keep the memory they have set aside for reuse, instead of each new
+        // one setting aside its own.
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// Loads the soundfont into a synthesizer that keeps it for the rest of the program. While one
+// holds it, every other synthesizer that loads the same file shares its samples instead of
+// reading and keeping the whole font again: each probe's, and the player's.
+void KeepSoundfontLoaded(const std::string& soundfont) {
+    static std::mutex mutex;
+    static std::map<std::string, GstElement*>* const kept = new std::map<std::string, GstElement*>;
+    const std::lock_guard lock(mutex);
+    if (kept->count(soundfont) != 0) return;
+    GstElement* synthesizer = gst_element_factory_make("fluiddec", nullptr);
+    if (synthesizer == nullptr) return;
+    gst_object_ref_sink(synthesizer);
+    SetUpForPlaying(synthesizer, soundfont);
+    // Loaded on the way to READY, and kept until NULL, which it never reaches.
+    if (gst_element_set_state(synthesizer, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        // Not kept: a font made readable later is tried again.
+        gst_element_set_state(synthesizer, GST_STATE_NULL);
+        gst_object_unref(synthesizer);
+        return;
+    }
+    kept->emplace(soundfont, synthesizer);
+}
+
+}  // namespace
+
 QtMediaProbes::QtMediaProbes(Settings settings) : settings_(std::move(settings)) {
     InitGstreamerOnce();
+}
+
+void QtMediaProbes::Start(std::function<void()> work) {
+    // Every pool thread still busy means probes that have not answered: this one gets its own.
+    if (!ProbePool().tryStart(work)) std::thread(std::move(work)).detach();
 }
 
 FileFacts QtMediaProbes::ProbeFile(const std::string& path) {
@@ -173,6 +223,7 @@ SoundFacts QtMediaProbes::ProbeSound(const std::string& path, SoundKind kind) {
         sound.problem = "the MIDI soundfont cannot be read: " + settings_.soundfont + ".";
         return sound;
     }
+    if (kind == SoundKind::kMidi) KeepSoundfontLoaded(settings_.soundfont);
     const auto limit = static_cast<GstClockTime>(settings_.soundLimit.count()) * GST_MSECOND;
     GstDiscoverer* discoverer = gst_discoverer_new(limit, nullptr);
     if (discoverer == nullptr) {

@@ -19,6 +19,8 @@ public:
 
     explicit QtMediaProbes(Settings settings);
 
+    // On a small pool of threads that live as long as the program, shared by every check.
+    void Start(std::function<void()> work) override;
     FileFacts ProbeFile(const std::string& path) override;
     SoundFacts ProbeSound(const std::string& path, SoundKind kind) override;
     PictureFacts ProbePicture(const std::string& path) override;

@@ -7,6 +7,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <fstream>
 #include <regex>
 
 #include "engine/media_checker.h"
@@ -245,6 +246,53 @@ TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
             {"PLAYWAVE.chime.wav", Verdict::kOk, "Wave sound, plays for 0\\.5 s\\."},
         },
         "", "/no/such/font.sf2");
+}
+
+// Bytes this process has read from files so far.
+std::int64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") return value;
+    }
+    return 0;
+}
+
+class RepeatedCheckTest : public QtMediaProbesTest {
+protected:
+    std::string FourMidiFiles() {
+        std::string script;
+        for (int i = 0; i < 4; ++i) {
+            media.Midi("tune" + std::to_string(i) + ".mid", 1.0 + i);
+            script += "PLAYMIDI.tune" + std::to_string(i) + ".mid\r\n";
+        }
+        return script;
+    }
+
+    // One check as Check Media makes it: probes and checker new each time.
+    int CheckOnce(const std::vector<MediaReference>& references) {
+        MediaChecker checker(Probes("", GstMultimediaDevice::kDefaultSoundfont),
+                             {folder, {19200, 15360}, std::chrono::seconds(5)});
+        int ok = 0;
+        checker.Check(references, [&](const MediaResult& result) {
+            ok += result.finding.verdict == Verdict::kOk ? 1 : 0;
+        });
+        return ok;
+    }
+};
+
+TEST_F(RepeatedCheckTest, TheSoundfontIsReadOncePerCheckNotOncePerMidiFile) {
+    const std::vector<MediaReference> references = FindMediaReferences(FourMidiFiles());
+    ASSERT_EQ(CheckOnce(references), 4);  // plugins and caches warmed up
+    const std::int64_t soundfont =
+        QFileInfo(QString::fromStdString(GstMultimediaDevice::kDefaultSoundfont)).size();
+    ASSERT_GT(soundfont, 1 << 20);
+    const std::int64_t before = BytesRead();
+    ASSERT_EQ(CheckOnce(references), 4);
+    const std::int64_t read = BytesRead() - before;
+    // Once a check reads it once; once a probe, four times.
+    EXPECT_LT(read, soundfont * 3 / 2) << read << " bytes read for a soundfont of " << soundfont;
 }
 
 }  // namespace
