@@ -36,9 +36,9 @@ std::string TooLargeToEdit(std::uint64_t bytes);
 ScriptFileResult ReadScriptFile(const std::string& path,
                                 std::uint64_t maxBytes = EditableSizeLimit());
 
-// Writes the editor text followed by CR LF. A regular file is replaced through a temporary file,
-// so a failed write leaves the old contents in place, unless its folder allows no new file; a
-// character device (a terminal, /dev/null) is written directly because it cannot be replaced.
+// Writes the editor text followed by CR LF. A regular file is replaced as ReplaceFileContents
+// does, so a failed write leaves the old contents in place; a character device (a terminal,
+// /dev/null) is written directly because it cannot be replaced.
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText);
 
 // Writes the parts one after the other, in the same way.
