@@ -85,6 +85,8 @@ bool Program::StartWithScript() {
     form1->SetBusyPointer(false);
     document.hasFileName = true;
     document.documentSaved = true;
+    document.encoding = file.encoding;
+    form1->Files().ShowEncoding();
     form1->SetStatusText("");
     document.documentPath = startupArgument;
     form1->Files().Comdia().fileName = startupArgument;

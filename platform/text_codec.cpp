@@ -1,7 +1,5 @@
 #include "platform/text_codec.h"
 
-#include <QStringDecoder>
-#include <QStringEncoder>
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -16,30 +14,17 @@ namespace corvelle {
 
 namespace {
 
-bool IsLatin1Only(QStringView text) {
-    return std::all_of(text.begin(), text.end(), [](QChar c) {
-        const char16_t u = c.unicode();
-        return u < 0x80 || (u >= 0xA0 && u <= 0xFF);
-    });
-}
-
-// Windows-1252 and Latin-1 differ in a byte whose top three bits are 100 (0x80 to 0x9F).
-constexpr bool DiffersFromLatin1(unsigned char b) {
-    return (b & 0xE0U) == 0x80U;
-}
-
 #if defined(__SSE2__)
-// The same for sixteen bytes at once: 0xFF where a byte differs.
-inline __m128i DiffersFromLatin1(__m128i chunk) {
-    return _mm_cmpeq_epi8(_mm_and_si128(chunk, _mm_set1_epi8(static_cast<char>(0xE0))),
-                          _mm_set1_epi8(static_cast<char>(0x80)));
+// 0xFF where a byte of sixteen is above 0x7F: its top bit, which movemask reads, is set.
+inline int NonAsciiMask(__m128i chunk) {
+    return _mm_movemask_epi8(chunk);
 }
 #endif
 
-// Bytes widened into out as Latin-1, here rather than by the general conversion: nearly every
-// output item takes this way. False when they held a byte where Windows-1252 and Latin-1
-// differ, found in the same pass: out then holds nothing of use.
-bool WidenLatin1(std::string_view bytes, char16_t* out) {
+// Bytes widened into out as ASCII, here rather than by the general conversion: nearly every
+// output item takes this way. False when they held a byte above 0x7F, found in the same pass:
+// out then holds nothing of use.
+bool WidenAscii(std::string_view bytes, char16_t* out) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #if defined(__SSE2__)
@@ -48,58 +33,50 @@ bool WidenLatin1(std::string_view bytes, char16_t* out) {
         __m128i hits = zero;
         const auto widen = [&](const char* from, char16_t* to) {
             const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from));
-            hits = _mm_or_si128(hits, DiffersFromLatin1(chunk));
+            hits = _mm_or_si128(hits, chunk);
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to), _mm_unpacklo_epi8(chunk, zero));
             _mm_storeu_si128(reinterpret_cast<__m128i*>(to + 8), _mm_unpackhi_epi8(chunk, zero));
         };
         for (; end - p > 16; p += 16, out += 16) widen(p, out);
         // The last sixteen bytes, over some already widened: no byte at a time for the rest.
         widen(end - 16, out + (end - p) - 16);
-        return _mm_movemask_epi8(hits) == 0;
+        return NonAsciiMask(hits) == 0;
     }
 #endif
     unsigned hit = 0;
     for (; p < end; ++p) {
         const auto b = static_cast<unsigned char>(*p);
         *out++ = b;
-        hit |= DiffersFromLatin1(b) ? 1U : 0U;
+        hit |= b;
     }
-    return hit == 0;
+    return hit < 0x80;
 }
 
 }  // namespace
 
 // Sixteen bytes at a time where the processor can (eight elsewhere): output is checked in bulk.
-bool HasWindows1252OnlyBytes(std::string_view bytes) {
+bool HasNonAsciiBytes(std::string_view bytes) {
     const char* p = bytes.data();
     const char* const end = p + bytes.size();
 #if defined(__SSE2__)
     for (; end - p >= 16; p += 16) {
-        const __m128i chunk = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        if (_mm_movemask_epi8(DiffersFromLatin1(chunk)) != 0) return true;
+        if (NonAsciiMask(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))) != 0) return true;
     }
 #else
-    constexpr std::uint64_t kOnes = 0x0101010101010101ULL;
     for (; end - p >= 8; p += 8) {
         std::uint64_t word;
         std::memcpy(&word, p, 8);
-        const std::uint64_t x = (word & (0xE0 * kOnes)) ^ (0x80 * kOnes);  // zero byte: in range
-        if (((x - kOnes) & ~x & (0x80 * kOnes)) != 0) return true;
+        if ((word & 0x8080808080808080ULL) != 0) return true;
     }
 #endif
     for (; p < end; ++p) {
-        if (DiffersFromLatin1(static_cast<unsigned char>(*p))) return true;
+        if (static_cast<unsigned char>(*p) >= 0x80) return true;
     }
     return false;
 }
 
 QString ToQString(std::string_view bytes) {
-    const auto size = static_cast<qsizetype>(bytes.size());
-    if (!HasWindows1252OnlyBytes(bytes)) return QString::fromLatin1(bytes.data(), size);
-    // One converter a thread: a converter is not safe to share, and media checks convert paths
-    // off the GUI thread.
-    static thread_local QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
-    return QString(decoder.decode(QByteArrayView(bytes.data(), size)));
+    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
 }
 
 SharedItemStrings::~SharedItemStrings() {
@@ -135,9 +112,9 @@ void SharedItemStrings::Grow(qsizetype needed) {
 
 void SharedItemStrings::Append(std::string_view bytes) {
     const auto size = static_cast<qsizetype>(bytes.size());
-    // Every item but a few takes this way: nothing to make room for, and Latin-1 only.
+    // Every item but a few takes this way: nothing to make room for, and ASCII only.
     const bool fits = capacity_ - used_ > size && count_ < ends_.size();
-    if (fits && WidenLatin1(bytes, data_ + used_)) [[likely]] {
+    if (fits && WidenAscii(bytes, data_ + used_)) [[likely]] {
         Commit(size);
         return;
     }
@@ -146,7 +123,7 @@ void SharedItemStrings::Append(std::string_view bytes) {
 
 [[gnu::noinline]] void SharedItemStrings::AppendSlowly(std::string_view bytes) {
     const auto size = static_cast<qsizetype>(bytes.size());
-    if (WidenLatin1(bytes, Room(size))) {
+    if (WidenAscii(bytes, Room(size))) {
         Commit(size);
         return;
     }
@@ -231,24 +208,13 @@ void SharedItemStrings::Clear() {
 }
 
 std::string FromQString(const QString& text) {
-    if (IsLatin1Only(text)) {
-        const QByteArray bytes = text.toLatin1();
-        return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-    }
-    static thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    const QByteArray bytes = encoder.encode(text);
+    const QByteArray bytes = text.toUtf8();
     return std::string(bytes.constData(), static_cast<std::size_t>(bytes.size()));
 }
 
 void AppendFromQString(std::string& bytes, QStringView text) {
-    if (IsLatin1Only(text)) {
-        const QByteArray latin1 = text.toLatin1();
-        bytes.append(latin1.constData(), static_cast<std::size_t>(latin1.size()));
-        return;
-    }
-    static thread_local QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
-    const QByteArray encoded = encoder.encode(text);
-    bytes.append(encoded.constData(), static_cast<std::size_t>(encoded.size()));
+    const QByteArray utf8 = text.toUtf8();
+    bytes.append(utf8.constData(), static_cast<std::size_t>(utf8.size()));
 }
 
 }  // namespace corvelle

@@ -5,35 +5,33 @@
 namespace corvelle {
 namespace {
 
-TEST(TextCodec, RoundTripsAllByteValues) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(FromQString(ToQString(all)), all);
-    for (int b = 0; b < 256; ++b) {
-        const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(FromQString(ToQString(one)), one) << b;
+// Qt's text and the program's UTF-8 turn into each other without loss, beyond the Basic
+// Multilingual Plane too.
+TEST(TextCodec, RoundTripsUtf8) {
+    for (const char* text :
+         {"", "ECHO.Hello", "caf\xC3\xA9 \xE2\x82\xAC", "\xD0\x94\xD0\xBE\xD0\xBC",
+          "\xE9\x9F\xB3\xE6\xA5\xBD.wav", "\xF0\x9F\x8E\xB5 x"}) {
+        EXPECT_EQ(FromQString(ToQString(text)), text);
     }
+    EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
+    std::string pieces = "x";
+    const QString text = QString::fromUtf8("Привет мир");
+    AppendFromQString(pieces, QStringView(text).left(3));
+    AppendFromQString(pieces, QStringView(text).mid(3));
+    EXPECT_EQ(pieces, "x" + text.toStdString());
 }
 
 // The check reads sixteen bytes at a time: every byte value at every place of two blocks and of
 // the tail that follows the last whole block.
-TEST(TextCodec, FindsTheBytesWhereTheCodePagesDiffer) {
+TEST(TextCodec, FindsTheBytesBeyondAscii) {
     for (int b = 0; b < 256; ++b) {
         for (std::size_t at = 0; at < 35; ++at) {
             std::string text(35, 'a');
             text[at] = static_cast<char>(b);
-            EXPECT_EQ(HasWindows1252OnlyBytes(text), b >= 0x80 && b <= 0x9F) << b << " at " << at;
+            EXPECT_EQ(HasNonAsciiBytes(text), b >= 0x80) << b << " at " << at;
         }
     }
-    EXPECT_FALSE(HasWindows1252OnlyBytes(""));
-}
-
-TEST(TextCodec, MapsTheWindowsRange) {
-    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
-    EXPECT_EQ(ToQString("caf\xE9 \x93x\x94"), QString::fromUtf8("café “x”"));
-    EXPECT_EQ(FromQString(QString::fromUtf8("€ é")), "\x80 \xE9");
-    // Outside the code page: the substitute character.
-    EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
+    EXPECT_FALSE(HasNonAsciiBytes(""));
 }
 
 // Items convert one by one as ToQString converts them, whether or not the code pages differ in
@@ -44,8 +42,9 @@ TEST(SharedItemStrings, ConvertsEachItemAsGathered) {
         QStringList strings;
     } cases[] = {
         {{"one", "", "two"}, {"one", "", "two"}},
-        {{"caf\xE9", "\x80x", "\x81\x8D\x9F"},
-         {QString::fromUtf8("café"), QString::fromUtf8("€x"), ToQString("\x81\x8D\x9F")}},
+        {{"caf\xC3\xA9", "\xE2\x82\xACx", "\xD0\x94\xD0\xBE\xD0\xBC 16 bytes or more"},
+         {QString::fromUtf8("café"), QString::fromUtf8("€x"),
+          QString::fromUtf8("Дом 16 bytes or more")}},
         {{}, {}},
     };
     for (const auto& c : cases) {
@@ -60,19 +59,22 @@ TEST(SharedItemStrings, ConvertsEachItemAsGathered) {
     }
 }
 
-// Latin-1 items are widened sixteen bytes at a time and the rest as one last, overlapping block:
-// every length around those blocks, with bytes from the whole Latin-1 range.
-TEST(SharedItemStrings, WidensLatin1ItemsOfEveryLength) {
+// ASCII items are widened sixteen bytes at a time and the rest as one last, overlapping block:
+// every length around those blocks, and each again with a character beyond ASCII at its start
+// or its end, which the widening must notice and leave to the full conversion.
+TEST(SharedItemStrings, WidensAsciiItemsOfEveryLength) {
     SharedItemStrings items;
     QStringList expected;
     for (std::size_t length = 0; length <= 50; ++length) {
         std::string item;
         for (std::size_t i = 0; i < length; ++i) {
-            const auto b = static_cast<unsigned char>((length * 31 + i * 7) % 224);
-            item += static_cast<char>(b < 0x80 ? b : b + 0x20);  // skip 0x80 to 0x9F
+            item += static_cast<char>(' ' + (length * 31 + i * 7) % 95);
         }
-        items.Append(item);
-        expected.push_back(QString::fromLatin1(item.data(), static_cast<qsizetype>(length)));
+        for (const std::string& variant :
+             {item, "\xC3\xA9" + item, item + "\xE2\x82\xAC", item + "\xF0\x9F\x8E\xB5"}) {
+            items.Append(variant);
+            expected.push_back(QString::fromUtf8(variant));
+        }
     }
     QStringList strings;
     items.MoveInto(strings);
@@ -168,7 +170,7 @@ TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
         AppendFromQString(bytes, piece);
     }
     EXPECT_EQ(bytes.substr(1), FromQString(text));
-    EXPECT_EQ(bytes, "<caf\xE9 \x80\x1A\x1A x");
+    EXPECT_EQ(bytes, "<caf\xC3\xA9 \xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80 x");
 }
 
 }  // namespace
