@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <new>
 
 #include "platform/file_kind.h"
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -188,17 +188,9 @@ ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
         case FileKind::Regular:
             break;
     }
-    QSaveFile file(name);
-    // Where the folder allows no temporary file, a file the user may write is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteParts(file, parts)) {
-        const ScriptWriteResult failure = WriteFailure(file);
-        file.cancelWriting();  // the temporary file goes, the old file stays
-        return failure;
-    }
-    if (!file.commit()) return WriteFailure(file);
-    return {true, {}};
+    const ReplaceResult replaced = ReplaceFileContents(
+        name, [parts](QFileDevice& file, QString*) { return WriteParts(file, parts); });
+    return {replaced.ok, FromQString(replaced.error)};
 }
 
 }  // namespace corvelle

@@ -49,9 +49,8 @@ std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding);
 
 // Writes the editor text followed by CR LF, in encoding (a mark first when it has one); a text
 // that encoding cannot hold whole is an error, with nothing written. A regular file is replaced
-// through a temporary file, so a failed write leaves the old contents in place, unless its folder
-// allows no new file; a character device (a terminal, /dev/null) is written directly because it
-// cannot be replaced.
+// as ReplaceFileContents does, so a failed write leaves the old contents in place; a character
+// device (a terminal, /dev/null) is written directly because it cannot be replaced.
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText,
                                   FileEncoding encoding = {});
 

@@ -99,10 +99,4 @@ std::size_t PrefixLength(std::string_view line) {
     return answer == 'Y' || answer == 'N' ? 2 : 0;
 }
 
-bool PrefixMatchesAnswer(std::string_view line, int lastAnswer) {
-    const std::string_view head = line.substr(0, 2);
-    return (EqualsUpper(head, "Y.") && lastAnswer == 6) ||
-           (EqualsUpper(head, "N.") && lastAnswer == 7);
-}
-
 }  // namespace corvelle

@@ -70,7 +70,4 @@ const CommandEntry* MatchCommand(std::string_view line, std::size_t start);
 // Length of the answer prefix ("Y." or "N.", any case) at the start of the line: 2 or 0.
 std::size_t PrefixLength(std::string_view line);
 
-// True when the prefix of the line lets the line through for the given last answer.
-bool PrefixMatchesAnswer(std::string_view line, int lastAnswer);
-
 }  // namespace corvelle

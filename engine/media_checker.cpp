@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/argument_readers.h"
+#include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/picture_fit.h"
 #include "engine/sound_commands.h"
@@ -255,7 +256,7 @@ MediaFinding MediaChecker::Copy(const MediaReference& reference) {
     if (destination.empty()) return Error("No destination file entry!");
     std::string from = Resolve(source);
     const std::string to = Resolve(destination);
-    bool conditional = PrefixLength(reference.line) != 0;
+    bool conditional = !ParseLine(reference.line).prefix.empty();
     if (const auto made = copies_.find(from); made != copies_.end()) {
         from = made->second.source;
         conditional = conditional || made->second.conditional;

@@ -1,5 +1,6 @@
 #include "engine/media_references.h"
 
+#include "engine/line_parser.h"
 #include "engine/script_lines.h"
 
 namespace corvelle {
@@ -23,11 +24,10 @@ bool NeedsMedia(CommandId command) {
 }
 
 void AddIfMedia(std::vector<MediaReference>& references, int lineNumber, std::string& line) {
-    if (line.empty() || line.front() == ';') return;
-    const std::size_t p = PrefixLength(line);
-    const CommandEntry* command = MatchCommand(line, p);
+    const ParsedLine parsed = ParseLine(line);
+    const CommandEntry* command = parsed.command;
     if (command == nullptr || !NeedsMedia(command->id)) return;
-    std::string argument = line.substr(p + command->word.size());
+    std::string argument(parsed.argument);
     references.push_back(
         {lineNumber, std::move(line), command->id, command->word, std::move(argument)});
 }

@@ -541,6 +541,33 @@ TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {
     EXPECT_EQ(TempFolder::ReadBytes(onDisk), old);
 }
 
+// Save and Save As over a file that has to be written in place, on a full disk: the save fails
+// and says so, and the old file is there again as it was.
+TEST_F(FileCommandsTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
+    const testing::CacheFolder cache(folder);
+    const std::string old(161723, 'o');
+    const std::string text = std::string(224 * 1024, 'n');
+    for (const bool saveAs : {false, true}) {
+        const testing::LockedFileOnFullDisk disk(folder, old);
+        if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+        EditedDocument(saveAs ? folder.Path("elsewhere.qvx") : disk.path(), text);
+        if (saveAs) boxes.fileChoices.push_back(disk.path());
+        {
+            testing::UnprivilegedFileAccess unprivileged;
+            EXPECT_FALSE(saveAs ? commands.SaveScriptAs() : commands.SaveScript());
+        }
+        EXPECT_EQ(Lines({"msgbox"}),
+                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be "
+                                           "saved as " +
+                                           disk.path() +
+                                           ".\\nNo space left on device; its old contents were "
+                                           "put back.\""});
+        EXPECT_TRUE(TempFolder::ReadBytes(disk.path()) == old) << saveAs;
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(cache.KeptCopies(), "");
+    }
+}
+
 // A long load arrives in pieces with events processed in between, during which the text box
 // takes no typing and the file commands and closing are refused.
 TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {

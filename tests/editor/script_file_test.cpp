@@ -183,6 +183,7 @@ TEST(ScriptFile, FailedWritesReportTheReasonAndKeepTheOldFile) {
 // a new file cannot be made there at all.
 TEST(ScriptFile, ReadOnlyFolderStillLetsAWritableFileBeSaved) {
     TempFolder folder;
+    const testing::CacheFolder cache(folder);  // the old contents are kept there meanwhile
     const std::string locked = folder.Path("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
     const std::string path = locked + "/script.qvx";

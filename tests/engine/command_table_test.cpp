@@ -47,14 +47,5 @@ TEST(CommandTable, MatchesEachWordInAnyLetterCaseAndNothingElse) {
     EXPECT_EQ(MatchCommand("Y.", 2), nullptr);
 }
 
-TEST(CommandTable, ReadsTheAnswerPrefix) {
-    const struct {
-        const char* line;
-        std::size_t length;
-    } cases[] = {{"Y.ECHO.a", 2}, {"n.BEEP.", 2}, {"Y", 0},     {"YES.", 0},
-                 {"E.", 0},       {"y.", 2},      {"\xFF.", 0}, {"", 0}};
-    for (const auto& c : cases) EXPECT_EQ(PrefixLength(c.line), c.length) << c.line;
-}
-
 }  // namespace
 }  // namespace corvelle

@@ -222,5 +222,40 @@ TEST_F(ProtectedSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     EXPECT_EQ(view.statusText, "*");
 }
 
+// The protected save over a file that has to be written in place, on a full disk: as the
+// toolbar's Save of the document's own file and through the dialog, answered Yes to replace.
+TEST_F(ProtectedSaveTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
+    const testing::CacheFolder cache(folder);
+    const std::string old = TempFolder::ReadBytes(
+        SavedFile("old.qCP", "edit", "", std::string(80000, 'o') + "\r\nECHO.old"));
+    for (const bool toolbar : {true, false}) {
+        const testing::LockedFileOnFullDisk disk(folder, old);
+        if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+        document = {false, false, toolbar ? disk.path() : folder.Path("place.qvx")};
+        state.editPassword = state.runPassword = "edit";
+        view.SetEditorText(std::string(224 * 1024, 'n'));
+        if (!toolbar) boxes.fileChoices.push_back(disk.path());
+        log.Clear();
+        {
+            testing::UnprivilegedFileAccess unprivileged;
+            if (toolbar) {
+                files.ToolbarSave();
+            } else {
+                save.SaveCodeProtectedFile();
+            }
+        }
+        EXPECT_EQ(Asked().back(),
+                  "msgbox 16 \"Tavrin 98\" \"The protected file could not be "
+                  "saved as " +
+                      disk.path() +
+                      ".\\nNo space left on device; its old contents were put "
+                      "back.\"");
+        EXPECT_TRUE(TempFolder::ReadBytes(disk.path()) == old) << toolbar;
+        EXPECT_EQ(Read(disk.path()).text, std::string(80000, 'o') + "\r\nECHO.old");
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(cache.KeptCopies(), "");
+    }
+}
+
 }  // namespace
 }  // namespace corvelle

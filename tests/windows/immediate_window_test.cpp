@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -57,8 +56,8 @@ protected:
     QStringList OutputItems() const {
         QStringList items;
         if (program.output->Window() == nullptr) return items;
-        QListWidget* list = program.output->Window()->List1();
-        for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+        OutputList* list = program.output->Window()->List1();
+        for (int i = 0; i < list->Items().rowCount(); ++i) items << list->Items().Text(i);
         return items;
     }
 
