@@ -231,7 +231,7 @@ TEST_F(ProtectedSaveTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
     for (const bool toolbar : {true, false}) {
         const testing::LockedFileOnFullDisk disk(folder, old);
         if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
-        document = {false, false, toolbar ? disk.path() : folder.Path("place.qvx")};
+        document = {false, false, toolbar ? disk.path() : folder.Path("place.qvx"), {}};
         state.editPassword = state.runPassword = "edit";
         view.SetEditorText(std::string(224 * 1024, 'n'));
         if (!toolbar) boxes.fileChoices.push_back(disk.path());
