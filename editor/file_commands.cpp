@@ -56,6 +56,7 @@ FileCommands::SaveChoice FileCommands::OfferSave() {
         case box::kAnswerYes:
             return SaveScript() ? SaveChoice::Saved : SaveChoice::NotSaved;
         case box::kAnswerNo:
+            DocumentSettled();
             return SaveChoice::Discard;
         default:
             return SaveChoice::Cancel;
@@ -254,6 +255,7 @@ void FileCommands::MarkSaved(const std::string& path, FileEncoding encoding,
     document_.encoding = encoding;
     ShowEncoding();
     view_.SetStatusText(status);
+    DocumentSettled();
 }
 
 bool FileCommands::MayEndProgram() {
@@ -275,6 +277,11 @@ void FileCommands::OnTextChanged() {
     if (!startupArgument_.empty()) return;
     document_.documentSaved = false;
     view_.SetStatusText("*");
+    if (observer_.changed) observer_.changed();
+}
+
+void FileCommands::DocumentSettled() {
+    if (observer_.settled) observer_.settled();
 }
 
 void FileCommands::ToolbarSave() {

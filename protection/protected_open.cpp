@@ -126,6 +126,7 @@ void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult&
     files_.ShowEncoding();
     document_.documentSaved = true;
     view_.SetStatusText("");
+    files_.DocumentSettled();
 }
 
 void ProtectedOpen::PasswordNotCorrect() {
