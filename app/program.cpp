@@ -152,7 +152,8 @@ RecoveryKeeper::Snapshot Program::RecoverySnapshot() {
 }
 
 bool Program::RestoreRecovered(const RecoveryRecord& record) {
-    std::string text = record.body;
+    // The body is the editor's UTF-8; a copy kept by an older build holds Windows-1252 bytes.
+    std::string text = IsUtf8(record.body) ? record.body : Windows1252ToUtf8(record.body);
     if (record.isProtected) {
         std::size_t lineCount = 0;
         const std::string lines = JoinScriptLines(record.body, &lineCount);
@@ -169,7 +170,7 @@ bool Program::RestoreRecovered(const RecoveryRecord& record) {
         text = ScriptTextOf(file);
     }
     form1->Files().LoadEditorText(text);
-    // The body is the editor's own text; the encoding is the one Save is to write it in.
+    // The encoding is the one Save is to write the text in.
     document.encoding = {};
     if (!record.isProtected) EncodingNamed(record.encoding, document.encoding);
     form1->Files().ShowEncoding();
