@@ -43,6 +43,7 @@ FileCommands::SaveChoice FileCommands::OfferSave() {
         case box::kAnswerYes:
             return SaveScript() ? SaveChoice::Saved : SaveChoice::NotSaved;
         case box::kAnswerNo:
+            DocumentSettled();
             return SaveChoice::Discard;
         default:
             return SaveChoice::Cancel;
@@ -208,6 +209,7 @@ void FileCommands::MarkSaved(const std::string& path) {
     document_.hasFileName = true;
     document_.documentSaved = true;
     view_.SetStatusText("");
+    DocumentSettled();
 }
 
 bool FileCommands::MayEndProgram() {
@@ -229,6 +231,11 @@ void FileCommands::OnTextChanged() {
     if (!startupArgument_.empty()) return;
     document_.documentSaved = false;
     view_.SetStatusText("*");
+    if (observer_.changed) observer_.changed();
+}
+
+void FileCommands::DocumentSettled() {
+    if (observer_.settled) observer_.settled();
 }
 
 void FileCommands::ToolbarSave() {

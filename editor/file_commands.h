@@ -47,6 +47,14 @@ public:
     bool Close();
     // Every change of the editor text.
     void OnTextChanged();
+    // Told of every change that leaves the text unsaved, and of every save or discard after
+    // which nothing is unsaved; the protected save and open report theirs to DocumentSettled.
+    struct DocumentObserver {
+        std::function<void()> changed;
+        std::function<void()> settled;
+    };
+    void SetDocumentObserver(DocumentObserver observer) { observer_ = std::move(observer); }
+    void DocumentSettled();
     // Toolbar Save: a protected document is written again through the protected save.
     void ToolbarSave();
 
@@ -79,6 +87,7 @@ private:
     SystemServices& system_;
     CommonDialog comdia_;
     ProtectedSave protectedSave_;
+    DocumentObserver observer_;
     LoadPacing pacing_;
     bool loading_ = false;
 };

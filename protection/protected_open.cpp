@@ -123,6 +123,7 @@ void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult&
     document_.hasFileName = false;
     document_.documentSaved = true;
     view_.SetStatusText("");
+    files_.DocumentSettled();
 }
 
 void ProtectedOpen::PasswordNotCorrect() {

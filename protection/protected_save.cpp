@@ -75,6 +75,7 @@ void ProtectedSave::SaveProtectedScript() {
     view_.SetStatusText("* ENCRYPTED");
     document_.hasFileName = false;
     document_.documentSaved = true;
+    files_.DocumentSettled();
 }
 
 bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {
