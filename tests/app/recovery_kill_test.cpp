@@ -70,23 +70,25 @@ protected:
 
 TEST_F(RecoveryKillTest, TextTypedBeforeAKillIsRestoredAndSavedWhereItBelongs) {
     const std::string script = shows.Path("show.qvx");
-    TempFolder::WriteBytes(script, "echo.one\r\n");
+    // Bytes beyond ASCII come from the file: typing them through xdotool races its keymap.
+    const std::string before = "echo.caf\xE9 \x80\x81\r\necho.lone\nLF\r\n";
+    TempFolder::WriteBytes(script, before);
     Start(script);
     ASSERT_TRUE(Focus("Corvelle - "));
     XdoTool({"key", "ctrl+End", "Return"});
-    XdoTool({"type", "--delay", "20", "echo.two \u00e9"});
+    XdoTool({"type", "--delay", "20", "echo.two"});
     ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
     QThread::msleep(300);  // the copy of the last key, not of an earlier one
     Kill();
-    EXPECT_EQ(TempFolder::ReadBytes(script), "echo.one\r\n");  // nothing was saved
+    EXPECT_EQ(TempFolder::ReadBytes(script), before);  // nothing was saved
 
     Start(script);
     ASSERT_TRUE(Focus("Recover Unsaved Work"));
     XdoTool({"key", "Return"});  // Yes
     ASSERT_TRUE(Focus("Corvelle - "));
     XdoTool({"key", "ctrl+s"});
-    ASSERT_TRUE(Eventually([&] { return TempFolder::ReadBytes(script) != "echo.one\r\n"; }));
-    EXPECT_EQ(TempFolder::ReadBytes(script), "echo.one\r\necho.two \xE9\r\n");
+    ASSERT_TRUE(Eventually([&] { return TempFolder::ReadBytes(script) != before; }));
+    EXPECT_EQ(TempFolder::ReadBytes(script), before + "echo.two\r\n");
     // Saved: no copy is left to offer again.
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
 }
