@@ -7,7 +7,8 @@
 
 namespace corvelle {
 
-// A script line that needs a file, a program, a font or a CD track when it runs.
+// A script line that needs a file, a program, a font or a CD track when it runs, or one that
+// moves the show's clock (a wait, or STOPPLAY).
 struct MediaReference {
     int lineNumber = 0;  // counted as the run counts it, from 1
     std::string line;    // the whole line, as written
@@ -16,7 +17,18 @@ struct MediaReference {
     std::string argument;   // behind the command word, as written
 };
 
-// The media lines of a whole script, prefixed lines included whatever the answer will be.
+// The media and clock lines of a whole script, prefixed lines included whatever the answer will
+// be.
 std::vector<MediaReference> FindMediaReferences(std::string_view script);
+
+// A line that names media, not one that only moves the clock.
+inline bool NamesMedia(MediaKind kind) {
+    return kind != MediaKind::kNone && kind < MediaKind::kTimer;
+}
+
+// A line that waits: TIMER, PAUSE, QUESTION and WAITEOS.
+inline bool Waits(MediaKind kind) {
+    return kind >= MediaKind::kTimer && kind != MediaKind::kStopPlay;
+}
 
 }  // namespace corvelle
