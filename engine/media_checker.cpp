@@ -1,5 +1,6 @@
 #include "engine/media_checker.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -219,7 +220,7 @@ void MediaChecker::Check(const std::vector<MediaReference>& references,
 
 ShowLength MediaChecker::Length() const {
     const ShowTimeline& all = clocks_[0];
-    ShowLength length{all.Total(), all.UserWaits(), all.AtLeast(), {}, {}};
+    ShowLength length{all.Now(), all.Total(), all.UserWaits(), all.AtLeast(), {}, {}};
     const double yes = clocks_[1].Total();
     const double no = clocks_[2].Total();
     if (std::llround(yes) != std::llround(no)) {
@@ -256,7 +257,7 @@ std::optional<MediaFinding> MediaChecker::Time(const MediaReference& reference,
             OnEveryClock(reference, [](ShowTimeline& clock) { clock.StopSound(); });
             return std::nullopt;
         case MediaKind::kTimer: {
-            const std::optional<std::int16_t> seconds = ReadSeconds(reference.argument);
+            const std::optional<std::int16_t> seconds = ReadSeconds(reference.Argument());
             if (!seconds) {
                 return Ok("Does not wait: TIMER needs a number of seconds from -32768 to 32767.");
             }
@@ -303,22 +304,22 @@ std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& referenc
         case MediaKind::kMidi: {
             const SoundKind kind =
                 reference.media == MediaKind::kMidi ? SoundKind::kMidi : SoundKind::kWave;
-            return AsCopied(Resolve(reference.argument),
+            return AsCopied(Resolve(reference.Argument()),
                             [&](const std::string& path) { return Sound(path, kind); });
         }
         case MediaKind::kPicture:
-            return AsCopied(Resolve(reference.argument),
+            return AsCopied(Resolve(reference.Argument()),
                             [&](const std::string& path) { return Picture(path); });
         case MediaKind::kProgram:
-            return Program(reference.argument);
+            return Program(std::string(reference.Argument()));
         case MediaKind::kCopy:
             return Copy(reference);
         case MediaKind::kDelete:
-            return Delete(reference.argument);
+            return Delete(std::string(reference.Argument()));
         case MediaKind::kCdTrack:
             return CdTrack(reference);
         case MediaKind::kFont:
-            return Font(reference.argument);
+            return Font(std::string(reference.Argument()));
         case MediaKind::kNone:
         case MediaKind::kTimer:
         case MediaKind::kPause:
@@ -366,8 +367,8 @@ MediaFinding MediaChecker::Program(const std::string& commandLine) {
 }
 
 MediaFinding MediaChecker::Copy(const MediaReference& reference) {
-    const std::string source = FirstArgument(reference.argument);
-    const std::string destination = SecondArgument(reference.argument);
+    const std::string source = FirstArgument(reference.Argument());
+    const std::string destination = SecondArgument(reference.Argument());
     // The run's own messages for these two.
     if (source.empty()) return Error("No source file entry!");
     if (destination.empty()) return Error("No destination file entry!");
@@ -426,7 +427,7 @@ std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& referenc
         discNoted_ = true;
         return Warning("No disc in the CD drive: the CDTRACK lines are not checked.");
     }
-    const int track = CdTrackSteps(reference.argument) + 1;
+    const int track = CdTrackSteps(reference.Argument()) + 1;
     if (track > disc_->tracks) {
         return Error("The disc has " + Plural(disc_->tracks, "track", "tracks") +
                      ": there is no track " + std::to_string(track) + ".");
@@ -435,12 +436,16 @@ std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& referenc
 }
 
 std::string MediaSummary(const std::vector<Verdict>& verdicts) {
-    long long problems = 0;
-    for (const Verdict verdict : verdicts) problems += verdict != Verdict::kOk ? 1 : 0;
+    const auto problems = static_cast<std::size_t>(std::count_if(
+        verdicts.begin(), verdicts.end(), [](Verdict verdict) { return verdict != Verdict::kOk; }));
+    return MediaSummary(problems, verdicts.size());
+}
+
+std::string MediaSummary(std::size_t problems, std::size_t references) {
     const std::string counted =
-        problems == 0 ? "No problems" : Plural(problems, "problem", "problems");
-    return counted + " in " +
-           Plural(static_cast<long long>(verdicts.size()), "reference", "references");
+        problems == 0 ? "No problems"
+                      : Plural(static_cast<long long>(problems), "problem", "problems");
+    return counted + " in " + Plural(static_cast<long long>(references), "reference", "references");
 }
 
 }  // namespace corvelle

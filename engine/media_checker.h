@@ -102,5 +102,6 @@ private:
 
 // "3 problems in 42 references": warnings and errors count as problems.
 std::string MediaSummary(const std::vector<Verdict>& verdicts);
+std::string MediaSummary(std::size_t problems, std::size_t references);
 
 }  // namespace corvelle

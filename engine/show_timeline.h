@@ -63,6 +63,7 @@ private:
 
 // How long the whole show runs, for the summary.
 struct ShowLength {
+    StartTime end;  // when the last line has run
     double seconds = 0;
     int userWaits = 0;
     bool atLeast = false;
