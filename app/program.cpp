@@ -47,7 +47,8 @@ Program::Program(PlatformBundle bundle, std::string argument)
         StopAndCloseDevice(*ctx);
         if (recovery) recovery->EndNormally();
     });
-    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
+    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get(),
+                                                      [this] { return output->ItemChanges(); });
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
                      [this] { immediate->Open(); });
 }
