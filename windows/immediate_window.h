@@ -1,8 +1,8 @@
 #pragma once
-#include <functional>
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "engine/engine_context.h"
 #include "windows/line_history.h"
