@@ -102,7 +102,7 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     // Relative paths in the script resolve against the protected file's folder.
     document_.documentPath = startupArgument_;
     view_.SetEditorText(read.file.text);
-    services_.runScript();
+    services_.runScript(read.file.text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
     services_.system.EndProgram();
 }
