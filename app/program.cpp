@@ -13,6 +13,7 @@
 #include "editor/form1.h"
 #include "editor/script_file.h"
 #include "engine/run_driver.h"
+#include "engine/script_encoding.h"
 #include "engine/script_window_events.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
@@ -20,6 +21,7 @@
 #include "platform/qt_platform.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
+#include "protection/protected_file.h"
 #include "protection/protected_format.h"
 #include "protection/protection_wiring.h"
 #include "windows/immediate_window.h"
@@ -95,6 +97,8 @@ bool Program::StartWithScript() {
     form1->SetBusyPointer(false);
     document.hasFileName = true;
     document.documentSaved = true;
+    document.encoding = file.encoding;
+    form1->Files().ShowEncoding();
     form1->SetStatusText("");
     document.documentPath = startupArgument;
     form1->Files().Comdia().fileName = startupArgument;
@@ -125,7 +129,7 @@ RecoveryKeeper::Snapshot Program::RecoverySnapshot() {
     RecoveryKeeper::Snapshot snapshot;
     RecoveryRecord& record = snapshot.record;
     record.documentPath = ToQString(document.documentPath);
-    record.encoding = "windows-1252";
+    record.encoding = EncodingName(document.encoding);
     record.changed = QDateTime::currentDateTimeUtc();
     std::string text = form1->EditorText();
     snapshot.nothingToKeep = text.empty() && document.documentPath.empty();
@@ -135,7 +139,7 @@ RecoveryKeeper::Snapshot Program::RecoverySnapshot() {
     }
     // A protected script's text never reaches the disk in the clear.
     const EncodedFile encoded =
-        EncodeProtectedFile({protection.editPassword, protection.runPassword, std::move(text)});
+        EncodeProtectedScript({protection.editPassword, protection.runPassword, std::move(text)});
     if (!encoded.ok()) {
         snapshot.refusal =
             "No recovery copy: this protected script holds characters the "
@@ -148,23 +152,28 @@ RecoveryKeeper::Snapshot Program::RecoverySnapshot() {
 }
 
 bool Program::RestoreRecovered(const RecoveryRecord& record) {
-    std::string text = record.body;
+    // The body is the editor's UTF-8; a copy kept by an older build holds Windows-1252 bytes.
+    std::string text = IsUtf8(record.body) ? record.body : Windows1252ToUtf8(record.body);
     if (record.isProtected) {
         std::size_t lineCount = 0;
         const std::string lines = JoinScriptLines(record.body, &lineCount);
         const DecodedFile file = DecodeProtectedFile(lines, lineCount);
         const InputBoxAnswer answer =
             platform.boxes.PasswordBox("Please enter password to edit CP File:", kAppTitle);
-        if (!file.valid || !PasswordMatches(file.storedEditLine, kEditLinePrefix, answer.text)) {
+        if (!file.valid || !AnswerMatches(file.storedEditLine, kEditLinePrefix, answer.text)) {
             platform.boxes.MsgBox("Password not correct.", box::kOk + box::kCritical,
                                   "Accessing CP File");
             return false;
         }
-        protection.editPassword = StoredEditPassword(file);
-        protection.runPassword = StoredRunPassword(file);
-        text = file.text;
+        protection.editPassword = EditPasswordOf(file);
+        protection.runPassword = RunPasswordOf(file);
+        text = ScriptTextOf(file);
     }
     form1->Files().LoadEditorText(text);
+    // The encoding is the one Save is to write the text in.
+    document.encoding = {};
+    if (!record.isProtected) EncodingNamed(record.encoding, document.encoding);
+    form1->Files().ShowEncoding();
     document.documentPath = FromQString(record.documentPath);
     document.hasFileName = !record.isProtected && !document.documentPath.empty();
     form1->Files().Comdia().fileName =

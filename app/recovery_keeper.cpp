@@ -68,7 +68,7 @@ void RecoveryKeeper::Flush() {
 void RecoveryKeeper::Write() {
     quiet_.stop();
     most_.stop();
-    const Snapshot snapshot = take_();
+    Snapshot snapshot = take_();
     if (snapshot.nothingToKeep) {
         RemoveCopy();
         return;
@@ -79,11 +79,11 @@ void RecoveryKeeper::Write() {
         Report(QString::fromStdString(snapshot.refusal));
         return;
     }
-    QByteArray bytes = SerializeRecovery(snapshot.record);
+    // Only the snapshot is taken on the GUI thread; its digest and the write are the worker's.
     // The keeper outlives the work (its destructor waits), and a reply posted to it after it
     // is gone is dropped with it.
-    worker_.start([this, file = file_, bytes = std::move(bytes)] {
-        const QString error = WriteCopy(file, bytes);
+    worker_.start([this, file = file_, record = std::move(snapshot.record)] {
+        const QString error = WriteCopy(file, SerializeRecovery(record));
         QMetaObject::invokeMethod(
             this,
             [this, error] {

@@ -67,6 +67,8 @@ public:
     // and closing are refused meanwhile. Used by Open and by start-up.
     void LoadEditorText(const std::string& text);
     bool IsLoading() const { return loading_; }
+    // The status bar shows the document's encoding: after a change of DocumentState::encoding.
+    void ShowEncoding();
     void SetLoadPacing(LoadPacing pacing) { pacing_ = pacing; }
 
 private:
@@ -75,9 +77,13 @@ private:
     // The unsaved-changes prompt before another script replaces the text: false keeps it.
     void LoadScript(const std::string& path);
     bool MayEndProgram();
-    bool WriteDocument(const std::string& path);
+    bool WriteDocument(const std::string& path, std::string_view text, FileEncoding encoding);
     void ReportOpenFailure(const std::string& path, const std::string& reason);
-    void MarkSaved(const std::string& path);
+    // status: what the status bar says after the save.
+    void MarkSaved(const std::string& path, FileEncoding encoding, const std::string& status = {});
+    // The encoding Save keeps for text: the document's, or UTF-8 when Windows-1252 cannot hold
+    // it.
+    FileEncoding EncodingToSave(std::string_view text) const;
 
     DocumentState& document_;
     const std::string& startupArgument_;

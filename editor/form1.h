@@ -45,6 +45,9 @@ public:
     explicit Form1(const Parts& parts);
     ~Form1() override;
 
+    // The document's encoding, at the right of the status bar.
+    void SetEncodingText(const std::string& text);
+
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
     // Reads the engine's current line when the label is next updated.
@@ -99,6 +102,7 @@ private:
     CodeEditor* text1_;
     Toolbar* toolbar_;
     QLabel* statusLabel_;
+    QLabel* encodingLabel_;
     std::string statusText_;
     bool statusPending_ = false;
     // The status is the engine's current line rather than statusText_.

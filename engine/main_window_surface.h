@@ -13,7 +13,7 @@ public:
     virtual void ShowCurrentLine() = 0;
     // The main window's own mouse pointer.
     virtual void SetBusyPointer(bool busy) = 0;
-    // The editor text as Windows-1252 bytes, lines joined by CR LF.
+    // The editor text as UTF-8, lines joined by CR LF.
     virtual std::string EditorText() = 0;
     // Closes the main window as the user would (save prompt included). Returns only when the
     // program goes on running.

@@ -94,7 +94,7 @@ MediaFinding SoundFinding(MediaProbes& probes, const std::string& path, SoundKin
 }
 
 std::string PixelText(int width, int height) {
-    return std::to_string(width) + " \xD7 " + std::to_string(height);
+    return std::to_string(width) + " \xC3\x97 " + std::to_string(height);
 }
 
 MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSize screen) {

@@ -5,15 +5,13 @@
 
 namespace corvelle {
 
-// Windows-1252 and Latin-1 differ only in 0x80 to 0x9F: true when bytes hold one of those.
-// Text without them (nearly all script text) converts as Latin-1, which is fast.
-bool HasWindows1252OnlyBytes(std::string_view bytes);
+// The program's texts are UTF-8 (see engine/script_encoding.h): the lines a run carries out,
+// the editor's text, messages, and paths, which are then the bytes QFile::encodeName gives.
 
-// The one place where Windows-1252 bytes meet Qt's text: all 256 byte values round-trip. Any
-// thread may convert.
+// The one place where the program's text meets Qt's. Any thread may convert.
 QString ToQString(std::string_view bytes);
 
-// Characters outside the code page become 0x1A.
+// Qt's text as the program's; nothing is lost.
 std::string FromQString(const QString& text);
 // The same, appended to bytes: converts part of a long text without copying it first.
 void AppendFromQString(std::string& bytes, QStringView text);

@@ -241,7 +241,8 @@ TEST_F(RecoveryOfferTest, YesRestoresTheNewestAsUnsavedTextWithItsPath) {
                                               "text of show.qvx (changed "),
               std::string::npos)
         << program->fake.log.Joined();
-    EXPECT_EQ(program->form1().EditorText(), "echo.restored \xE9\r\nlone\nLF");
+    // A copy with Windows-1252 bytes, as an older build kept them, gives their characters.
+    EXPECT_EQ(program->form1().EditorText(), "echo.restored \xC3\xA9\r\nlone\nLF");
     EXPECT_FALSE(program->program.document.documentSaved);
     EXPECT_EQ(program->program.document.documentPath, path);
     EXPECT_EQ(program->form1().StatusText(), "*");

@@ -28,7 +28,7 @@ protected:
 
     // A document saved to `path` and then edited.
     void EditedDocument(const std::string& path, const std::string& text) {
-        document = {false, true, path};
+        document = {false, true, path, {}};
         view.caption = DocumentCaption(path);
         view.editorText = text;
         view.statusText = "*";
@@ -268,7 +268,7 @@ TEST_F(FileCommandsTest, OpenWithTheDialogCancelledChangesNothing) {
 
 TEST_F(FileCommandsTest, NewFromTheMenuStartsAnUntitledDocument) {
     const std::string path = folder.Path("doc.qvx");
-    document = {true, true, path};
+    document = {true, true, path, {}};
     view.caption = DocumentCaption(path);
     view.SetEditorText("text");
     boxes.answers.push_back(box::kAnswerNo);
@@ -431,7 +431,7 @@ TEST_F(FileCommandsTest, YesWhoseSaveFailsOrIsCancelledKeepsTheChanges) {
         for (const bool cancelled : {true, false}) {
             if (cancelled) {
                 view.SetEditorText("untitled edit " + std::to_string(static_cast<int>(command)));
-                document = {false, false, ""};
+                document = {false, false, "", {}};
                 boxes.fileChoices = {std::nullopt, folder.Path("other.qvx")};
             } else {
                 EditedDocument(unwritable, "edited");

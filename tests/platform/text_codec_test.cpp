@@ -5,34 +5,15 @@
 namespace corvelle {
 namespace {
 
-TEST(TextCodec, RoundTripsAllByteValues) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(FromQString(ToQString(all)), all);
-    for (int b = 0; b < 256; ++b) {
-        const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(FromQString(ToQString(one)), one) << b;
+// Qt's text and the program's UTF-8 turn into each other without loss, beyond the Basic
+// Multilingual Plane too.
+TEST(TextCodec, RoundTripsUtf8) {
+    for (const char* text :
+         {"", "ECHO.Hello", "caf\xC3\xA9 \xE2\x82\xAC", "\xD0\x94\xD0\xBE\xD0\xBC",
+          "\xE9\x9F\xB3\xE6\xA5\xBD.wav", "\xF0\x9F\x8E\xB5 x"}) {
+        EXPECT_EQ(FromQString(ToQString(text)), text);
     }
-}
-
-// Every byte value at every place of a text.
-TEST(TextCodec, FindsTheBytesWhereTheCodePagesDiffer) {
-    for (int b = 0; b < 256; ++b) {
-        for (std::size_t at = 0; at < 35; ++at) {
-            std::string text(35, 'a');
-            text[at] = static_cast<char>(b);
-            EXPECT_EQ(HasWindows1252OnlyBytes(text), b >= 0x80 && b <= 0x9F) << b << " at " << at;
-        }
-    }
-    EXPECT_FALSE(HasWindows1252OnlyBytes(""));
-}
-
-TEST(TextCodec, MapsTheWindowsRange) {
-    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
-    EXPECT_EQ(ToQString("caf\xE9 \x93x\x94"), QString::fromUtf8("café “x”"));
-    EXPECT_EQ(FromQString(QString::fromUtf8("€ é")), "\x80 \xE9");
-    // Outside the code page: the substitute character.
-    EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
+    EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
 }
 
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
@@ -42,7 +23,7 @@ TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
         AppendFromQString(bytes, piece);
     }
     EXPECT_EQ(bytes.substr(1), FromQString(text));
-    EXPECT_EQ(bytes, "<caf\xE9 \x80\x1A\x1A x");
+    EXPECT_EQ(bytes, "<caf\xC3\xA9 \xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80 x");
 }
 
 }  // namespace

@@ -107,7 +107,7 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     QTest::keyClick(window.Text1(), Qt::Key_Return);
     EXPECT_EQ(OutputItems(), QStringList{QString::fromUtf8(" Grüße ")});
     EXPECT_EQ(program.run.currentLine,
-              "ECHO. Gr\xFC\xDF"
+              "ECHO. Gr\xC3\xBC\xC3\x9F"
               "e ");
     EXPECT_EQ(window.Text1()->text(), QString::fromUtf8("ECHO. Grüße "));
     EXPECT_EQ(window.focusWidget(), window.Text1());

@@ -14,8 +14,12 @@ namespace {
 // Windows-1252 and Latin-1 differ, an empty item, a NUL inside one.
 TEST(OutputItems, EachRowShowsItsOwnItem) {
     const std::string items[] = {
-        "plain",        "", "\x80uro \x93quoted\x94", "caf\xE9", std::string("nul\0byte", 8),
-        "\x81\x8D\x9F",
+        "plain",
+        "",
+        "\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D",
+        "caf\xC3\xA9",
+        std::string("nul\0byte", 8),
+        "\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xE9\x9F\xB3\xE6\xA5\xBD",
     };
     OutputItems model;
     for (const std::string& item : items) model.Append(item);
@@ -28,6 +32,7 @@ TEST(OutputItems, EachRowShowsItsOwnItem) {
     }
     EXPECT_EQ(model.index(2).data().toString(), QString::fromUtf8("€uro “quoted”"));
     EXPECT_EQ(model.index(3).data().toString(), QString::fromUtf8("café"));
+    EXPECT_EQ(model.index(5).data().toString(), QString::fromUtf8("Привет 音楽"));
 }
 
 // The views learn of the items of one event pass in one insertion, and of a clearing in one

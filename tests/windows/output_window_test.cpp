@@ -25,8 +25,8 @@ TEST(OutputWindowHost, HandsOverEveryItemInOrder) {
     std::vector<std::string> items;
     for (int i = 0; i < kCount; ++i) items.push_back("item " + std::to_string(i));
     items[3] = "";
-    items[4500] = "\x80uro \x93quoted\x94";  // bytes where Windows-1252 is not Latin-1
-    items[4501] = "caf\xE9";
+    items[4500] = "\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D";  // beyond ASCII
+    items[4501] = "caf\xC3\xA9 \xD0\x94\xD0\xBE\xD0\xBC";
     items[kCount - 1] = std::string("nul\0byte", 8);
     OutputWindowHost host{ScriptWindowEvents{}};
     for (const std::string& item : items) host.Append(item);
