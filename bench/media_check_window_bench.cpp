@@ -92,7 +92,7 @@ int Main() {
     // What taking the editor's text costs, apart: the check starts with it.
     QElapsedTimer taking;
     taking.start();
-    form1.ScriptText();
+    form1.EditorText();
     const double textMs = static_cast<double>(taking.elapsed());
     form1.SetEditorText(script);
     QTest::qWait(200);

@@ -74,8 +74,8 @@ void MediaCheckCommand::Start() {
     startsValid_ = false;
     MediaCheckWindow& window = EnsureWindow();
     auto job = std::make_shared<Job>();
-    // Shared with the editor, not copied: finding the lines is the worker's job.
-    job->text = ctx_.mainWindow.ScriptText();
+    // Finding the lines in it is the worker's job.
+    job->text = std::make_shared<const std::string>(ctx_.mainWindow.EditorText());
     // Taken here, on the GUI thread: the check sees the folder and screen of this moment.
     job->checker = std::make_unique<MediaChecker>(
         makeProbes_(), MediaCheckSettings{ScriptFolder(ctx_), ctx_.system.ScreenSize()});

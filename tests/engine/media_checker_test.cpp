@@ -141,7 +141,8 @@ TEST_F(MediaCheckerTest, FindsEveryMediaLineWithTheRunsLineNumbers) {
     const std::vector<MediaReference> found = FindMediaReferences(script);
     std::vector<std::pair<int, std::string>> seen;
     for (const MediaReference& reference : found) {
-        seen.emplace_back(reference.lineNumber, std::string(reference.word) + std::string(reference.Argument()));
+        seen.emplace_back(reference.lineNumber,
+                          std::string(reference.word) + std::string(reference.Argument()));
     }
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "PLAYWAVE.yes.wav"},  {5, "PICTURE.no.bmp"},    {7, "RUN.tool"},
