@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include "app/command_line_status.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "editor/script_file.h"
@@ -71,6 +72,34 @@ bool Program::Start() {
         return false;
     }
     return StartWithScript();
+}
+
+int Program::Play() {
+    document.documentSaved = true;
+    if (EndsWithUpper(startupArgument, ".QCP")) {
+        protectionWiring->Open().RunCodeProtectedFile();
+        return 0;
+    }
+    const ScriptFileResult file = ReadNamedScript(startupArgument);
+    if (!file.ok) {
+        ReportUnreadable(startupArgument, file.error);
+        platform.system.EndProgram(kStatusTrouble);
+        return kStatusTrouble;
+    }
+    // Run as a protected script is: the editor holds the text unseen, and relative paths
+    // resolve against the script's folder.
+    run.playOnly = true;
+    document.documentPath = startupArgument;
+    form1->Files().LoadEditorText(file.text);
+    run.checkMode = false;
+    RunScript(*ctx);
+    const int status = run.failStatus == kFail ? kStatusProblems : kStatusOk;
+    platform.system.EndProgram(status);
+    return status;
+}
+
+void Program::SetOutputFullScreen(bool fullScreen) {
+    output->SetFullScreen(fullScreen);
 }
 
 bool Program::StartWithScript() {

@@ -24,6 +24,8 @@ struct ScriptWriteResult {
 
 // The lines of a file's contents joined by CR LF.
 std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount = nullptr);
+// The same in the contents' own buffer, which is kept when every line ends in CR LF already.
+void JoinScriptLinesInPlace(std::string& contents, std::size_t* lineCount = nullptr);
 
 // The largest file that is taken into the editor, in bytes; it depends on the memory.
 std::uint64_t EditableSizeLimit();
@@ -35,6 +37,18 @@ std::string TooLargeToEdit(std::uint64_t bytes);
 // one that memory cannot hold are errors.
 ScriptFileResult ReadScriptFile(const std::string& path,
                                 std::uint64_t maxBytes = EditableSizeLimit());
+
+// Reads a script from an open descriptor to its end, whatever it is: standard input, a pipe, a
+// terminal. For the command line, where no window waits while it blocks. The descriptor stays
+// open.
+ScriptFileResult ReadScriptStream(int descriptor, std::uint64_t maxBytes = EditableSizeLimit());
+
+// Reads a script named on the command line: the name's bytes are the system's own, "-" is
+// standard input, and pipes and terminals are read to their end. A folder is an error.
+ScriptFileResult ReadNamedScript(const std::string& name);
+
+// The absolute folder of a script's file, which the script's relative paths resolve against.
+std::string FolderOfScript(const std::string& path);
 
 // Writes the editor text followed by CR LF. A regular file is replaced through a temporary file,
 // so a failed write leaves the old contents in place, unless its folder allows no new file; a

@@ -69,10 +69,11 @@ void RunScript(EngineContext& ctx) {
 
 namespace {
 
-// A run of a protected script named on the command line ends with the program.
+// A run of a protected script named on the command line, or of a script played from it, ends
+// with the program: its status says whether the run stopped on "FAIL" (Escape included).
 void EndWithTheProgram(EngineContext& ctx) {
     StopAndCloseDevice(ctx);
-    ctx.system.EndProgram();
+    ctx.system.EndProgram(Failed(ctx) ? 1 : 0);
 }
 
 void EmptyAndHideWindows(EngineContext& ctx) {
@@ -84,7 +85,7 @@ void EmptyAndHideWindows(EngineContext& ctx) {
 }  // namespace
 
 void AbortRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty()) return EndWithTheProgram(ctx);
+    if (!ctx.startupArgument.empty() || ctx.run.playOnly) return EndWithTheProgram(ctx);
     EmptyAndHideWindows(ctx);
     ctx.mainWindow.SetBusyPointer(false);
     StopAndCloseDevice(ctx);
@@ -92,7 +93,8 @@ void AbortRun(EngineContext& ctx) {
 }
 
 void FinishRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX")) {
+    if (ctx.run.playOnly ||
+        (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX"))) {
         return EndWithTheProgram(ctx);
     }
     EmptyAndHideWindows(ctx);

@@ -30,6 +30,9 @@ struct RunState {
     // (a line typed in the Immediate window during a wait replaces currentLine), one buffer a
     // level, reused so that a run copies its lines without allocating.
     std::deque<std::string> lineCopies;
+    // Not part of the language: the program was started to play one plain script, and ends when
+    // its run ends, as it does for a protected script.
+    bool playOnly = false;
     std::size_t lineDepth = 0;
 };
 

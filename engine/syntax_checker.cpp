@@ -2,6 +2,7 @@
 
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/script_lines.h"
 
 namespace corvelle {
 
@@ -50,6 +51,36 @@ LineVerdict JudgeLine(std::string_view line, int lastAnswer) {
     const CommandEntry* command = MatchCommand(line, prefix);
     if (command == nullptr) return kSilentFail;
     return CheckArgument(command->check, line.substr(prefix + command->word.size()));
+}
+
+LineVerdict JudgeLineOnEveryBranch(std::string_view line) {
+    int answer = 0;
+    if (PrefixLength(line) != 0) {
+        answer = PrefixMatchesAnswer(line, box::kAnswerYes) ? box::kAnswerYes : box::kAnswerNo;
+    }
+    return JudgeLine(line, answer);
+}
+
+std::int64_t JudgeEveryLine(
+    std::string_view text,
+    const std::function<void(std::int64_t lineNumber, const LineVerdict& verdict)>& rejected) {
+    std::int64_t count = 0;
+    std::int64_t number = 1;
+    const auto judge = [&](std::string_view line) {
+        const LineVerdict verdict = JudgeLineOnEveryBranch(line);
+        if (!verdict.ok) {
+            ++count;
+            rejected(number, verdict);
+        }
+        ++number;
+    };
+    ScriptLines lines(text);
+    std::string scratch;
+    std::string_view line;
+    while (lines.NextEnded(line, scratch)) judge(line);
+    lines.Last(scratch);
+    judge(scratch);
+    return count;
 }
 
 std::string CheckLine(const RunState& run, MessageBoxes& boxes) {

@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -79,6 +80,15 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     list_->setMinimumHeight(TwipsToPixels(kListHeight));
     setFixedSize(TwipsToPixels(kWindowWidth), TwipsToPixels(kWindowHeight));
     CentreOnScreen(*this);
+}
+
+void OutputWindow::ShowFullScreen() {
+    // The window's fixed size gives way to the screen's.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Without a window manager full screen alone keeps the old size.
+    if (const QScreen* shown = screen()) setGeometry(shown->geometry());
+    showFullScreen();
 }
 
 void OutputWindow::closeEvent(QCloseEvent* event) {
@@ -181,7 +191,11 @@ void OutputWindowHost::SetBackColour(ColourValue colour) {
 
 void OutputWindowHost::Show() {
     OutputWindow& window = Ensure();
-    window.show();
+    if (fullScreen_) {
+        window.ShowFullScreen();
+    } else {
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }

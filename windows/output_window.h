@@ -38,6 +38,7 @@ public:
     QListWidget* List1() const { return list_; }
     QLabel* StatusText() const { return statusText_; }
     QTimer* Timer1() const { return timer_; }
+    void ShowFullScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -71,6 +72,8 @@ public:
 
     // The window, or nullptr when it does not exist now; its list holds every item appended.
     OutputWindow* Window();
+    // Shows the window full screen from now on, as a kiosk wants it.
+    void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     OutputWindow& Ensure();
 
 private:
@@ -84,6 +87,7 @@ private:
     // events in.
     SharedItemStrings pendingItems_;
     bool flushScheduled_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace corvelle
