@@ -65,8 +65,4 @@ bool FindingWriter::Finish() {
     return std::fflush(stream_) == 0 && std::ferror(stream_) == 0;
 }
 
-std::string ScriptTextAsUtf8(std::string_view bytes) {
-    return ToQString(bytes).toStdString();
-}
-
 }  // namespace corvelle

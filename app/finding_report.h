@@ -38,7 +38,4 @@ private:
     bool first_ = true;
 };
 
-// Script text (Windows-1252 bytes) as UTF-8, for the terminal and for JSON.
-std::string ScriptTextAsUtf8(std::string_view bytes);
-
 }  // namespace corvelle

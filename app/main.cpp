@@ -7,6 +7,7 @@
 #include "app/media_check_cli.h"
 #include "app/program.h"
 #include "app/script_check.h"
+#include "app/recovery_store.h"
 #include "app/startup_argument.h"
 #include "editor/form1.h"
 #include "platform/qt_platform.h"
@@ -38,6 +39,7 @@ int RunWithWindows(const CommandLine& line, char* programName) {
     corvelle::QtPlatform platform;
     corvelle::Program program(platform.Bundle(), line.startupArgument);
     corvelle::AttachQtPlatform(platform, program);
+    program.recoveryFolder = corvelle::RecoveryStore::DefaultFolder();
     program.SetOutputFullScreen(line.fullscreenOutput);
     if (line.action == CommandLine::Action::Play) return program.Play();
     if (!program.Start()) return 0;

@@ -23,7 +23,7 @@ namespace {
 
 // What a reference's line says after its verdict.
 std::string MediaFindingText(const MediaResult& result) {
-    return ScriptTextAsUtf8(result.finding.detail);
+    return result.finding.detail;
 }
 
 struct Tally {

@@ -6,7 +6,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
@@ -15,6 +14,7 @@
 #include <new>
 
 #include "platform/file_kind.h"
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -24,6 +24,7 @@ namespace {
 constexpr const char* kFolderError = "It is a folder, not a file";
 constexpr const char* kNotRegularError = "It is not a regular file";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr const char* kNotInCodePage = "Windows-1252 lacks a character of the script";
 
 ScriptWriteResult WriteFailure(const QFileDevice& file) {
     return {false, FromQString(file.errorString())};
@@ -140,8 +141,9 @@ bool ReadWhole(QFile& file, std::string& bytes, std::uint64_t maxBytes) {
     }
 }
 
-// The script an open file holds, read to its end.
-ScriptFileResult ReadOpenScript(QFile& file, std::uint64_t maxBytes) {
+// The lines an open file holds, read to its end: as a script's text when decode is set, else
+// as the file's own bytes.
+ScriptFileResult ReadOpenLines(QFile& file, std::uint64_t maxBytes, bool decode) {
     ScriptFileResult result;
     const auto size = static_cast<std::uint64_t>(file.size());
     if (size > maxBytes) {
@@ -149,15 +151,21 @@ ScriptFileResult ReadOpenScript(QFile& file, std::uint64_t maxBytes) {
         return result;
     }
     try {
-        if (!ReadWhole(file, result.text, maxBytes)) {
+        std::string& bytes = result.text;
+        if (!ReadWhole(file, bytes, maxBytes)) {
             result.error = file.error() != QFileDevice::NoError
                                ? FromQString(file.errorString())
-                               : TooLargeToEdit(static_cast<std::uint64_t>(result.text.size()));
-            result.text = std::string();
+                               : TooLargeToEdit(static_cast<std::uint64_t>(bytes.size()));
+            bytes = std::string();
             return result;
         }
+        if (decode) result.encoding = DetectEncoding(bytes);
+        if (result.encoding.byteOrderMark) bytes.erase(0, kUtf8Mark.size());
         // The lines are joined in the buffer they were read into: a large file is held once.
-        JoinScriptLinesInPlace(result.text, &result.lineCount);
+        JoinScriptLinesInPlace(bytes, &result.lineCount);
+        if (decode && result.encoding.encoding == ScriptEncoding::kWindows1252) {
+            Windows1252ToUtf8InPlace(bytes);
+        }
     } catch (const std::bad_alloc&) {
         result.text = std::string();
         result.error = TooLargeToEdit(size);
@@ -167,9 +175,7 @@ ScriptFileResult ReadOpenScript(QFile& file, std::uint64_t maxBytes) {
     return result;
 }
 
-}  // namespace
-
-ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+ScriptFileResult ReadLines(const std::string& path, std::uint64_t maxBytes, bool decode) {
     const QString name = ToQString(path);
     ScriptFileResult result;
     // Only regular files: a device or a pipe may never come to an end or block the window.
@@ -190,7 +196,17 @@ ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes)
         result.error = FromQString(file.errorString());
         return result;
     }
-    return ReadOpenScript(file, maxBytes);
+    return ReadOpenLines(file, maxBytes, decode);
+}
+
+}  // namespace
+
+ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, true);
+}
+
+ScriptFileResult ReadFileLines(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, false);
 }
 
 ScriptFileResult ReadScriptStream(int descriptor, std::uint64_t maxBytes) {
@@ -200,7 +216,7 @@ ScriptFileResult ReadScriptStream(int descriptor, std::uint64_t maxBytes) {
         result.error = FromQString(file.errorString());
         return result;
     }
-    return ReadOpenScript(file, maxBytes);
+    return ReadOpenLines(file, maxBytes, true);
 }
 
 ScriptFileResult ReadNamedScript(const std::string& name) {
@@ -226,8 +242,23 @@ std::string FolderOfScript(const std::string& path) {
     return FromQString(QFileInfo(ToQString(path)).absolutePath());
 }
 
-ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText) {
-    return WriteFileParts(path, {editorText, kLineEnd});
+std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) return std::string_view::npos;
+    std::string bytes;
+    std::size_t failedAt = std::string_view::npos;
+    Utf8ToWindows1252(text, bytes, &failedAt);
+    return failedAt;
+}
+
+ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText,
+                                  FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) {
+        return WriteFileParts(
+            path, {encoding.byteOrderMark ? kUtf8Mark : std::string_view(), editorText, kLineEnd});
+    }
+    std::string bytes;
+    if (!Utf8ToWindows1252(editorText, bytes)) return {false, kNotInCodePage};
+    return WriteFileParts(path, {bytes, kLineEnd});
 }
 
 ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
@@ -243,17 +274,9 @@ ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
         case FileKind::Regular:
             break;
     }
-    QSaveFile file(name);
-    // Where the folder allows no temporary file, a file the user may write is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteParts(file, parts)) {
-        const ScriptWriteResult failure = WriteFailure(file);
-        file.cancelWriting();  // the temporary file goes, the old file stays
-        return failure;
-    }
-    if (!file.commit()) return WriteFailure(file);
-    return {true, {}};
+    const ReplaceResult replaced = ReplaceFileContents(
+        name, [parts](QFileDevice& file, QString*) { return WriteParts(file, parts); });
+    return {replaced.ok, FromQString(replaced.error)};
 }
 
 }  // namespace corvelle

@@ -2,6 +2,7 @@
 
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/line_parser.h"
 #include "engine/script_lines.h"
 
 namespace corvelle {
@@ -44,21 +45,17 @@ std::string_view LineVerdict::Reason() const {
 }
 
 LineVerdict JudgeLine(std::string_view line, int lastAnswer) {
-    if (!line.empty() && line[0] == ';') return kPass;
-    const std::size_t prefix = PrefixLength(line);
-    if (prefix != 0 && !PrefixMatchesAnswer(line, lastAnswer)) return kPass;
-    if (line.empty()) return kPass;
-    const CommandEntry* command = MatchCommand(line, prefix);
-    if (command == nullptr) return kSilentFail;
-    return CheckArgument(command->check, line.substr(prefix + command->word.size()));
+    const ParsedLine parsed = ParseLine(line);
+    if (line.empty() || parsed.comment || !parsed.RunsAfter(lastAnswer)) return kPass;
+    if (parsed.command == nullptr) return kSilentFail;
+    return CheckArgument(parsed.command->check, parsed.argument);
 }
 
 LineVerdict JudgeLineOnEveryBranch(std::string_view line) {
-    int answer = 0;
-    if (PrefixLength(line) != 0) {
-        answer = PrefixMatchesAnswer(line, box::kAnswerYes) ? box::kAnswerYes : box::kAnswerNo;
-    }
-    return JudgeLine(line, answer);
+    const ParsedLine parsed = ParseLine(line);
+    if (line.empty() || parsed.comment) return kPass;
+    if (parsed.command == nullptr) return kSilentFail;
+    return CheckArgument(parsed.command->check, parsed.argument);
 }
 
 std::int64_t JudgeEveryLine(
