@@ -14,7 +14,7 @@ namespace {
 
 TEST(OffscreenWindows, EveryWindowShowsWithoutAWindowSystem) {
     if (QGuiApplication::platformName() != QLatin1String("offscreen")) {
-        GTEST_SKIP() << "runs as app.offscreen_windows, under QT_QPA_PLATFORM=offscreen";
+        GTEST_SKIP() << "runs as offscreen_windows, under QT_QPA_PLATFORM=offscreen";
     }
     TestProgram test;
     Program& program = test.program;
