@@ -98,14 +98,13 @@ int Program::Play() {
         platform.system.EndProgram(kStatusTrouble);
         return kStatusTrouble;
     }
-    // Run as a protected script is: the editor holds the text unseen, and relative paths
-    // resolve against the script's folder.
+    // Run as a protected script is, with relative paths resolved against the script's folder;
+    // the editor, never shown, need not hold the text.
     run.playOnly = true;
     document.documentPath = startupArgument;
     document.encoding = file.encoding;
-    form1->Files().LoadEditorText(file.text);
     run.checkMode = false;
-    RunScript(*ctx);
+    RunScript(*ctx, file.text);
     const int status = run.failStatus == kFail ? kStatusProblems : kStatusOk;
     platform.system.EndProgram(status);
     return status;

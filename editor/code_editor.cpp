@@ -16,6 +16,7 @@
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
 #include "engine/command_table.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
@@ -289,6 +290,10 @@ void CodeEditor::dropEvent(QDropEvent* event) {
     }
     QStringList lines;
     for (const QString& file : files) {
+        if (!LineBreakRefusal(FromQString(file)).empty()) {
+            emit DropRefused(file);
+            continue;
+        }
         const QString line = DroppedFileLine(file);
         if (!line.isEmpty()) lines << line;
     }
