@@ -7,22 +7,6 @@
 
 namespace corvelle {
 
-namespace {
-
-const char* VerdictName(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kOk:
-            return "ok";
-        case Verdict::kWarning:
-            return "warning";
-        case Verdict::kError:
-            return "error";
-    }
-    return "";
-}
-
-}  // namespace
-
 MediaCheckModel::MediaCheckModel(const QStyle& style, QObject* parent)
     : QAbstractTableModel(parent),
       icons_{style.standardIcon(QStyle::SP_DialogApplyButton),

@@ -35,6 +35,11 @@ std::string StartText(const StartTime& start) {
     return start.atLeast ? "at least " + text : text;
 }
 
+std::string StartField(const StartTime& start) {
+    return std::string(start.atLeast ? ">=" : "") + (start.afterUser ? "+" : "") +
+           ClockText(WholeSeconds(start.seconds));
+}
+
 StartTime ShowTimeline::Now() const {
     return {clock_ - userOrigin_, userWaits_ > 0, atLeast_};
 }

@@ -17,6 +17,8 @@ struct StartTime {
 
 // "0:03", "+ 0:03 after the 1st wait for the user", "at least 0:03".
 std::string StartText(const StartTime& start);
+// The same as a field of a report: "0:03", "+0:03", ">=0:03".
+std::string StartField(const StartTime& start);
 
 // The length of a sound that plays, in seconds; this when it cannot be told.
 inline constexpr double kUnknownLength = -1;
