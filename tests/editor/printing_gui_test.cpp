@@ -10,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -245,6 +246,27 @@ TEST_F(CupsPrinting, ALongTextGoesOnOverFurtherPages) {
         printed << page;
     }
     EXPECT_EQ(Utf8(printed), Utf8(lines)) << "every line once, in order, none numbered";
+}
+
+// The printer chosen in Printer Setup is the one a later run of the program starts with, as long
+// as it is there; a cancelled setup changes nothing.
+TEST_F(CupsPrinting, ThePrinterChosenInPrinterSetupIsRememberedForTheNextRun) {
+    const auto setUp = [&](QDialogButtonBox::StandardButton button, const char* chosen) {
+        WhenPrinterDialogShown([=](QPrintDialog& dialog) {
+            Choose(dialog, chosen);
+            Press(dialog, button);
+        });
+        form1().Action("mnufprintsetup")->trigger();
+    };
+    const auto nextRunsPrinter = [] { return QtDialogs().Printer().printerName().toStdString(); };
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kName) << "the default printer, before any setup";
+    setUp(QDialogButtonBox::Ok, PdfQueue::kClosedName);
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kClosedName);
+    setUp(QDialogButtonBox::Cancel, PdfQueue::kPausedName);
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kClosedName);
+
+    QSettings(QSettings::UserScope, "Corvelle", "Corvelle").setValue("printer/name", "gone");
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kName) << "a printer no longer there is not taken";
 }
 
 // A paused printer takes the job and holds it: that is said, not passed off as printed.
