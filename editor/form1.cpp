@@ -45,7 +45,8 @@ Form1::Form1(const Parts& parts)
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
-      statusLabel_(new QLabel(this)) {
+      statusLabel_(new QLabel(this)),
+      encodingLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
@@ -128,6 +129,9 @@ void Form1::BuildLayout() {
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
+    encodingLabel_->setObjectName("EncodingText");
+    encodingLabel_->setAccessibleName("Encoding");
+    statusBar()->addPermanentWidget(encodingLabel_);
 }
 
 void Form1::ConnectCommands() {
@@ -198,6 +202,10 @@ void Form1::SetStatusText(const std::string& text) {
     statusText_ = text;
     statusIsCurrentLine_ = false;
     ScheduleStatus();
+}
+
+void Form1::SetEncodingText(const std::string& text) {
+    encodingLabel_->setText(ToQString(text));
 }
 
 void Form1::ShowCurrentLine(const std::string& currentLine) {

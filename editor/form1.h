@@ -44,6 +44,9 @@ public:
     explicit Form1(const Parts& parts);
     ~Form1() override;
 
+    // The document's encoding, at the right of the status bar.
+    void SetEncodingText(const std::string& text);
+
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
     // Reads the engine's current line when the label is next updated.
@@ -99,6 +102,7 @@ private:
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
     QLabel* statusLabel_;
+    QLabel* encodingLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
     std::shared_ptr<const std::string> editorBytes_;

@@ -19,8 +19,8 @@ struct PrintOutcome {
 class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
-    // Prints the editor text (Windows-1252 bytes, lines joined by CR LF) as one job named
-    // jobName, one printed line per line, laid out by the printer.
+    // Prints the editor text (UTF-8, lines joined by CR LF) as one job named jobName, one
+    // printed line per line, laid out by the printer.
     virtual PrintOutcome PrintText(const std::string& editorText, const std::string& jobName) = 0;
 };
 

@@ -43,6 +43,11 @@ std::string TempFolder::Path(const std::string& name) const {
     return FromQString(dir_.path()) + "/" + name;
 }
 
+std::string TempFolder::MakeFolder(const std::string& name) const {
+    if (!QDir(dir_.path()).mkpath(ToQString(name))) throw std::runtime_error("cannot make " + name);
+    return Path(name);
+}
+
 void TempFolder::WriteBytes(const std::string& path, const std::string& bytes) {
     QFile file(ToQString(path));
     if (!file.open(QIODevice::WriteOnly) ||

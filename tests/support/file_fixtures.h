@@ -10,8 +10,10 @@ namespace corvelle::testing {
 class TempFolder {
 public:
     TempFolder();
-    // The path of a name inside the folder, as Windows-1252 bytes.
+    // The path of a name inside the folder, as UTF-8, the file system's bytes.
     std::string Path(const std::string& name) const;
+    // A folder made inside it (a name such as "Дом"), its path.
+    std::string MakeFolder(const std::string& name) const;
     static void WriteBytes(const std::string& path, const std::string& bytes);
     static std::string ReadBytes(const std::string& path);
     // Names in the folder, "." and ".." left out, sorted.
