@@ -69,26 +69,20 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
 }
 
-// The status follows the engine's current line as it is when the label is updated, and a text
-// given in its place is shown as given; a status set afterwards replaces either.
+// The status follows the engine's current line as it is when the label is updated; a status set
+// afterwards replaces it.
 TEST(Form1Gui, StatusShowsTheCurrentLineWhenTheLabelIsUpdated) {
     TestProgram windows;
     auto* label = windows.form1().findChild<QLabel*>("StatusText");
     std::string& currentLine = windows.program.run.currentLine;
     currentLine = "ECHO.first";
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     currentLine = "ECHO.second";
     EXPECT_EQ(windows.form1().StatusText(), "ECHO.second");
     QCoreApplication::processEvents();
     EXPECT_EQ(label->text(), "ECHO.second");
 
-    const std::string other = "TIMER.3";
-    windows.form1().ShowCurrentLine(other);
-    currentLine = "ECHO.third";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(label->text(), "TIMER.3");
-
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     windows.form1().SetStatusText("~");
     currentLine = "ECHO.fourth";
     QCoreApplication::processEvents();

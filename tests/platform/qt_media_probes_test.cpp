@@ -24,7 +24,7 @@ using testing::MediaFixtures;
 struct Expected {
     std::string line;
     Verdict verdict;
-    const char* detail;  // a regular expression over the whole detail
+    std::string detail;  // a regular expression over the whole detail
 };
 
 class QtMediaProbesTest : public ::testing::Test {
@@ -136,6 +136,32 @@ TEST_F(QtMediaProbesTest, GeneratedMediaGetTheirVerdicts) {
              "Not installed: another font would be shown instead\\."},
         },
         disc);
+}
+
+// A UTF-8 script in a folder named in Cyrillic names files in CJK: each is found, probed and
+// judged as any other, its name resolved against that folder.
+TEST_F(QtMediaProbesTest, NamesBeyondWindows1252AreFoundInTheirFolder) {
+    const std::string dom = "\xD0\x94\xD0\xBE\xD0\xBC";
+    const std::string music = "\xE9\x9F\xB3\xE6\xA5\xBD";
+    ASSERT_TRUE(QDir(QString::fromStdString(folder)).mkdir(QString::fromStdString(dom)));
+    folder += dom + "/";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(media.Wav("tone.wav", 0.5)),
+                            QString::fromStdString(folder + music + ".wav")));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(media.Midi("tune.mid", 1.0)),
+                            QString::fromStdString(folder + music + ".mid")));
+    ASSERT_TRUE(testing::SavePicture(testing::QuadrantImage({64, 48}),
+                                     QString::fromStdString(folder + dom + ".png"), "PNG"));
+    ExpectRows(
+        {
+            {"PLAYWAVE." + music + ".wav", Verdict::kOk, "Wave sound, plays for 0\\.5 s\\."},
+            {"PLAYMIDI." + music + ".mid", Verdict::kOk, "MIDI music, plays for 1\\.\\d s\\."},
+            {"PICTURE." + dom + ".png", Verdict::kOk,
+             "64 \xC3\x97 48 pixels, shown at its own size\\."},
+            {"COPY." + music + ".wav," + dom + ".wav", Verdict::kOk,
+             "Copies to .*/" + dom + "/" + dom + "\\.wav\\."},
+            {"DEL.*.wav", Verdict::kOk, "Matches 1 file now\\."},
+        },
+        "");
 }
 
 TEST_F(QtMediaProbesTest, PathsThatCannotNameAFileGetAClearVerdict) {
