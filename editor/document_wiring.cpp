@@ -28,7 +28,7 @@ DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineCont
     QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
                      [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });
     ConnectMenu(form1);
-    ConnectFileButtons(*form1.findChild<Toolbar*>("Toolbar1"), commands_);
+    ConnectFileButtons(*form1.Toolbar1(), commands_);
 }
 
 void DocumentWiring::ConnectMenu(Form1& form1) {
