@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -84,9 +85,9 @@ InsertWiring& Form1::Inserter() const {
 }
 
 void Form1::ConnectPrinting(const Parts& parts) {
-    printCommands_ =
-        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
-                                        *this, [this] { ShowInFront(); });
+    printCommands_ = std::make_unique<PrintCommands>(
+        parts.dialogs, parts.printer, engine_.boxes, engine_.system, *this,
+        [this] { return PrintJobName(); }, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
         QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
             if (Files().IsLoading()) return;  // the text is not all there to print yet
@@ -134,6 +135,7 @@ void Form1::BuildLayout() {
     statusBar()->addWidget(statusLabel_, 1);
     encodingLabel_->setObjectName("EncodingText");
     encodingLabel_->setAccessibleName("Encoding");
+    encodingLabel_->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(encodingLabel_);
 }
 
@@ -265,6 +267,12 @@ void Form1::RequestClose() {
 std::string Form1::DocumentFolder() {
     if (document_.documentPath.empty()) return {};
     return FolderOfScript(document_.documentPath);
+}
+
+std::string Form1::PrintJobName() const {
+    // Queues list jobs by name: the script's file name, as the caption names an untitled one.
+    if (document_.documentPath.empty()) return "Untitled.qvx";
+    return FromQString(QFileInfo(ToQString(document_.documentPath)).fileName());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
