@@ -1,9 +1,11 @@
-// Opening and saving a long script through the file commands, against the plain widget and
-// file calls doing the same work, measured side by side in one run.
+// Opening and saving a long script through the file commands into the real editor, against a
+// bare Scintilla widget and plain file calls doing the same work, measured side by side in one
+// run.
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -14,6 +16,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/chosen_file.h"
+#include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "editor/widget_document_view.h"
@@ -71,15 +74,19 @@ int main(int argc, char** argv) {
     std::printf("script: 100000 lines, %.2f MB\n", static_cast<double>(text.size() + 2) / 1e6);
 
     QMainWindow window;
-    auto* editor = new QPlainTextEdit(&window);
+    auto* editor = new CodeEditor(&window);
     window.setCentralWidget(editor);
     window.resize(450, 290);
     window.show();
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.resize(450, 290);
+    bare.show();
     QApplication::processEvents();
 
     ChosenFile platform;
     platform.path = script;
-    TimedView view(window, *editor, nullptr);
+    TimedView view(window, *editor, nullptr, nullptr);
     DocumentState document;
     std::string startupArgument;
     FileCommands commands(document, startupArgument, view, platform, platform, platform);
@@ -90,17 +97,18 @@ int main(int argc, char** argv) {
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(5);
 
-    const QString widgetText = EditorBytesToWidgetText(text);
+    const QString widgetText = ToQString(text);
     const std::string saved = text + "\r\n";
     std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
     std::vector<int> passes, tickCounts;
     QElapsedTimer clock;
     constexpr int kRounds = 7;
     for (int round = 0; round < kRounds; ++round) {
-        editor->clear();
+        bare.clear();
         QApplication::processEvents();
         clock.start();
-        editor->setPlainText(widgetText);
+        bare.setText(widgetText);
+        QApplication::processEvents();
         setPlain.push_back(Ms(clock.nsecsElapsed()));
 
         editor->clear();
@@ -111,6 +119,7 @@ int main(int argc, char** argv) {
         ticks = 0;
         view.clock.start();
         commands.OpenScript();
+        QApplication::processEvents();  // the marks of the last piece
         const qint64 total = view.clock.nsecsElapsed();
         open.push_back(Ms(total));
         qint64 gap = 0, last = 0;
@@ -154,10 +163,11 @@ int main(int argc, char** argv) {
     const double saveRatio = Median(save) / Median(writeOnly);
     std::printf("medians of %d rounds for Open, %d for Save (best in brackets)\n", kRounds,
                 kSaveRounds);
-    std::printf("setPlainText of the text:         %8.1f ms (%.1f)\n", Median(setPlain),
+    std::printf("setText of the text, bare widget: %8.1f ms (%.1f)\n", Median(setPlain),
                 *std::min_element(setPlain.begin(), setPlain.end()));
-    std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50)\n",
-                Median(open), *std::min_element(open.begin(), open.end()), openRatio);
+    std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50) %s\n",
+                Median(open), *std::min_element(open.begin(), open.end()), openRatio,
+                openRatio <= 1.5 ? "OK" : "OVER");
     std::printf(
         "  during Open: %d event passes, longest gap between them %.1f ms (worst round %.1f),"
         " 5 ms timer ticks %d, %.1f ms spent in the passes\n",
@@ -165,7 +175,8 @@ int main(int argc, char** argv) {
         tickCounts[tickCounts.size() / 2], Median(inPasses));
     std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
                 *std::min_element(writeOnly.begin(), writeOnly.end()));
-    std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00)\n",
-                Median(save), *std::min_element(save.begin(), save.end()), saveRatio);
+    std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00) %s\n",
+                Median(save), *std::min_element(save.begin(), save.end()), saveRatio,
+                saveRatio <= 2.0 ? "OK" : "OVER");
     return 0;
 }

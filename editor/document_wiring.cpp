@@ -1,7 +1,6 @@
 #include "editor/document_wiring.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <functional>
 
 #include "editor/code_editor.h"
@@ -14,10 +13,10 @@ namespace corvelle {
 
 DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
                                CommonDialogs& dialogs)
-    : view_(form1, *form1.Text1(),
+    : view_(form1, *form1.Text1(), form1.DocumentActions(),
             [&form1](const std::string& text) { form1.SetStatusText(text); }),
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
-    QObject::connect(form1.Text1(), &QPlainTextEdit::textChanged, &form1,
+    QObject::connect(form1.Text1(), &QsciScintilla::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
     QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
                      [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });

@@ -1,6 +1,7 @@
 #include "editor/form1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -9,7 +10,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 
@@ -45,6 +45,7 @@ Form1::Form1(const Parts& parts)
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
+      documentActions_(new QActionGroup(this)),
       statusLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
@@ -62,7 +63,7 @@ Form1::Form1(const Parts& parts)
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
-    text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
+    GroupDocumentActions();
     // Fixed both ways: a taller window would only add an empty band under the editor.
     setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
@@ -82,10 +83,8 @@ void Form1::ConnectPrinting(const Parts& parts) {
         std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
                                         *this, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
-        QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
-            if (Files().IsLoading()) return;  // the text is not all there to print yet
-            (printCommands_.get()->*command)();
-        });
+        QObject::connect(Action(name), &QAction::triggered, this,
+                         [this, command] { (printCommands_.get()->*command)(); });
     };
     connect("mnufprint", &PrintCommands::Print);
     connect("mnufprintsetup", &PrintCommands::PrinterSetup);
@@ -106,24 +105,19 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     actions_.insert(action->objectName(), action);
-    connect(action, &QAction::triggered, this, [this] {
-        if (Files().IsLoading()) return;  // the text is not all there yet
-        mediaCheck_->Start();
-    });
+    connect(action, &QAction::triggered, this, [this] { mediaCheck_->Start(); });
     text1_->AddContextEntries({action, nullptr});
 }
 
 void Form1::BuildLayout() {
     addToolBar(new Toolbar(this));
     text1_->setObjectName("Text1");
-    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
     setCentralWidget(text1_);
-    connect(text1_->document(), &QTextDocument::contentsChanged, this,
-            [this] { editorBytes_.reset(); });
+    connect(text1_, &QsciScintilla::textChanged, this, [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
@@ -141,6 +135,15 @@ void Form1::ConnectCommands() {
                    toolbar->Button("syntax")};
 }
 
+void Form1::GroupDocumentActions() {
+    documentActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    QList<QAction*> actions = actions_.values();
+    actions << findChild<Toolbar*>("Toolbar1")->actions() << insertWiring_->EditCommandAction();
+    for (QAction* action : std::as_const(actions)) {
+        if (action->objectName() != "mnuabout") documentActions_->addAction(action);
+    }
+}
+
 // Commands whose features are not part of the program yet.
 void Form1::DisableUnbuiltCommands() {
     for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
@@ -150,7 +153,6 @@ void Form1::DisableUnbuiltCommands() {
 
 void Form1::Guarded(const std::function<void()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
-    if (Files().IsLoading()) return;  // the text is not all there yet
     const int textsTaken = textsTaken_;
     {
         // Also over the boxes asked before the run itself starts.
@@ -160,7 +162,6 @@ void Form1::Guarded(const std::function<void()>& command) {
     }
     RunStateChanged();
     if (textsTaken_ != textsTaken) ShowFailingLine();
-    text1_->RefreshChecks();  // a run may have answered a question
     // The run's windows had the keyboard; typing goes to the script again.
     if (isVisible()) {
         activateWindow();
@@ -258,7 +259,8 @@ std::string Form1::DocumentFolder() {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (Files().Close()) {
+    // While a text loads, a save asked for on closing would write only part of it.
+    if (documentActions_->isEnabled() && Files().Close()) {
         event->accept();
     } else {
         event->ignore();

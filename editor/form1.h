@@ -10,6 +10,7 @@
 #include "platform/media_probes.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 
 namespace corvelle {
@@ -57,6 +58,8 @@ public:
 
     CodeEditor* Text1() const { return text1_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
+    // Every command that works on the document, out of use together while a text loads.
+    QActionGroup* DocumentActions() const { return documentActions_; }
     // The status text as last set (the label follows at the next event pass).
     std::string StatusText() const;
     void CentreOnScreen();
@@ -85,6 +88,7 @@ private:
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
+    void GroupDocumentActions();
     void Guarded(const std::function<void()>& command);
     void ShowFailingLine();
     void ScheduleStatus();
@@ -96,6 +100,7 @@ private:
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
+    QActionGroup* documentActions_;
     QLabel* statusLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.

@@ -1,66 +1,63 @@
 #include "editor/editor_text.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
-
-#include <QPlainTextEdit>
 
 namespace corvelle {
 namespace {
 
-TEST(EditorText, RoundTripsThroughTheWidget) {
+TEST(EditorText, RoundTripsThroughTheWidgetWithEveryLineEndKept) {
     std::string all;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n') all += static_cast<char>(b);
-    }
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     const std::string cases[] = {
-        "", "a\r\nb", "a\r\n", "\r\n", "one\nline\r\ntwo", "a\r\n\r\nb", "\n", all, "x\r\n" + all,
+        "",           "a\r\nb", "a\r\n",      "\r\n", "one\nline\r\ntwo",
+        "a\r\n\r\nb", "\n",     "a\rb\r\r\n", all,    "x\r\n" + all,
     };
-    QPlainTextEdit editor;
+    QsciScintilla editor;
+    editor.setUtf8(true);
     for (const std::string& text : cases) {
         SetEditorBytes(editor, text);
         EXPECT_EQ(EditorBytes(editor), text);
+        EXPECT_FALSE(editor.isUndoAvailable()) << "a text set is no step to undo";
     }
+    // Appending leaves no undo step either, also into a read-only editor.
+    SetEditorBytes(editor, "a");
+    editor.setReadOnly(true);
+    AppendEditorBytes(editor, "\r\nb\x80");
+    EXPECT_EQ(EditorBytes(editor), "a\r\nb\x80");
+    EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_FALSE(editor.isUndoAvailable());
+    // Characters outside the code page become 0x1A on their way out, one each.
+    editor.setReadOnly(false);
+    editor.setText(QString::fromUtf8("a\u4E2D\U0001F600\u00E9"));
+    EXPECT_EQ(EditorBytes(editor), "a\x1A\x1A\xE9");
 }
 
-TEST(EditorText, ShowsEachCrLfLineAsOneBlock) {
-    QPlainTextEdit editor;
-    SetEditorBytes(editor, "echo.a\nb\r\nbeep.");
-    EXPECT_EQ(editor.document()->blockCount(), 2);
-}
-
-// Raw widget text: U+2029 ends a line, U+2028 is a lone LF; characters outside the code page
-// become 0x1A, one for each character, with or without C1 controls elsewhere in the text.
-TEST(EditorText, ConvertsEveryKindOfCharacterFromTheWidget) {
-    const QString raw = QString::fromUtf8("a?b\u20AC\u2029c\u2028d\u4E2D\U0001F600?\u00E9\u2029");
-    const std::string bytes = "a?b\x80\r\nc\nd\x1A\x1A?\xE9\r\n";
-    EXPECT_EQ(WidgetRawTextToEditorBytes(raw), bytes);
-    // A C1 control that the code page keeps (0x81).
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QChar(0x81) + raw), "\x81" + bytes);
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QString()), "");
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QString(3, QChar(0x2029))), "\r\n\r\n\r\n");
-}
-
-// A block becomes the line a run hands over: a lone LF inside is dropped, characters of the code
-// page keep their byte. One string serves every line, so nothing of a longer line may be left.
-TEST(EditorText, TurnsABlockIntoTheLineARunSees) {
-    const struct {
-        const char* block;  // UTF-8
-        std::string line;
-    } cases[] = {
-        {"echo.a somewhat longer line than the rest", "echo.a somewhat longer line than the rest"},
-        {"caf\u00E9 ok", "caf\xE9 ok"},
-        {"a\u2028b", "ab"},
-        {"\u20AC 5", "\x80 5"},
-        {"", ""},
-        {"\u2028", ""},
-        {"x\u00FF", "x\xFF"},
-    };
-    std::string line = "left over from before";
-    for (const auto& c : cases) {
-        BlockTextToScriptLine(QString::fromUtf8(c.block), line);
-        EXPECT_EQ(line, c.line) << c.block;
-        EXPECT_EQ(BlockTextToScriptLine(QString::fromUtf8(c.block)), c.line) << c.block;
+// A lone CR or LF breaks the line on screen, but a run and the check count only CR LF lines:
+// the two numberings map onto each other both ways.
+TEST(EditorText, MapsScriptLinesToTheLinesOnScreen) {
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    SetEditorBytes(editor, "one\na\r\ntwo\r\nthree\rb\nc\r\n\r\nsix");
+    EXPECT_EQ(editor.lines(), 8);
+    EXPECT_EQ(ScriptLineCount(editor), 5);
+    const std::int64_t scriptLineOf[] = {1, 1, 2, 3, 3, 3, 4, 5};
+    for (int line = 0; line < 8; ++line) {
+        EXPECT_EQ(ScriptLineOfWidgetLine(editor, line), scriptLineOf[line]) << line;
     }
+    const int widgetLineOf[] = {0, 0, 2, 3, 6, 7, 7};  // script lines 0 to 6, clamped
+    for (std::int64_t script = 0; script <= 6; ++script) {
+        EXPECT_EQ(WidgetLineOfScriptLine(editor, script), widgetLineOf[script]) << script;
+    }
+    const ScriptLineSpan span = ScriptLineAround(editor, 4);
+    EXPECT_EQ(span.firstLine, 3);
+    EXPECT_EQ(span.lastLine, 5);
+    const ScriptLineText line(WidgetText(editor), span.start, span.end);
+    EXPECT_EQ(line.Bytes(), "threebc");
+    EXPECT_EQ(line.PositionOf(0), span.start);
+    EXPECT_EQ(line.PositionOf(5), span.start + 6) << "after the lone CR";
+    EXPECT_EQ(line.PositionOf(6), span.start + 8) << "after the lone LF";
+    EXPECT_EQ(line.PositionOf(7), span.end);
 }
 
 }  // namespace
