@@ -6,6 +6,7 @@
 // A process counts as idle once its main thread has used no CPU for a while; the bare widget is
 // this program itself, started with --bare FILE.
 #include <Qsci/qsciscintilla.h>
+#include <time.h>
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -18,7 +19,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -83,12 +83,14 @@ int RunBare(const QString& path) {
     return QApplication::exec();
 }
 
-// The main thread's time on the CPU so far, in nanoseconds.
+// The process's time on the CPU so far, every thread included, in nanoseconds; -1 once it is
+// gone.
 long long CpuNs(qint64 pid) {
-    std::ifstream stat("/proc/" + std::to_string(pid) + "/schedstat");
-    long long ns = -1;
-    stat >> ns;
-    return ns;
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0) return -1;
+    if (clock_gettime(clock, &time) != 0) return -1;
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
 }
 
 double PeakRssMb(qint64 pid) {
@@ -199,6 +201,7 @@ void CaretAt(QsciScintilla& editor, long position) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == "--bare") return RunBare(arguments[2]);

@@ -15,7 +15,8 @@
 #include "editor/editor_text.h"
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
-#include "engine/command_help.h"
+#include "engine/command_table.h"
+#include "engine/line_parser.h"
 
 namespace corvelle {
 
@@ -27,6 +28,8 @@ constexpr int kNumberMargin = 1;
 constexpr int kCheckMargin = 2;
 
 constexpr int kBreakpointMarker = 1;
+constexpr int kTextChanges =
+    QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kCurrentLineMarker = 2;
 
 int MarkerNumber(CodeEditor::LineMarker marker) {
@@ -65,7 +68,7 @@ CodeEditor::CodeEditor(QWidget* parent)
     setWrapMode(WrapNone);
     // Only text changes are of interest: styling and marks report nothing, which spares a
     // notification for every styled run of a long text.
-    Sci(*this, SCI_SETMODEVENTMASK, SC_MOD_INSERTTEXT | SC_MOD_DELETETEXT);
+    Sci(*this, SCI_SETMODEVENTMASK, kTextChanges);
     Sci(*this, SCI_SETSCROLLWIDTH, 1);
     Sci(*this, SCI_SETSCROLLWIDTHTRACKING, 1);
     // Ctrl+A is Save As here.
@@ -138,6 +141,17 @@ void CodeEditor::ApplyFont() {
     setMarginWidth(kCheckMargin, symbols / 2);
     numberDigits_ = 0;
     UpdateNumberMarginWidth();
+}
+
+void CodeEditor::AppendText(const std::string& bytes) {
+    if (bytes.empty()) return;
+    const int first = lines() - 1;
+    Sci(*this, SCI_SETMODEVENTMASK, 0);
+    AppendEditorBytes(*this, bytes);
+    Sci(*this, SCI_SETMODEVENTMASK, kTextChanges);
+    liveCheck_->Touch(first, lines() - 1);
+    UpdateNumberMarginWidth();
+    emit textChanged();
 }
 
 void CodeEditor::GoToLine(std::int64_t scriptLine) {
@@ -237,20 +251,15 @@ QString CodeEditor::HelpAt(const QPoint& pos, int line) const {
     if (position < 0) return {};
     const ScriptLineSpan span = ScriptLineAround(*this, line);
     const ScriptLineText text(WidgetText(*this), span.start, span.end);
-    const std::vector<StyleRun> runs = StyleRuns(text.Bytes());
-    for (std::size_t i = 0; i < runs.size(); ++i) {
-        if (runs[i].style != kCommandStyle || i + 1 >= runs.size()) continue;
-        const int start = text.PositionOf(runs[i].start);
-        const int end = text.PositionOf(runs[i + 1].start);
-        if (position < start || position >= end) return {};
-        const std::string_view word =
-            text.Bytes().substr(runs[i].start, runs[i + 1].start - runs[i].start);
-        const CommandHelp* help = HelpForWord(word);
-        if (help == nullptr) return {};
-        return QString::fromUtf8(help->word) + "  " + QString::fromUtf8(help->summary) +
-               "\nExample: " + QString::fromUtf8(help->example);
+    const ParsedLine parsed = ParseLine(text.Bytes());
+    const CommandEntry* command = parsed.command;
+    if (command == nullptr) return {};
+    if (position < text.PositionOf(parsed.WordStart()) ||
+        position >= text.PositionOf(parsed.ArgumentStart())) {
+        return {};
     }
-    return {};
+    return QString::fromUtf8(command->word) + "  " + QString::fromUtf8(command->help) +
+           "\nExample: " + QString::fromUtf8(command->example);
 }
 
 QString CodeEditor::ToolTipAt(const QPoint& pos) const {

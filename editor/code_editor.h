@@ -25,6 +25,12 @@ public:
     explicit CodeEditor(QWidget* parent = nullptr);
     ~CodeEditor() override;
 
+    // Adds text at the end, outside the undo history, also while read-only: a long load
+    // arrives in pieces. Scintilla tells its accessibility layer of each insertion with a count
+    // of the whole text before it, so a piece is added without notifications; its lines are
+    // judged and the change is signalled once, as for any change.
+    void AppendText(const std::string& bytes);
+
     // Caret to the start of a script line (clamped to the text), scrolled to the middle of the
     // view, and the focus to the editor.
     void GoToLine(std::int64_t scriptLine);

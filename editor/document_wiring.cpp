@@ -13,8 +13,10 @@ namespace corvelle {
 
 DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
                                CommonDialogs& dialogs)
-    : view_(form1, *form1.Text1(), form1.DocumentActions(),
-            [&form1](const std::string& text) { form1.SetStatusText(text); }),
+    : view_(
+          form1, *form1.Text1(), form1.DocumentActions(),
+          [&form1](const std::string& text) { form1.SetStatusText(text); },
+          [&form1](const std::string& text) { form1.SetEncodingText(text); }),
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
     QObject::connect(form1.Text1(), &QsciScintilla::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });

@@ -5,17 +5,9 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/text_codec.h"
-
 namespace corvelle {
 
 namespace {
-
-bool IsAscii(std::string_view bytes) {
-    unsigned char any = 0;
-    for (const char c : bytes) any |= static_cast<unsigned char>(c);
-    return any < 0x80;
-}
 
 // The number of CR LF pairs in text.
 std::int64_t CountCrLf(std::string_view text) {
@@ -63,23 +55,12 @@ long Sci(const QsciScintilla& editor, unsigned int message, long wParam, long lP
     return editor.SendScintilla(message, static_cast<unsigned long>(wParam), lParam);
 }
 
-QByteArray EditorBytesToUtf8(std::string_view bytes) {
-    if (IsAscii(bytes)) return QByteArray(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    return ToQString(bytes).toUtf8();
-}
-
-std::string Utf8ToEditorBytes(std::string_view utf8) {
-    if (IsAscii(utf8)) return std::string(utf8);
-    return FromQString(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())));
-}
-
 void SetEditorBytes(QsciScintilla& editor, const std::string& bytes) {
     const bool readOnly = editor.isReadOnly();
     editor.setReadOnly(false);
     Sci(editor, QsciScintillaBase::SCI_CLEARALL);
-    const QByteArray utf8 = EditorBytesToUtf8(bytes);
-    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
-                         utf8.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                         static_cast<std::uintptr_t>(bytes.size()), bytes.data());
     Sci(editor, QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     Sci(editor, QsciScintillaBase::SCI_GOTOPOS, 0);
     editor.setReadOnly(readOnly);
@@ -91,9 +72,8 @@ void AppendEditorBytes(QsciScintilla& editor, const std::string& bytes) {
     const bool undo = Sci(editor, QsciScintillaBase::SCI_GETUNDOCOLLECTION) != 0;
     editor.setReadOnly(false);
     Sci(editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, 0);
-    const QByteArray utf8 = EditorBytesToUtf8(bytes);
-    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT, static_cast<unsigned long>(utf8.size()),
-                         utf8.constData());
+    editor.SendScintilla(QsciScintillaBase::SCI_APPENDTEXT,
+                         static_cast<std::uintptr_t>(bytes.size()), bytes.data());
     Sci(editor, QsciScintillaBase::SCI_SETUNDOCOLLECTION, undo ? 1 : 0);
     editor.setReadOnly(readOnly);
 }
@@ -106,7 +86,7 @@ std::string_view WidgetText(const QsciScintilla& editor) {
 }
 
 std::string EditorBytes(const QsciScintilla& editor) {
-    return Utf8ToEditorBytes(WidgetText(editor));
+    return std::string(WidgetText(editor));
 }
 
 ScriptLineSpan ScriptLineAround(const QsciScintilla& editor, int line) {

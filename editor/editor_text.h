@@ -1,5 +1,4 @@
 #pragma once
-#include <QByteArray>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -12,12 +11,10 @@ namespace corvelle {
 // choice among QScintilla's overloads.
 long Sci(const QsciScintilla& editor, unsigned int message, long wParam = 0, long lParam = 0);
 
-// The editor text is Windows-1252 bytes with lines joined by CR LF; a lone CR or LF may stand
-// inside a line. The widget holds the same text as UTF-8, every byte of its line ends kept: it
-// shows a lone CR or LF as a line break of its own, so one script line (the text between two
-// CR LFs, which is what a run and the checker count) may take several lines on screen.
-QByteArray EditorBytesToUtf8(std::string_view bytes);
-std::string Utf8ToEditorBytes(std::string_view utf8);
+// The editor text is UTF-8 with lines joined by CR LF; a lone CR or LF may stand inside a line.
+// The widget holds exactly these bytes, its line ends included: it shows a lone CR or LF as a
+// line break of its own, so one script line (the text between two CR LFs, which is what a run
+// and the checker count) may take several lines on screen.
 
 // Replaces the widget's text; undo cannot bring the old text back.
 void SetEditorBytes(QsciScintilla& editor, const std::string& bytes);

@@ -46,7 +46,8 @@ Form1::Form1(const Parts& parts)
       document_(parts.document),
       text1_(new CodeEditor(this)),
       documentActions_(new QActionGroup(this)),
-      statusLabel_(new QLabel(this)) {
+      statusLabel_(new QLabel(this)),
+      encodingLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
@@ -122,6 +123,9 @@ void Form1::BuildLayout() {
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
+    encodingLabel_->setObjectName("EncodingText");
+    encodingLabel_->setAccessibleName("Encoding");
+    statusBar()->addPermanentWidget(encodingLabel_);
 }
 
 void Form1::ConnectCommands() {
@@ -199,6 +203,10 @@ void Form1::SetStatusText(const std::string& text) {
     statusText_ = text;
     statusIsCurrentLine_ = false;
     ScheduleStatus();
+}
+
+void Form1::SetEncodingText(const std::string& text) {
+    encodingLabel_->setText(ToQString(text));
 }
 
 void Form1::ShowCurrentLine(const std::string& currentLine) {

@@ -45,6 +45,9 @@ public:
     explicit Form1(const Parts& parts);
     ~Form1() override;
 
+    // The document's encoding, at the right of the status bar.
+    void SetEncodingText(const std::string& text);
+
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
     // Reads the engine's current line when the label is next updated.
@@ -102,6 +105,7 @@ private:
     CodeEditor* text1_;
     QActionGroup* documentActions_;
     QLabel* statusLabel_;
+    QLabel* encodingLabel_;
     std::string statusText_;
     // The editor text as bytes since its last change: runs take it without converting again.
     std::shared_ptr<const std::string> editorBytes_;

@@ -3,9 +3,10 @@
 #include <Qsci/qsciscintilla.h>
 
 #include <algorithm>
+#include <limits>
 
 #include "editor/editor_text.h"
-#include "engine/command_table.h"
+#include "engine/line_parser.h"
 #include "platform/message_boxes.h"
 
 namespace corvelle {
@@ -33,10 +34,10 @@ LiveCheck::LiveCheck(QsciScintilla& editor) : QObject(&editor), editor_(editor) 
 }
 
 LineVerdict LiveCheck::Judge(std::string_view scriptLine) {
+    const ParsedLine parsed = ParseLine(scriptLine);
     int answer = 0;
-    if (PrefixLength(scriptLine) != 0) {
-        answer =
-            PrefixMatchesAnswer(scriptLine, box::kAnswerYes) ? box::kAnswerYes : box::kAnswerNo;
+    if (!parsed.prefix.empty()) {
+        answer = parsed.RunsAfter(box::kAnswerYes) ? box::kAnswerYes : box::kAnswerNo;
     }
     return JudgeLine(scriptLine, answer);
 }
@@ -87,30 +88,70 @@ void LiveCheck::JudgePending() {
     emit Judged();
 }
 
+int LiveCheck::NextMarkedLine(int line) const {
+    const long next = Sci(editor_, QsciScintillaBase::SCI_MARKERNEXT, line, kMarkerMask);
+    return next < 0 ? std::numeric_limits<int>::max() : static_cast<int>(next);
+}
+
+int LiveCheck::NextUnderline(int position) const {
+    if (Sci(editor_, QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, position) != 0) {
+        return position;
+    }
+    const long end = Sci(editor_, QsciScintillaBase::SCI_INDICATOREND, kIndicator, position);
+    const long length = Sci(editor_, QsciScintillaBase::SCI_GETLENGTH);
+    return end <= position || end >= length ? std::numeric_limits<int>::max()
+                                            : static_cast<int>(end);
+}
+
 void LiveCheck::JudgeLines(int first, int last) {
     const int lines = static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_GETLINECOUNT));
     last = std::min(last, lines - 1);
     Sci(editor_, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
     const std::string_view text = WidgetText(editor_);
-    for (int line = first; line <= last;) {
-        const ScriptLineSpan span = ScriptLineAround(editor_, line);
-        const bool rejected = !Judge(ScriptLineText(text, span.start, span.end).Bytes()).ok;
-        // The span's text, and its line ends but the last, carry the underline.
-        Sci(editor_, QsciScintillaBase::SCI_INDICATORCLEARRANGE, span.start,
-            span.end - span.start + 1);
-        if (rejected) {
-            Sci(editor_, QsciScintillaBase::SCI_INDICATORFILLRANGE, span.start,
-                span.end - span.start);
+    // The text is walked directly, script line by script line; Scintilla is asked only where a
+    // mark is or goes: most lines have none, and a message per line would cost more than the
+    // judging does.
+    const ScriptLineSpan firstSpan = ScriptLineAround(editor_, first);
+    std::size_t start = static_cast<std::size_t>(firstSpan.start);
+    int line = firstSpan.firstLine;
+    int nextMarked = NextMarkedLine(line);
+    int nextUnderline = NextUnderline(static_cast<int>(start));
+    while (line <= last) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        // Each lone CR or LF inside the script line begins another line on screen.
+        const std::string_view content = text.substr(start, end - start);
+        const int lastLine =
+            line + static_cast<int>(std::count_if(content.begin(), content.end(),
+                                                  [](char c) { return c == '\r' || c == '\n'; }));
+        const int spanStart = static_cast<int>(start), spanEnd = static_cast<int>(end);
+        const bool rejected = !Judge(ScriptLineText(text, spanStart, spanEnd).Bytes()).ok;
+        if (nextMarked < line) nextMarked = NextMarkedLine(line);
+        if (nextUnderline < spanStart) nextUnderline = NextUnderline(spanStart);
+        const bool marked = nextMarked <= lastLine;
+        const bool underlined = nextUnderline <= spanEnd;
+        if (rejected || marked || underlined) {
+            Mark(spanStart, spanEnd, line, lastLine, rejected);
+            nextMarked = -1;
+            nextUnderline = -1;
         }
-        for (int l = span.firstLine; l <= span.lastLine; ++l) {
-            const bool marked = IsRejected(l);
-            if (rejected && !marked) {
-                Sci(editor_, QsciScintillaBase::SCI_MARKERADD, l, kMarker);
-            } else if (!rejected && marked) {
-                Sci(editor_, QsciScintillaBase::SCI_MARKERDELETE, l, kMarker);
-            }
+        if (end == text.size()) break;
+        start = end + 2;
+        line = lastLine + 1;
+    }
+}
+
+void LiveCheck::Mark(int start, int end, int firstLine, int lastLine, bool rejected) {
+    // The text, and its line ends but the last, carry the underline.
+    Sci(editor_, QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start + 1);
+    if (rejected) Sci(editor_, QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const bool marked = IsRejected(line);
+        if (rejected && !marked) {
+            Sci(editor_, QsciScintillaBase::SCI_MARKERADD, line, kMarker);
+        } else if (!rejected && marked) {
+            Sci(editor_, QsciScintillaBase::SCI_MARKERDELETE, line, kMarker);
         }
-        line = span.lastLine + 1;
     }
 }
 

@@ -32,6 +32,8 @@ public:
     QString Reason(int line) const;
     // Judges what is pending now, instead of at the next event pass.
     void JudgePending();
+    // Widget lines to judge at the next event pass, for a change made without notifications.
+    void Touch(int first, int last);
 
 signals:
     // Lines were judged; some marks may have changed.
@@ -39,8 +41,13 @@ signals:
 
 private:
     void OnModified(int position, int type, int length, int linesAdded);
-    void Touch(int first, int last);
     void JudgeLines(int first, int last);
+    // The first marked widget line from line on, and the first underlined position from
+    // position on; the largest int when there is none.
+    int NextMarkedLine(int line) const;
+    int NextUnderline(int position) const;
+    // Sets or clears the underline of a script line's text and the marks of its lines.
+    void Mark(int start, int end, int firstLine, int lastLine, bool rejected);
 
     QsciScintilla& editor_;
     // The widget lines to judge again, first to last; none when first > last.

@@ -5,7 +5,7 @@
 #include <QPalette>
 
 #include "editor/editor_text.h"
-#include "engine/command_table.h"
+#include "engine/line_parser.h"
 
 namespace corvelle {
 
@@ -22,17 +22,16 @@ ScriptColours ScriptColours::For(const QPalette& palette) {
 }
 
 std::vector<StyleRun> StyleRuns(std::string_view line) {
-    if (!line.empty() && line[0] == ';') return {{0, kCommentStyle}};
+    const ParsedLine parsed = ParseLine(line);
+    if (parsed.comment) return {{0, kCommentStyle}};
     std::vector<StyleRun> runs;
-    const std::size_t prefix = PrefixLength(line);
-    if (prefix > 0) runs.push_back({0, kPrefixStyle});
-    const CommandEntry* command = MatchCommand(line, prefix);
-    if (command == nullptr) {
-        runs.push_back({prefix, kPlainStyle});
+    if (!parsed.prefix.empty()) runs.push_back({0, kPrefixStyle});
+    if (parsed.command == nullptr) {
+        runs.push_back({parsed.WordStart(), kPlainStyle});
         return runs;
     }
-    runs.push_back({prefix, kCommandStyle});
-    runs.push_back({prefix + command->word.size(), kArgumentStyle});
+    runs.push_back({parsed.WordStart(), kCommandStyle});
+    runs.push_back({parsed.ArgumentStart(), kArgumentStyle});
     return runs;
 }
 

@@ -1,38 +1,35 @@
 #include "editor/widget_document_view.h"
 
-#include <Qsci/qsciscintilla.h>
-
 #include <QActionGroup>
 #include <QCoreApplication>
 
+#include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "platform/qt_window_style.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
 
-WidgetDocumentView::WidgetDocumentView(QWidget& window, QsciScintilla& editor,
-                                       QActionGroup* documentActions, StatusSetter setStatus)
+WidgetDocumentView::WidgetDocumentView(QWidget& window, CodeEditor& editor,
+                                       QActionGroup* documentActions, StatusSetter setStatus,
+                                       StatusSetter setEncoding)
     : window_(window),
       editor_(editor),
       documentActions_(documentActions),
-      setStatus_(std::move(setStatus)) {}
+      setStatus_(std::move(setStatus)),
+      setEncoding_(std::move(setEncoding)) {}
 
 std::string WidgetDocumentView::EditorText() {
     return EditorBytes(editor_);
 }
 
 void WidgetDocumentView::SetEditorText(const std::string& text) {
-    const QByteArray utf8 = EditorBytesToUtf8(text);
-    if (WidgetText(editor_) ==
-        std::string_view(utf8.constData(), static_cast<std::size_t>(utf8.size()))) {
-        return;
-    }
+    if (WidgetText(editor_) == text) return;
     SetEditorBytes(editor_, text);
 }
 
 void WidgetDocumentView::AppendEditorText(const std::string& text) {
-    AppendEditorBytes(editor_, text);
+    editor_.AppendText(text);
 }
 
 void WidgetDocumentView::SetLoading(bool loading) {
@@ -46,6 +43,10 @@ void WidgetDocumentView::SetCaption(const std::string& caption) {
 
 void WidgetDocumentView::SetStatusText(const std::string& text) {
     if (setStatus_) setStatus_(text);
+}
+
+void WidgetDocumentView::SetEncodingText(const std::string& text) {
+    if (setEncoding_) setEncoding_(text);
 }
 
 void WidgetDocumentView::SetBusyPointer(bool busy) {

@@ -24,8 +24,8 @@ int CaretWidgetLine(const QsciScintilla& editor) {
 }
 
 std::string SpanBytes(const QsciScintilla& editor, const ScriptLineSpan& span) {
-    return Utf8ToEditorBytes(WidgetText(editor).substr(
-        static_cast<std::size_t>(span.start), static_cast<std::size_t>(span.end - span.start)));
+    return std::string(WidgetText(editor).substr(static_cast<std::size_t>(span.start),
+                                                 static_cast<std::size_t>(span.end - span.start)));
 }
 
 }  // namespace
@@ -34,11 +34,10 @@ void TypeIntoEditor(QsciScintilla& editor, const std::string& text, bool lineBre
     editor.setFocus(Qt::OtherFocusReason);
     if (editor.isReadOnly()) return;
     if (!text.empty() || lineBreak) {
-        QByteArray typed = EditorBytesToUtf8(text);
+        std::string typed = text;
         if (lineBreak) typed += "\r\n";
         editor.beginUndoAction();
-        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0},
-                             typed.constData());
+        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0}, typed.c_str());
         editor.endUndoAction();
     }
     // What the End key does in the text box.
@@ -74,15 +73,12 @@ bool WidgetInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& tex
     if (line < 0) return false;
     const ScriptLineSpan span = ScriptLineAround(editor_, line);
     if (span.firstLine != line || SpanBytes(editor_, span) != readText_) return false;
-    // A character of the line is one byte of its text.
-    int start = static_cast<int>(
-        Sci(editor_, QsciScintillaBase::SCI_POSITIONRELATIVE, span.start, static_cast<long>(from)));
-    if (start < span.start || start > span.end) start = span.end;  // past the line's end
-    const QByteArray replacement = EditorBytesToUtf8(text);
+    // from counts bytes of the line, as the widget does.
+    const int start = span.start + static_cast<int>(std::min<std::size_t>(
+                                       from, static_cast<std::size_t>(span.end - span.start)));
     editor_.beginUndoAction();
     Sci(editor_, QsciScintillaBase::SCI_SETSEL, start, span.end);
-    editor_.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0},
-                          replacement.constData());
+    editor_.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0}, text.c_str());
     editor_.endUndoAction();
     return true;
 }

@@ -13,7 +13,7 @@ namespace corvelle {
 // Keyboard input into the editor as one undo step: the text replaces the selection, lineBreak
 // adds the Enter key, and the End key follows. A read-only editor takes no keys.
 void TypeIntoEditor(QsciScintilla& editor, const std::string& text, bool lineBreak);
-// The script line the caret is on, as Windows-1252 bytes (a lone LF in it kept).
+// The script line the caret is on, as UTF-8 (a lone LF in it kept).
 std::string CaretLine(const QsciScintilla& editor);
 
 // InsertTarget over the main window's widgets.

@@ -17,8 +17,10 @@ namespace corvelle {
 namespace {
 
 constexpr std::array kCommands = {
-#define CORVELLE_COMMAND_ENTRY(name, word, check, hides, handler) \
-    CommandEntry{CommandId::name, word, ArgumentCheck::check, hides, handler},
+#define CORVELLE_COMMAND_ENTRY(name, word, check, hides, media, handler, help, example)      \
+    CommandEntry{                                                                            \
+        CommandId::name, word, ArgumentCheck::check, hides, MediaKind::media, handler, help, \
+        example},
     CORVELLE_COMMANDS(CORVELLE_COMMAND_ENTRY)
 #undef CORVELLE_COMMAND_ENTRY
 };
@@ -97,12 +99,6 @@ std::size_t PrefixLength(std::string_view line) {
     if (line.size() < 2 || line[1] != '.') return 0;
     const char answer = UpperCase1252(line[0]);
     return answer == 'Y' || answer == 'N' ? 2 : 0;
-}
-
-bool PrefixMatchesAnswer(std::string_view line, int lastAnswer) {
-    const std::string_view head = line.substr(0, 2);
-    return (EqualsUpper(head, "Y.") && lastAnswer == 6) ||
-           (EqualsUpper(head, "N.") && lastAnswer == 7);
 }
 
 }  // namespace corvelle

@@ -1,6 +1,7 @@
 #include "engine/line_executor.h"
 
 #include "engine/command_table.h"
+#include "engine/line_parser.h"
 #include "engine/run_driver.h"
 #include "engine/syntax_checker.h"
 
@@ -42,15 +43,13 @@ private:
 };
 
 void RunLine(EngineContext& ctx, std::string_view line) {
-    if (!line.empty() && line[0] == ';') return;
-    const std::size_t p = PrefixLength(line);
-    if (p != 0 && !PrefixMatchesAnswer(line, ctx.run.lastAnswer)) return;
-    const CommandEntry* command = MatchCommand(line, p);
-    if (command == nullptr) {
+    const ParsedLine parsed = ParseLine(line);
+    if (parsed.comment || !parsed.RunsAfter(ctx.run.lastAnswer)) return;
+    if (parsed.command == nullptr) {
         ctx.output.Append(std::string(kUnrecognisedLine));
         return;
     }
-    Carry(ctx, *command, line.substr(p + command->word.size()));
+    Carry(ctx, *parsed.command, parsed.argument);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ public:
     virtual void ShowCurrentLine(const std::string& currentLine) { SetStatusText(currentLine); }
     // The main window's own mouse pointer.
     virtual void SetBusyPointer(bool busy) = 0;
-    // The editor text as Windows-1252 bytes, lines joined by CR LF.
+    // The editor text as UTF-8, lines joined by CR LF.
     virtual std::string EditorText() = 0;
     // The same for a run: shared, so that a window which keeps the bytes need not copy them, and
     // unchanged while the run holds it, whatever the editor does meanwhile.

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/argument_readers.h"
+#include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/picture_fit.h"
 #include "engine/sound_commands.h"
@@ -93,7 +94,7 @@ MediaFinding SoundFinding(MediaProbes& probes, const std::string& path, SoundKin
 }
 
 std::string PixelText(int width, int height) {
-    return std::to_string(width) + " \xD7 " + std::to_string(height);
+    return std::to_string(width) + " \xC3\x97 " + std::to_string(height);
 }
 
 MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSize screen) {
@@ -189,30 +190,31 @@ std::string MediaChecker::Resolve(std::string_view path) const {
 }
 
 std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& reference) {
-    switch (reference.command) {
-        case CommandId::PlayWave:
-        case CommandId::PlayMidi: {
+    switch (reference.media) {
+        case MediaKind::kWave:
+        case MediaKind::kMidi: {
             const SoundKind kind =
-                reference.command == CommandId::PlayMidi ? SoundKind::kMidi : SoundKind::kWave;
+                reference.media == MediaKind::kMidi ? SoundKind::kMidi : SoundKind::kWave;
             return AsCopied(Resolve(reference.argument),
                             [&](const std::string& path) { return Sound(path, kind); });
         }
-        case CommandId::Picture:
+        case MediaKind::kPicture:
             return AsCopied(Resolve(reference.argument),
                             [&](const std::string& path) { return Picture(path); });
-        case CommandId::Run:
+        case MediaKind::kProgram:
             return Program(reference.argument);
-        case CommandId::Copy:
+        case MediaKind::kCopy:
             return Copy(reference);
-        case CommandId::Del:
+        case MediaKind::kDelete:
             return Delete(reference.argument);
-        case CommandId::CdTrack:
+        case MediaKind::kCdTrack:
             return CdTrack(reference);
-        case CommandId::Font:
+        case MediaKind::kFont:
             return Font(reference.argument);
-        default:
-            return std::nullopt;
+        case MediaKind::kNone:
+            break;
     }
+    return std::nullopt;
 }
 
 MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFinding()> probe) {
@@ -255,7 +257,7 @@ MediaFinding MediaChecker::Copy(const MediaReference& reference) {
     if (destination.empty()) return Error("No destination file entry!");
     std::string from = Resolve(source);
     const std::string to = Resolve(destination);
-    bool conditional = PrefixLength(reference.line) != 0;
+    bool conditional = !ParseLine(reference.line).prefix.empty();
     if (const auto made = copies_.find(from); made != copies_.end()) {
         from = made->second.source;
         conditional = conditional || made->second.conditional;

@@ -66,8 +66,8 @@ struct PixelSize {
     int height = 0;
 };
 
-// Looks at the files, programs, fonts and the disc a script will use. Paths are Windows-1252
-// bytes, already resolved. Every call may come from a worker thread, several at once.
+// Looks at the files, programs, fonts and the disc a script will use. Paths are UTF-8, the
+// file system's bytes, already resolved. Every call may come from a worker thread, several at once.
 class MediaProbes {
 public:
     virtual ~MediaProbes() = default;

@@ -9,6 +9,7 @@
 #include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "engine/script_encoding.h"
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
@@ -44,7 +45,7 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     TestProgram test(path.toStdString());
     Program& program = test.program;
     ASSERT_TRUE(program.Start());
-    EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
+    EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xC3\xA9o, comma\r\nBEEP.");
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
     EXPECT_TRUE(program.document.documentSaved);
     EXPECT_TRUE(program.document.hasFileName);
@@ -74,7 +75,7 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
     // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
     std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     expected.replace(expected.find('\r'), 1, "\r\n");
-    EXPECT_EQ(program.form1->EditorText(), expected);
+    EXPECT_EQ(program.form1->EditorText(), Windows1252ToUtf8(expected));
 }
 
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {

@@ -175,7 +175,7 @@ TEST(Highlighting, StylesEachPartOfAScriptLine) {
         EXPECT_EQ(Styles(editor, 0), c.styles) << c.line;
     }
     // Letters beyond ASCII take two bytes each in the widget, styled as the argument.
-    SetEditorBytes(editor, "echo.caf\xE9\x80");
+    SetEditorBytes(editor, "echo.caf\xC3\xA9\xE2\x82\xAC");
     EXPECT_EQ(Styles(editor, 0), "cccccaaaaaaaa");
     // A lone LF splits the command word on screen; the word is still styled as one.
     SetEditorBytes(editor, "EC\nHO.x\r\nBEEP.");

@@ -228,8 +228,8 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
 // differ when Match case is off, accented letters included.
 TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
     windows.form1().SetEditorText(
-        "echo.no\xA0"
-        "break\r\necho.no break\r\necho.CAF\xC9");
+        "echo.no\xC2\xA0"
+        "break\r\necho.no break\r\necho.CAF\xC3\x89");
     FindDialog& find = Find();
     text1().GoToLine(1);
     find.FindText()->setText("no break");
@@ -250,8 +250,8 @@ TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
     find.ReplaceText()->setText("_");
     EXPECT_EQ(find.ReplaceAll(), 1);
     EXPECT_EQ(windows.form1().EditorText(),
-              "echo.no\xA0"
-              "break\r\necho.no_break\r\necho.CAF\xC9");
+              "echo.no\xC2\xA0"
+              "break\r\necho.no_break\r\necho.CAF\xC3\x89");
 }
 
 TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {

@@ -23,14 +23,14 @@ TEST(EditorText, RoundTripsThroughTheWidgetWithEveryLineEndKept) {
     // Appending leaves no undo step either, also into a read-only editor.
     SetEditorBytes(editor, "a");
     editor.setReadOnly(true);
-    AppendEditorBytes(editor, "\r\nb\x80");
-    EXPECT_EQ(EditorBytes(editor), "a\r\nb\x80");
+    AppendEditorBytes(editor, "\r\nb\xE2\x82\xAC");
+    EXPECT_EQ(EditorBytes(editor), "a\r\nb\xE2\x82\xAC");
     EXPECT_TRUE(editor.isReadOnly());
     EXPECT_FALSE(editor.isUndoAvailable());
-    // Characters outside the code page become 0x1A on their way out, one each.
+    // Typed text comes out as its UTF-8.
     editor.setReadOnly(false);
     editor.setText(QString::fromUtf8("a\u4E2D\U0001F600\u00E9"));
-    EXPECT_EQ(EditorBytes(editor), "a\x1A\x1A\xE9");
+    EXPECT_EQ(EditorBytes(editor), "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xC3\xA9");
 }
 
 // A lone CR or LF breaks the line on screen, but a run and the check count only CR LF lines:

@@ -28,7 +28,7 @@ protected:
 
     // A document saved to `path` and then edited.
     void EditedDocument(const std::string& path, const std::string& text) {
-        document = {false, true, path};
+        document = {false, true, path, {}};
         view.caption = DocumentCaption(path);
         view.editorText = text;
         view.statusText = "*";
@@ -268,7 +268,7 @@ TEST_F(FileCommandsTest, OpenWithTheDialogCancelledChangesNothing) {
 
 TEST_F(FileCommandsTest, NewFromTheMenuStartsAnUntitledDocument) {
     const std::string path = folder.Path("doc.qvx");
-    document = {true, true, path};
+    document = {true, true, path, {}};
     view.caption = DocumentCaption(path);
     view.SetEditorText("text");
     boxes.answers.push_back(box::kAnswerNo);
@@ -431,7 +431,7 @@ TEST_F(FileCommandsTest, YesWhoseSaveFailsOrIsCancelledKeepsTheChanges) {
         for (const bool cancelled : {true, false}) {
             if (cancelled) {
                 view.SetEditorText("untitled edit " + std::to_string(static_cast<int>(command)));
-                document = {false, false, ""};
+                document = {false, false, "", {}};
                 boxes.fileChoices = {std::nullopt, folder.Path("other.qvx")};
             } else {
                 EditedDocument(unwritable, "edited");
@@ -539,6 +539,33 @@ TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {
     }
     limit.reset();
     EXPECT_EQ(TempFolder::ReadBytes(onDisk), old);
+}
+
+// Save and Save As over a file that has to be written in place, on a full disk: the save fails
+// and says so, and the old file is there again as it was.
+TEST_F(FileCommandsTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
+    const testing::CacheFolder cache(folder);
+    const std::string old(161723, 'o');
+    const std::string text = std::string(224 * 1024, 'n');
+    for (const bool saveAs : {false, true}) {
+        const testing::LockedFileOnFullDisk disk(folder, old);
+        if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+        EditedDocument(saveAs ? folder.Path("elsewhere.qvx") : disk.path(), text);
+        if (saveAs) boxes.fileChoices.push_back(disk.path());
+        {
+            testing::UnprivilegedFileAccess unprivileged;
+            EXPECT_FALSE(saveAs ? commands.SaveScriptAs() : commands.SaveScript());
+        }
+        EXPECT_EQ(Lines({"msgbox"}),
+                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be "
+                                           "saved as " +
+                                           disk.path() +
+                                           ".\\nNo space left on device; its old contents were "
+                                           "put back.\""});
+        EXPECT_TRUE(TempFolder::ReadBytes(disk.path()) == old) << saveAs;
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(cache.KeptCopies(), "");
+    }
 }
 
 // A long load arrives in pieces with events processed in between, during which the window is

@@ -12,7 +12,6 @@
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QTreeView>
 #include <atomic>

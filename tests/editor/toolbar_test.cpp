@@ -139,7 +139,7 @@ TEST(Toolbar, FileButtonsReachTheFileCommands) {
     testing::FakeBoxes boxes{log};
     testing::FakeSystem system{log};
     testing::FakeDocumentView view{log};
-    DocumentState document{true, true, "/scripts/doc.qcp"};
+    DocumentState document{true, true, "/scripts/doc.qcp", {}};
     std::string startupArgument;
     FileCommands commands{document, startupArgument, view, boxes, boxes, system};
     view.onTextChanged = [&] { commands.OnTextChanged(); };

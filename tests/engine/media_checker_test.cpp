@@ -205,9 +205,10 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kError, "Not found: /show/gone.wav"},
         {Verdict::kError, "No file named."},
         // 9600 x 7200 twips is 640 x 480 at 15 twips a pixel.
-        {Verdict::kOk, "1920 \xD7 1080 pixels, shown at 640 \xD7 360."},
-        {Verdict::kOk, "320 \xD7 200 pixels, shown at its own size."},
-        {Verdict::kWarning, "800 \xD7 800 pixels, shown at its own size: larger than the screen."},
+        {Verdict::kOk, "1920 \xC3\x97 1080 pixels, shown at 640 \xC3\x97 360."},
+        {Verdict::kOk, "320 \xC3\x97 200 pixels, shown at its own size."},
+        {Verdict::kWarning,
+         "800 \xC3\x97 800 pixels, shown at its own size: larger than the screen."},
         {Verdict::kError, "Not a picture that can be read: Unable to read image data."},
         {Verdict::kOk, "Starts /bin/gedit notes.txt."},
         {Verdict::kOk, "Copies to /show/copy.txt."},
@@ -255,7 +256,7 @@ TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
         {Verdict::kOk, "Copies to /show/maybe.png."},
         {Verdict::kWarning,
          "Copied here by line 6 from /show/slide.png, if that line runs. "
-         "320 \xD7 200 pixels, shown at its own size."},
+         "320 \xC3\x97 200 pixels, shown at its own size."},
         {Verdict::kError, "Not found: /show/gone.wav"},
         {Verdict::kError, "Not found: /show/lost.wav"},
         {Verdict::kOk, "Copies to /show/now.png."},

@@ -109,13 +109,17 @@ TEST(ProtectedFormat, RefusesWhatWouldNotComeBackWhole) {
 }
 
 TEST(ProtectedFormat, ProblemMessagesNameTheLineButNoPasswordCharacter) {
-    FormatProblem text{Kind::Unencipherable, Part::Text, 7, 0xFF};
+    FormatProblem text{Kind::Unencipherable, Part::Text, 7, 0xFF, {}};
     EXPECT_EQ(DescribeFormatProblem(text),
-              "During encryption there was an error.\nThe character \"\xFF\" (code 255) in line 7 "
-              "cannot be stored in a protected file.\nNothing was saved.");
-    FormatProblem mark{Kind::EndMark, Part::Text, 3, '#'};
+              "During encryption there was an error.\nThe character \"\xC3\xBF\" (code 255) in "
+              "line 7 cannot be stored in a protected file.\nNothing was saved.");
+    // One the code page lacks is named by its code point.
+    FormatProblem lacking{Kind::Unencipherable, Part::Text, 2, 0, "\xCE\xA9"};
+    EXPECT_NE(DescribeFormatProblem(lacking).find("\"\xCE\xA9\" (U+03A9) in line 2"),
+              std::string::npos);
+    FormatProblem mark{Kind::EndMark, Part::Text, 3, '#', {}};
     EXPECT_NE(DescribeFormatProblem(mark).find("Line 3 holds a \"#\""), std::string::npos);
-    FormatProblem password{Kind::Unencipherable, Part::RunPassword, 0, 0xC8};
+    FormatProblem password{Kind::Unencipherable, Part::RunPassword, 0, 0xC8, {}};
     const std::string message = DescribeFormatProblem(password);
     EXPECT_NE(message.find("run password"), std::string::npos);
     EXPECT_EQ(message.find('\xC8'), std::string::npos);

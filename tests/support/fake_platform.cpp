@@ -180,6 +180,10 @@ int FakeBoxes::ShowFile(const char* kind, CommonDialog& dialog) {
     fileChoices.pop_front();
     if (!choice) return kCancelError;
     dialog.fileName = *choice;
+    if (!dialog.encodings.empty() && !encodingChoices.empty()) {
+        dialog.encoding = encodingChoices.front();
+        encodingChoices.pop_front();
+    }
     return 0;
 }
 int FakeBoxes::ShowOpen(CommonDialog& dialog) {

@@ -122,6 +122,8 @@ public:
     std::deque<InputBoxAnswer> inputs;
     // A chosen path, or nullopt for Cancel.
     std::deque<std::optional<std::string>> fileChoices;
+    // The encoding a save dialog that offers them comes back with; none: the one preset.
+    std::deque<std::string> encodingChoices;
     std::deque<int> printerResults;
     // Called while a message box is up (after it was logged, before it returns).
     std::function<void()> whileBoxShown;
