@@ -17,6 +17,7 @@
 #include "editor/script_highlighter.h"
 #include "engine/command_table.h"
 #include "engine/line_parser.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
@@ -345,6 +346,10 @@ void CodeEditor::dropEvent(QDropEvent* event) {
     }
     QStringList lines;
     for (const QString& file : files) {
+        if (!LineBreakRefusal(FromQString(file)).empty()) {
+            emit DropRefused(file);
+            continue;
+        }
         const QString line = DroppedFileLine(file);
         if (!line.isEmpty()) lines << line;
     }

@@ -75,6 +75,8 @@ signals:
     // A script file was dropped on the editor: it is to be opened as Open opens a file.
     void ScriptDropped(const QString& path);
     void MarkerMarginClicked(std::int64_t scriptLine);
+    // A dropped file whose name cannot stand in a script line; nothing of it was inserted.
+    void DropRefused(const QString& path);
 
 protected:
     bool event(QEvent* event) override;

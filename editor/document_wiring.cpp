@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "editor/code_editor.h"
+#include "editor/dropped_file.h"
 #include "editor/form1.h"
 #include "editor/toolbar.h"
 #include "engine/engine_context.h"
@@ -20,10 +21,14 @@ DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineCont
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
     QObject::connect(form1.Text1(), &QsciScintilla::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
+    QObject::connect(form1.Text1(), &CodeEditor::DropRefused, &form1, [&ctx](const QString& path) {
+        ctx.boxes.MsgBox(LineBreakRefusal(FromQString(path)), box::kOk + box::kExclamation,
+                         kAppTitle);
+    });
     QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
                      [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });
     ConnectMenu(form1);
-    ConnectFileButtons(*form1.findChild<Toolbar*>("Toolbar1"), commands_);
+    ConnectFileButtons(*form1.Toolbar1(), commands_);
 }
 
 void DocumentWiring::ConnectMenu(Form1& form1) {

@@ -6,6 +6,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
+#include "editor/main_window_geometry.h"
 #include "editor/media_check_command.h"
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
@@ -41,10 +43,11 @@ constexpr int kTextHeight = 3675;
 }  // namespace
 
 Form1::Form1(const Parts& parts)
-    : QMainWindow(nullptr, kFixedWindowFlags),
+    : QMainWindow(nullptr),
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
+      toolbar_(new Toolbar(this)),
       documentActions_(new QActionGroup(this)),
       statusLabel_(new QLabel(this)),
       encodingLabel_(new QLabel(this)) {
@@ -59,14 +62,16 @@ Form1::Form1(const Parts& parts)
     AddMediaCheck(parts.mediaProbes);
     ConnectCommands();
     ConnectPrinting(parts);
-    DisableUnbuiltCommands();
     editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
     GroupDocumentActions();
-    // Fixed both ways: a taller window would only add an empty band under the editor.
-    setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    // It opens at its specified size; the editor grows and shrinks with it after that.
+    specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    text1_->setMinimumSize(TwipsToPixels(kTextWidth) / 3, TwipsToPixels(kTextHeight) / 3);
+    text1_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(specifiedSize_);
 }
 
 Form1::~Form1() = default;
@@ -111,14 +116,13 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
 }
 
 void Form1::BuildLayout() {
-    addToolBar(new Toolbar(this));
+    addToolBar(toolbar_);
     text1_->setObjectName("Text1");
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
     setCentralWidget(text1_);
-    connect(text1_, &QsciScintilla::textChanged, this, [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
@@ -129,43 +133,35 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    auto* toolbar = findChild<Toolbar*>("Toolbar1");
     connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
-    connect(toolbar, &Toolbar::RunClicked, this, &Form1::Run);
-    connect(toolbar, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
+    connect(toolbar_, &Toolbar::RunClicked, this, &Form1::Run);
+    connect(toolbar_, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
     connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
-    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar->Button("run"),
-                   toolbar->Button("syntax")};
+    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar_->Button("run"),
+                   toolbar_->Button("syntax")};
 }
 
 void Form1::GroupDocumentActions() {
     documentActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
     QList<QAction*> actions = actions_.values();
-    actions << findChild<Toolbar*>("Toolbar1")->actions() << insertWiring_->EditCommandAction();
+    actions << toolbar_->actions() << insertWiring_->EditCommandAction();
     for (QAction* action : std::as_const(actions)) {
         if (action->objectName() != "mnuabout") documentActions_->addAction(action);
     }
 }
 
-// Commands whose features are not part of the program yet.
-void Form1::DisableUnbuiltCommands() {
-    for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
-        Action(name)->setEnabled(false);
-    }
-}
-
-void Form1::Guarded(const std::function<void()>& command) {
+void Form1::Guarded(const std::function<bool()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
-    const int textsTaken = textsTaken_;
+    bool started = false;
     {
         // Also over the boxes asked before the run itself starts.
         const ScopedFlag commandGoing(commandGoing_);
         RunStateChanged();
-        command();
+        started = command();
     }
     RunStateChanged();
-    if (textsTaken_ != textsTaken) ShowFailingLine();
+    if (started) ShowFailingLine();
     // The run's windows had the keyboard; typing goes to the script again.
     if (isVisible()) {
         activateWindow();
@@ -179,7 +175,7 @@ void Form1::RunStateChanged() {
 }
 
 void Form1::ShowFailingLine() {
-    // Check mode still on with "FAIL" after a text was taken: a check rejected a line, and its
+    // Check mode still on with "FAIL" after a run or check: a check rejected a line, and its
     // CHECK FAILED message has been closed.
     if (engine_.run.checkMode && engine_.run.failStatus == kFail) {
         text1_->GoToLine(engine_.run.lineNumber);
@@ -187,16 +183,32 @@ void Form1::ShowFailingLine() {
 }
 
 void Form1::Run() {
-    Guarded([this] { RunCommand(engine_); });
+    // The text is taken once: edits made while a command waits do not change this run.
+    Guarded([this] { return RunCommand(engine_, EditorText()); });
 }
 
 void Form1::SyntaxCheck() {
-    Guarded([this] { SyntaxCheckCommand(engine_); });
+    Guarded([this] {
+        SyntaxCheckCommand(engine_, EditorText());
+        return true;
+    });
 }
 
 void Form1::CentreOnScreen() {
-    adjustSize();
+    resize(specifiedSize_);
     corvelle::CentreOnScreen(*this);
+}
+
+void Form1::PlaceAsLastTime() {
+    const WindowGeometry last = RememberedMainWindowGeometry();
+    const QRect frame =
+        RestoredFrame(last, QGuiApplication::screens(), QGuiApplication::primaryScreen());
+    if (!frame.isValid()) {
+        CentreOnScreen();
+        return;
+    }
+    setGeometry(frame);
+    if (last.maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Form1::SetStatusText(const std::string& text) {
@@ -209,9 +221,8 @@ void Form1::SetEncodingText(const std::string& text) {
     encodingLabel_->setText(ToQString(text));
 }
 
-void Form1::ShowCurrentLine(const std::string& currentLine) {
-    // The engine's own line is read when the label is updated, not copied for every line.
-    if (&currentLine != &engine_.run.currentLine) return SetStatusText(currentLine);
+void Form1::ShowCurrentLine() {
+    // Read when the label is updated, not copied for every line.
     statusIsCurrentLine_ = true;
     ScheduleStatus();
 }
@@ -242,15 +253,7 @@ void Form1::SetBusyPointer(bool busy) {
 }
 
 std::string Form1::EditorText() {
-    return *ScriptText();
-}
-
-std::shared_ptr<const std::string> Form1::ScriptText() {
-    ++textsTaken_;  // a run or check starts
-    // Converted once per change: running the same text again costs no conversion. A change
-    // drops the bytes here; a run that holds them keeps them.
-    if (!editorBytes_) editorBytes_ = std::make_shared<const std::string>(EditorBytes(*text1_));
-    return editorBytes_;
+    return EditorBytes(*text1_);
 }
 
 void Form1::SetEditorText(const std::string& bytes) {

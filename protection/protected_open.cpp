@@ -101,8 +101,9 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     }
     // Relative paths in the script resolve against the protected file's folder.
     document_.documentPath = startupArgument_;
-    view_.SetEditorText(ScriptTextOf(read.file));
-    services_.runScript();
+    const std::string text = ScriptTextOf(read.file);
+    view_.SetEditorText(text);
+    services_.runScript(text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
     services_.system.EndProgram();
 }

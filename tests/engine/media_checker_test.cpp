@@ -31,11 +31,15 @@ public:
     }
     ProgramFacts ProbeProgram(const std::string& commandLine, const std::string&) override {
         Count("run " + commandLine);
+        if (commandLine.starts_with("/locked/")) {
+            return {ProgramState::kFolderUnreadable, commandLine, commandLine};
+        }
         return {ProgramState::kFound, commandLine, "/bin/" + commandLine};
     }
     MatchFacts ProbeMatches(const std::string& pattern) override {
         Count("del " + pattern);
-        return {true, pattern.find('*') != std::string::npos ? 2 : 0};
+        if (pattern.starts_with("/locked/")) return {true, false, 0};
+        return {true, true, pattern.find('*') != std::string::npos ? 2 : 0};
     }
     DiscFacts ProbeDisc() override {
         Count("disc");
@@ -182,6 +186,7 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
     probes->pictures["/show/square.png"] = {true, {}, 800, 800, {12000, 12000}};
     probes->files["/show/broken.bmp"] = Regular();
     probes->pictures["/show/broken.bmp"] = {false, "Unable to read image data.", 0, 0, {}};
+    probes->files["/show/loop.wav"] = {FileState::kLinkLoop, 0, {}};
     probes->files["/show/in.txt"] = Regular(0);
     probes->files["/show/out"] = {FileState::kFolder, 0, {}};
     probes->files["/show"] = {FileState::kFolder, 0, {}};
@@ -192,7 +197,8 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         "PICTURE.broken.bmp\r\nRUN.gedit notes.txt\r\nCOPY.in.txt,copy.txt\r\n"
         "COPY.in.txt,out\r\nCOPY.in.txt,nowhere/copy.txt\r\nCOPY.,x\r\nCOPY.in.txt\r\n"
         "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such "
-        "Face\r\nPLAYWAVE.tiny.wav\r\n");
+        "Face\r\nPLAYWAVE.tiny.wav\r\nPLAYWAVE.loop.wav\r\nDEL./locked/*.tmp\r\n"
+        "RUN./locked/tool\r\n");
     const Expected expected = {
         {Verdict::kOk, "Wave sound, plays for 1:15 min."},
         {Verdict::kWarning,
@@ -222,6 +228,9 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kWarning, "Not installed: another font would be shown instead."},
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.017 s of the 1.2 s its header names."},
+        {Verdict::kError, "The path leads into a loop of links: /show/loop.wav"},
+        {Verdict::kError, "Cannot tell what it matches: the folder cannot be read: /locked"},
+        {Verdict::kError, "Cannot start it: the folder cannot be read: /locked"},
     };
     ExpectOneRowALine(rows, expected);
 }

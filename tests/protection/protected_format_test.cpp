@@ -171,6 +171,25 @@ TEST(ProtectedFormat, LaterLinesJoinIntoTheBody) {
     EXPECT_EQ(Decode(cut).text, "ECHO.a");
 }
 
+// A typed answer is UTF-8: its characters match the stored Windows-1252 ones, and a character
+// beyond the code page matches none (it must not stand in for another, as a substitute did).
+TEST(ProtectedFormat, TypedAnswersMatchByTheirCharacters) {
+    const struct {
+        std::string stored;
+        std::string answer;
+        bool matches;
+    } cases[] = {
+        {";EDITPSW=pw\x80x", "PW\xE2\x82\xACX", true},
+        {";EDITPSW=caf\xE9", "CAF\xC3\x89", true},
+        {";EDITPSW=pw\x1A\x80x", "PW\xD0\x96\xE2\x82\xACX", false},
+        {";EDITPSW=pw\x80x", "pw\xCE\xA9\xE2\x82\xACx", false},
+        {";EDITPSW=caf\xE9", "caf\xE9", false},  // not UTF-8: no character at all
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerMatches(c.stored, kEditLinePrefix, c.answer), c.matches) << c.answer;
+    }
+}
+
 TEST(ProtectedFormat, PasswordsMatchWholeAndWithoutRegardToCase) {
     const struct {
         std::string stored;

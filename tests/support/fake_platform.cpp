@@ -312,7 +312,7 @@ bool FakePlatform::Run(const std::string& text, bool check) {
     mainWindow.editorText = text;
     run.checkMode = check;
     try {
-        RunScript(ctx);
+        RunScript(ctx, text);
     } catch (const ProgramEnded&) {
         return true;
     }

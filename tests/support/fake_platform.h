@@ -178,8 +178,9 @@ private:
 
 class FakeMainWindow : public MainWindowSurface {
 public:
-    explicit FakeMainWindow(Transcript& log) : log_(log) {}
+    FakeMainWindow(Transcript& log, const RunState& run) : log_(log), run_(run) {}
     void SetStatusText(const std::string& text) override;
+    void ShowCurrentLine() override { SetStatusText(run_.currentLine); }
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override { return editorText; }
     void RequestClose() override;
@@ -197,6 +198,7 @@ public:
 
 private:
     Transcript& log_;
+    const RunState& run_;
 };
 
 // All fakes, one run state and the context that joins them.
@@ -221,7 +223,7 @@ public:
     FakeBoxes boxes{log};
     FakePrinter printer{log};
     FakeSystem system{log};
-    FakeMainWindow mainWindow{log};
+    FakeMainWindow mainWindow{log, run};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
 };
 

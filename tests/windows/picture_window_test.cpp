@@ -309,8 +309,9 @@ TEST_F(PictureWindowGui, ClicksContinueAndKeysGoToTheScript) {
 // TIMER and the run.
 TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
     const std::string name = Picture("wide.jpg", {2 * screen.width(), screen.height()}, "JPG");
-    test.form1().SetEditorText("PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
-                               "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached");
+    const std::string script = "PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
+                               "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached";
+    test.form1().SetEditorText(script);
     bool paused = false;
     bool timed = false;
     QTimer::singleShot(200, [&] {
@@ -330,7 +331,7 @@ TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
     });
     QElapsedTimer clock;
     clock.start();
-    RunScript(test.ctx());
+    RunScript(test.ctx(), script);
     EXPECT_TRUE(paused);
     EXPECT_TRUE(timed);
     EXPECT_LT(clock.elapsed(), 10000);

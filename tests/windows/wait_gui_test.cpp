@@ -30,9 +30,10 @@ protected:
     void Run(const std::string& script) {
         windows.fake.log.Clear();
         windows.fake.boxes.answers = {box::kAnswerYes};
-        windows.form1().SetEditorText(script + "\r\nQUESTION.after");
+        const std::string text = script + "\r\nQUESTION.after";
+        windows.form1().SetEditorText(text);
         windows.run().checkMode = false;
-        Watched([this] { RunScript(windows.ctx()); });
+        Watched([&] { RunScript(windows.ctx(), text); });
     }
 
     void RunImmediate(const std::string& line) {
@@ -139,6 +140,20 @@ TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
         ExpectCleanedUp();
         windows.run().failStatus.clear();
     }
+}
+
+// The Run command runs the text as it was when the run started.
+TEST_F(RealWait, EditsDuringARunDoNotChangeIt) {
+    windows.fake.boxes.answers = {box::kAnswerNo, box::kAnswerYes};  // run without a check
+    windows.form1().SetEditorText("ECHO.before\r\nTIMER.30\r\nQUESTION.original");
+    During([this] {
+        windows.form1().SetEditorText("QUESTION.edited");
+        QTest::keyClick(List(), Qt::Key_Space);
+    });
+    Watched([this] { windows.form1().Run(); });
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox 36"}),
+              std::vector<std::string>{"msgbox 36 \"Question\" \"original\""});
+    ExpectCleanedUp();
 }
 
 TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
