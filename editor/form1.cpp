@@ -25,6 +25,7 @@
 #include "editor/media_check_command.h"
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
+#include "editor/script_file.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
 #include "engine/scoped_flag.h"
@@ -85,9 +86,9 @@ InsertWiring& Form1::Inserter() const {
 }
 
 void Form1::ConnectPrinting(const Parts& parts) {
-    printCommands_ =
-        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
-                                        *this, [this] { ShowInFront(); });
+    printCommands_ = std::make_unique<PrintCommands>(
+        parts.dialogs, parts.printer, engine_.boxes, engine_.system, *this,
+        [this] { return PrintJobName(); }, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
         QObject::connect(Action(name), &QAction::triggered, this,
                          [this, command] { (printCommands_.get()->*command)(); });
@@ -266,7 +267,13 @@ void Form1::RequestClose() {
 
 std::string Form1::DocumentFolder() {
     if (document_.documentPath.empty()) return {};
-    return FromQString(QFileInfo(ToQString(document_.documentPath)).absolutePath());
+    return FolderOfScript(document_.documentPath);
+}
+
+std::string Form1::PrintJobName() const {
+    // Queues list jobs by name: the script's file name, as the caption names an untitled one.
+    if (document_.documentPath.empty()) return "Untitled.qvx";
+    return FromQString(QFileInfo(ToQString(document_.documentPath)).fileName());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
