@@ -130,6 +130,7 @@ void Form1::BuildLayout() {
     statusBar()->addWidget(statusLabel_, 1);
     encodingLabel_->setObjectName("EncodingText");
     encodingLabel_->setAccessibleName("Encoding");
+    encodingLabel_->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(encodingLabel_);
 }
 
