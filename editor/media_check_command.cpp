@@ -42,7 +42,14 @@ struct MediaCheckCommand::Job {
 
 MediaCheckCommand::MediaCheckCommand(EngineContext& ctx, CodeEditor& editor,
                                      MediaProbesMaker makeProbes, QWidget* windowParent)
-    : ctx_(ctx), editor_(editor), makeProbes_(std::move(makeProbes)), windowParent_(windowParent) {}
+    : ctx_(ctx), editor_(editor), makeProbes_(std::move(makeProbes)), windowParent_(windowParent) {
+    // The times found hold for the text that was checked, until it changes.
+    connect(&editor_, &QsciScintilla::textChanged, this, &MediaCheckCommand::ForgetStarts);
+    editor_.SetLineNote([this](std::int64_t scriptLine) {
+        const std::optional<std::string> start = StartOfLine(static_cast<int>(scriptLine));
+        return start ? "Starts at " + ToQString(*start) : QString();
+    });
+}
 
 MediaCheckCommand::~MediaCheckCommand() {
     Cancel();

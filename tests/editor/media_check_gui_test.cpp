@@ -303,9 +303,24 @@ TEST_F(MediaCheckGui, WaitingLinesShowWhenEachLineStartsAndCanBeLeftOut) {
     window->List()->setFocus();
     window->List()->setCurrentIndex(window->List()->model()->index(1, 0));
     QTest::keyClick(window->List(), Qt::Key_Return);
-    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 5);
+    EXPECT_EQ(form1.Text1()->CaretScriptLine(), 6);
     window->ShowWaiting()->click();
     EXPECT_EQ(window->List()->model()->rowCount(), 7);
+
+    // The tip on a line's number tells its start, the lines without a row too, until the text
+    // changes.
+    CodeEditor* text1 = form1.Text1();
+    auto numberTip = [&](int widgetLine) {
+        return text1->ToolTipAt(QPoint(2, text1->LineTop(widgetLine) + text1->LineHeight() / 2));
+    };
+    EXPECT_EQ(numberTip(3), "Starts at 0:04");
+    EXPECT_EQ(numberTip(4), "Starts at 0:06");  // ECHO: when the next row starts
+    EXPECT_EQ(numberTip(7), "Starts at + 0:00 after the 1st wait for the user");
+    EXPECT_FALSE(text1->ToolTipAt(QPoint(text1->TextLeft() + 4, text1->LineTop(3) + 2))
+                     .contains("Starts at"));
+    text1->GoToLine(5);
+    QTest::keyClicks(text1, " ");
+    EXPECT_EQ(numberTip(3), "");
 }
 
 // Counts the calls queued for an object.
