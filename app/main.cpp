@@ -2,6 +2,7 @@
 #include <cstdio>
 
 #include "app/program.h"
+#include "app/recovery_store.h"
 #include "app/startup_argument.h"
 #include "editor/form1.h"
 #include "platform/qt_platform.h"
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     corvelle::QtPlatform platform;
     corvelle::Program program(platform.Bundle(), line.startupArgument);
     corvelle::AttachQtPlatform(platform, program);
+    program.recoveryFolder = corvelle::RecoveryStore::DefaultFolder();
     if (!program.Start()) return 0;
     return QApplication::exec();
 }

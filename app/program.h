@@ -1,8 +1,10 @@
 #pragma once
+#include <QString>
 #include <memory>
 #include <string>
 
 #include "app/main_window_relay.h"
+#include "app/recovery_keeper.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
 #include "platform/platform_bundle.h"
@@ -17,6 +19,8 @@ class ImmediateWindowHost;
 class OutputWindowHost;
 class PictureWindowHost;
 class ProtectionWiring;
+class RecoveryStore;
+struct RecoveryRecord;
 
 // Owns the program-wide state and the windows, wires them to each other and to the platform
 // once, and starts the program.
@@ -48,9 +52,19 @@ public:
     std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
     std::unique_ptr<ProtectionWiring> protectionWiring;
+    // Where recovery copies of unsaved text are kept; empty keeps none (tests that do not ask
+    // for them). main() sets the user's own folder.
+    QString recoveryFolder;
+    std::unique_ptr<RecoveryStore> recoveryStore;
+    std::unique_ptr<RecoveryKeeper> recovery;
 
 private:
     bool StartWithScript();
+    // Starts keeping recovery copies, after offering those that an unclean end left behind
+    // (for a script named at start-up, only its own).
+    void KeepRecoveryCopies(const QString& forPath);
+    bool RestoreRecovered(const RecoveryRecord& record);
+    RecoveryKeeper::Snapshot RecoverySnapshot();
 };
 
 class QtPlatform;

@@ -4,9 +4,11 @@
 #include <array>
 #include <cmath>
 
+#include "editor/dropped_file.h"
 #include "editor/insert_target.h"
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/scoped_flag.h"
 #include "engine/wait_commands.h"
@@ -169,16 +171,15 @@ void CommandInserter::EditCommand() {
     if (busy_) return;
     const ScopedFlag busy(busy_);
     const std::string line = target_.CurrentLine();
-    const std::size_t prefix = line.empty() || line[0] == ';' ? 0 : PrefixLength(line);
-    const CommandEntry* command =
-        line.empty() || line[0] == ';' ? nullptr : MatchCommand(line, prefix);
-    const InsertEntry* entry = command ? EntryForKey(LowerAscii(command->word)) : nullptr;
+    const ParsedLine parsed = ParseLine(line);
+    const InsertEntry* entry =
+        parsed.command ? EntryForKey(LowerAscii(parsed.command->word)) : nullptr;
     if (entry == nullptr || entry->from == kNone) {
         target_.ShowStatusMessage(kNothingToEdit);
         return;
     }
-    const std::size_t start = prefix + command->word.size();
-    const Obtained argument = ObtainArgument(*entry, line.substr(start));
+    const std::size_t start = parsed.ArgumentStart();
+    const Obtained argument = ObtainArgument(*entry, std::string(parsed.argument));
     if (argument.outcome == Outcome::kValue && !target_.ReplaceLineEnd(start, argument.value)) {
         target_.ShowStatusMessage(kLineChanged);
     }
@@ -219,6 +220,10 @@ CommandInserter::Obtained CommandInserter::AskFileDialog(const InsertEntry& entr
     // An edited line's file opens the dialog in its folder.
     comdia2_.fileName = preset ? ResolvePath(ctx_, *preset) : std::string();
     if (dialogs_.ShowOpen(comdia2_) == kCancelError) return {Outcome::kCancelled, {}};
+    if (const std::string refusal = LineBreakRefusal(comdia2_.fileName); !refusal.empty()) {
+        ctx_.boxes.MsgBox(refusal, box::kOk + box::kExclamation, kAppTitle);
+        return {Outcome::kCancelled, {}};
+    }
     pickerResult_ = comdia2_.fileName;
     return {Outcome::kValue, pickerResult_};
 }

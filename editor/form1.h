@@ -23,6 +23,7 @@ class MediaCheckCommand;
 class InsertWiring;
 class PrintCommands;
 class TextPrinter;
+class Toolbar;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -44,18 +45,21 @@ public:
     explicit Form1(const Parts& parts);
     ~Form1() override;
 
+    // The document's encoding, at the right of the status bar.
+    void SetEncodingText(const std::string& text);
+
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
     // Reads the engine's current line when the label is next updated.
-    void ShowCurrentLine(const std::string& currentLine) override;
+    void ShowCurrentLine() override;
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override;
-    std::shared_ptr<const std::string> ScriptText() override;
     void RequestClose() override;
     std::string DocumentFolder() override;
     void RunStateChanged() override;
 
     CodeEditor* Text1() const { return text1_; }
+    Toolbar* Toolbar1() const { return toolbar_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     std::string StatusText() const;
@@ -84,8 +88,8 @@ private:
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
-    void DisableUnbuiltCommands();
-    void Guarded(const std::function<void()>& command);
+    // Runs a command that may start a run or check; command says whether it did.
+    void Guarded(const std::function<bool()>& command);
     void ShowFailingLine();
     void ScheduleStatus();
     void FlushStatus();
@@ -96,16 +100,14 @@ private:
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
+    Toolbar* toolbar_;
     QLabel* statusLabel_;
+    QLabel* encodingLabel_;
     std::string statusText_;
-    // The editor text as bytes since its last change: runs take it without converting again.
-    std::shared_ptr<const std::string> editorBytes_;
     bool statusPending_ = false;
     // The status is the engine's current line rather than statusText_.
     bool statusIsCurrentLine_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
-    // Texts handed to runs and checks: tells whether a command started one.
-    int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
     std::unique_ptr<EditorCommands> editorCommands_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;

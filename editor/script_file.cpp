@@ -3,13 +3,13 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
 #include <algorithm>
 #include <cstdio>
 #include <iterator>
 #include <new>
 
 #include "platform/file_kind.h"
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -19,6 +19,7 @@ namespace {
 constexpr const char* kFolderError = "It is a folder, not a file";
 constexpr const char* kNotRegularError = "It is not a regular file";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr const char* kNotInCodePage = "Windows-1252 lacks a character of the script";
 
 ScriptWriteResult WriteFailure(const QFileDevice& file) {
     return {false, FromQString(file.errorString())};
@@ -95,7 +96,9 @@ std::string TooLargeToEdit(std::uint64_t bytes) {
     return "It is too large to edit (" + SizeText(bytes) + ")";
 }
 
-ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+namespace {
+
+ScriptFileResult ReadLines(const std::string& path, std::uint64_t maxBytes, bool decode) {
     const QString name = ToQString(path);
     ScriptFileResult result;
     // Only regular files: a device or a pipe may never come to an end or block the window.
@@ -127,8 +130,13 @@ ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes)
             result.error = FromQString(file.errorString());
             return result;
         }
-        result.text = JoinScriptLines(std::string_view(contents.constData(), contents.size()),
-                                      &result.lineCount);
+        std::string_view bytes(contents.constData(), static_cast<std::size_t>(contents.size()));
+        if (decode) result.encoding = DetectEncoding(bytes);
+        if (result.encoding.byteOrderMark) bytes.remove_prefix(kUtf8Mark.size());
+        result.text = JoinScriptLines(bytes, &result.lineCount);
+        if (decode && result.encoding.encoding == ScriptEncoding::kWindows1252) {
+            result.text = Windows1252ToUtf8(result.text);
+        }
     } catch (const std::bad_alloc&) {
         result.text = std::string();
         result.error = TooLargeToEdit(size);
@@ -138,8 +146,33 @@ ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes)
     return result;
 }
 
-ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText) {
-    return WriteFileParts(path, {editorText, kLineEnd});
+}  // namespace
+
+ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, true);
+}
+
+ScriptFileResult ReadFileLines(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, false);
+}
+
+std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) return std::string_view::npos;
+    std::string bytes;
+    std::size_t failedAt = std::string_view::npos;
+    Utf8ToWindows1252(text, bytes, &failedAt);
+    return failedAt;
+}
+
+ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText,
+                                  FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) {
+        return WriteFileParts(
+            path, {encoding.byteOrderMark ? kUtf8Mark : std::string_view(), editorText, kLineEnd});
+    }
+    std::string bytes;
+    if (!Utf8ToWindows1252(editorText, bytes)) return {false, kNotInCodePage};
+    return WriteFileParts(path, {bytes, kLineEnd});
 }
 
 ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
@@ -155,17 +188,9 @@ ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
         case FileKind::Regular:
             break;
     }
-    QSaveFile file(name);
-    // Where the folder allows no temporary file, a file the user may write is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteParts(file, parts)) {
-        const ScriptWriteResult failure = WriteFailure(file);
-        file.cancelWriting();  // the temporary file goes, the old file stays
-        return failure;
-    }
-    if (!file.commit()) return WriteFailure(file);
-    return {true, {}};
+    const ReplaceResult replaced = ReplaceFileContents(
+        name, [parts](QFileDevice& file, QString*) { return WriteParts(file, parts); });
+    return {replaced.ok, FromQString(replaced.error)};
 }
 
 }  // namespace corvelle

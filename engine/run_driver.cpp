@@ -40,7 +40,7 @@ bool WalkLines(EngineContext& ctx, ScriptLines& lines) {
 
 }  // namespace
 
-void RunScript(EngineContext& ctx) {
+void RunScript(EngineContext& ctx, std::string_view text) {
     const ScopedFlag running(ctx.run.running);
     if (ctx.run.checkMode) {
         ctx.mainWindow.SetBusyPointer(true);
@@ -50,9 +50,7 @@ void RunScript(EngineContext& ctx) {
     ctx.run.failStatus.clear();
     ctx.run.currentLine.clear();
     ctx.run.lineNumber = 1;
-    // The text is taken once: edits made while a command waits do not change this run.
-    const std::shared_ptr<const std::string> text = ctx.mainWindow.ScriptText();
-    ScriptLines lines(*text);
+    ScriptLines lines(text);
     if (!WalkLines(ctx, lines)) {
         StopSteps(ctx);
         return;

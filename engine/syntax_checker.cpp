@@ -2,6 +2,7 @@
 
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/line_parser.h"
 
 namespace corvelle {
 
@@ -43,13 +44,10 @@ std::string_view LineVerdict::Reason() const {
 }
 
 LineVerdict JudgeLine(std::string_view line, int lastAnswer) {
-    if (!line.empty() && line[0] == ';') return kPass;
-    const std::size_t prefix = PrefixLength(line);
-    if (prefix != 0 && !PrefixMatchesAnswer(line, lastAnswer)) return kPass;
-    if (line.empty()) return kPass;
-    const CommandEntry* command = MatchCommand(line, prefix);
-    if (command == nullptr) return kSilentFail;
-    return CheckArgument(command->check, line.substr(prefix + command->word.size()));
+    const ParsedLine parsed = ParseLine(line);
+    if (line.empty() || parsed.comment || !parsed.RunsAfter(lastAnswer)) return kPass;
+    if (parsed.command == nullptr) return kSilentFail;
+    return CheckArgument(parsed.command->check, parsed.argument);
 }
 
 std::string CheckLine(const RunState& run, MessageBoxes& boxes) {

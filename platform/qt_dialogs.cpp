@@ -1,10 +1,13 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -208,6 +211,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The encodings a save offers, in a list under the file type's, as the dialog's own rows are
+// laid out; nullptr when it offers none.
+QComboBox* AddEncodingChoice(QFileDialog& dialog, const CommonDialog& d) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (d.encodings.empty() || grid == nullptr) return nullptr;
+    auto* list = new QComboBox(&dialog);
+    list->setObjectName("encoding");
+    for (const std::string& encoding : d.encodings) list->addItem(ToQString(encoding));
+    list->setCurrentText(ToQString(d.encoding));
+    auto* label = new QLabel(QStringLiteral("&Encoding:"), &dialog);
+    label->setBuddy(list);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+}  // namespace
+
 int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
     QString suffix = ToQString(d.defaultExt);
     while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
@@ -225,10 +249,12 @@ int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
         dialog.selectNameFilter(filters[index]);
     }
     if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
+    QComboBox* encodings = save ? AddEncodingChoice(dialog, d) : nullptr;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return kCancelError;
     }
     d.fileName = FromQString(dialog.selectedFiles().front());
+    if (encodings != nullptr) d.encoding = FromQString(encodings->currentText());
     return 0;
 }
 

@@ -19,7 +19,7 @@ struct DeleteResult {
 };
 
 // Processes, files, the beep, the event loop, the end of the program and the screen.
-// Paths are Windows-1252 bytes, already resolved by the caller.
+// Paths are UTF-8, the file system's bytes, already resolved by the caller.
 class SystemServices {
 public:
     virtual ~SystemServices() = default;

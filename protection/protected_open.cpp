@@ -91,7 +91,7 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     const std::string& stored = read.file.storedRunLine;
     const bool accepted =
         stored == kRunLinePrefix ||
-        PasswordMatches(
+        AnswerMatches(
             stored, kRunLinePrefix,
             services_.boxes.PasswordBox("Please enter password to run CP File:", kAppTitle).text);
     if (!accepted) {
@@ -101,8 +101,9 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     }
     // Relative paths in the script resolve against the protected file's folder.
     document_.documentPath = startupArgument_;
-    view_.SetEditorText(read.file.text);
-    services_.runScript();
+    const std::string text = ScriptTextOf(read.file);
+    view_.SetEditorText(text);
+    services_.runScript(text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
     services_.system.EndProgram();
 }
@@ -110,19 +111,23 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
 void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult& read) {
     const InputBoxAnswer answer =
         services_.boxes.PasswordBox("Please enter password to edit CP File:", kAppTitle);
-    if (!PasswordMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
+    if (!AnswerMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
         // The document stays as it was, unsaved edits included, so Exit still offers to save.
         PasswordNotCorrect();
         return;
     }
     document_.documentPath = path;
     view_.SetCaption(DocumentCaption(path));
-    files_.LoadEditorText(read.file.text);
-    state_.editPassword = StoredEditPassword(read.file);
-    state_.runPassword = StoredRunPassword(read.file);
+    files_.LoadEditorText(ScriptTextOf(read.file));
+    state_.editPassword = EditPasswordOf(read.file);
+    state_.runPassword = RunPasswordOf(read.file);
     document_.hasFileName = false;
+    // Save As writes it as a plain script, which starts as a new one does.
+    document_.encoding = {};
+    files_.ShowEncoding();
     document_.documentSaved = true;
     view_.SetStatusText("");
+    files_.DocumentSettled();
 }
 
 void ProtectedOpen::PasswordNotCorrect() {

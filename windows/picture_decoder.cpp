@@ -29,8 +29,8 @@ Span SourceSpan(int from, int to, int shown, int natural, int step) {
     return {std::max(start, 0), std::min(end, natural)};
 }
 
-// The JPEG decoder reduces by 2, 4 or 8 at almost no cost: the largest reduction that still
-// leaves the picture at least as large as it is shown.
+// The JPEG decoder reduces by 2, 4 or 8 while it decodes, at almost no cost: the largest reduction
+// that still leaves the picture at least as large as it is shown.
 int Reduction(QSize natural, QSize shown) {
     int step = 8;
     while (step > 1 &&
@@ -76,8 +76,11 @@ QImage DecodeShownPart(const QString& path, QSize natural, QSize shown, const QR
     reader.setAutoTransform(true);
     const QImageIOHandler::Transformations turn = reader.transformation();
     const bool upright = turn == QImageIOHandler::TransformationNone;
-    const int step =
-        reader.supportsOption(QImageIOHandler::ScaledSize) ? Reduction(natural, shown) : 1;
+    // Other readers that take a scaled size (PNG) scale the decoded picture themselves, which
+    // costs as much as scaling it here and loses the colours of a two-colour picture.
+    const int step = reader.format() == "jpeg" && reader.supportsOption(QImageIOHandler::ScaledSize)
+                         ? Reduction(natural, shown)
+                         : 1;
     const QRect whole(QPoint(0, 0), natural);
     QRect source = whole;
     if (upright && reader.supportsOption(QImageIOHandler::ClipRect)) {

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QDir>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -42,10 +41,10 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
             EXPECT_EQ(window->StatusText()->text(), "Running");
             // The main window's status shows the line the run waits in.
             EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "PAUSE.");
-            QListWidget* list = window->List1();
-            ASSERT_EQ(list->count(), 3);
-            EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
-            EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
+            OutputList* list = window->List1();
+            ASSERT_EQ(list->Items().rowCount(), 3);
+            EXPECT_EQ(list->Items().Text(0), "Hello from Corvelle");
+            EXPECT_EQ(list->Items().Text(2), "Press any key to continue...");
             EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
             EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
             EXPECT_EQ(list->font().family(), "DejaVu Sans");
@@ -54,7 +53,7 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
             SaveScreenshot("run.png");
             inspected = true;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(0)).center());
+                              list->visualRect(list->Items().index(0)).center());
         },
         200);
     windows.form1().Run();
@@ -62,7 +61,7 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_TRUE(inspected);
     ASSERT_NE(windows.program.output->Window(), nullptr);
     EXPECT_FALSE(windows.program.output->Window()->isVisible());
-    EXPECT_EQ(windows.program.output->Window()->List1()->count(), 0);
+    EXPECT_EQ(windows.program.output->Window()->List1()->Items().rowCount(), 0);
     // Appearance stays for the next run.
     EXPECT_EQ(windows.program.output->Window()->windowTitle(), "Tour");
     EXPECT_EQ(windows.form1().StatusText(), "~");
@@ -70,26 +69,20 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
 }
 
-// The status follows the engine's current line as it is when the label is updated, and a text
-// given in its place is shown as given; a status set afterwards replaces either.
+// The status follows the engine's current line as it is when the label is updated; a status set
+// afterwards replaces it.
 TEST(Form1Gui, StatusShowsTheCurrentLineWhenTheLabelIsUpdated) {
     TestProgram windows;
     auto* label = windows.form1().findChild<QLabel*>("StatusText");
     std::string& currentLine = windows.program.run.currentLine;
     currentLine = "ECHO.first";
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     currentLine = "ECHO.second";
     EXPECT_EQ(windows.form1().StatusText(), "ECHO.second");
     QCoreApplication::processEvents();
     EXPECT_EQ(label->text(), "ECHO.second");
 
-    const std::string other = "TIMER.3";
-    windows.form1().ShowCurrentLine(other);
-    currentLine = "ECHO.third";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(label->text(), "TIMER.3");
-
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     windows.form1().SetStatusText("~");
     currentLine = "ECHO.fourth";
     QCoreApplication::processEvents();

@@ -118,10 +118,10 @@ TEST_F(CupsPrinting, PrintsEveryLineAsWrittenOnePrintedLineEach) {
         {"lines in order, an empty one kept",
          "TITLE.Tour\r\nECHO.one and all\r\n\r\nECHO.fourth\r\nREM ; last",
          {"TITLE.Tour", "ECHO.one and all", "", "ECHO.fourth", "REM ; last"}},
-        {"Windows-1252 letters",
-         "ECHO.caf\xE9 \x80 5\r\nECHO.Stra\xDF"
-         "e",
-         {QString::fromUtf8("ECHO.café € 5"), QString::fromUtf8("ECHO.Straße")}},
+        {"letters beyond ASCII, beyond Windows-1252 too",
+         "ECHO.caf\xC3\xA9 \xE2\x82\xAC 5\r\nECHO.\xD0\x94\xD0\xBE\xD0\xBC "
+         "\xE9\x9F\xB3\xE6\xA5\xBD",
+         {QString::fromUtf8("ECHO.café € 5"), QString::fromUtf8("ECHO.Дом 音楽")}},
         {"an empty text is one empty line", "", {}},
         {"a lone LF breaks its line where the editor shows it broken",
          "ECHO.one\nmore\r\nREM",

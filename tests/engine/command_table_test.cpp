@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/line_parser.h"
+#include "engine/syntax_checker.h"
+
 namespace corvelle {
 namespace {
 
@@ -47,13 +50,15 @@ TEST(CommandTable, MatchesEachWordInAnyLetterCaseAndNothingElse) {
     EXPECT_EQ(MatchCommand("Y.", 2), nullptr);
 }
 
-TEST(CommandTable, ReadsTheAnswerPrefix) {
-    const struct {
-        const char* line;
-        std::size_t length;
-    } cases[] = {{"Y.ECHO.a", 2}, {"n.BEEP.", 2}, {"Y", 0},     {"YES.", 0},
-                 {"E.", 0},       {"y.", 2},      {"\xFF.", 0}, {"", 0}};
-    for (const auto& c : cases) EXPECT_EQ(PrefixLength(c.line), c.length) << c.line;
+// The hover help of every row: a text, and an example that uses the row's own word and passes the
+// check.
+TEST(CommandTable, EveryRowHasHelpWithAWorkingExample) {
+    for (const CommandEntry& command : CommandTable()) {
+        SCOPED_TRACE(std::string(command.word));
+        EXPECT_FALSE(command.help.empty());
+        EXPECT_EQ(ParseLine(command.example).command, &command);
+        EXPECT_TRUE(JudgeLine(command.example, 0).ok);
+    }
 }
 
 }  // namespace

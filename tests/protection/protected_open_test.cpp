@@ -32,7 +32,7 @@ protected:
     ProtectedOpenTest() {
         view.caption = DocumentCaption(plain);
         view.SetEditorText("ECHO.unsaved edit");
-        document = {false, true, plain};
+        document = {false, true, plain, {}};
         log.Clear();
     }
     void ExpectDocumentUnchanged() {

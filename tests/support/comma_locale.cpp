@@ -13,17 +13,24 @@ namespace corvelle::testing {
 
 namespace {
 
-// Makes the locale once, when the system cannot give it.
+bool UseLocaleFolder(const QString& folder) {
+    ::setenv("LOCPATH", folder.toLocal8Bit().constData(), 1);
+    return std::setlocale(LC_NUMERIC, kCommaLocale) != nullptr;
+}
+
+// Takes the locale from the system, else from the folder the test run made it in once (the
+// comma_locale CTest fixture), else makes it here, for a test program started by hand.
 bool EnsureCommaLocale() {
     static const bool available = [] {
         if (std::setlocale(LC_NUMERIC, kCommaLocale) != nullptr) return true;
+        const QString made = qEnvironmentVariable("CORVELLE_COMMA_LOCPATH");
+        if (!made.isEmpty() && UseLocaleFolder(made)) return true;
+        ::unsetenv("LOCPATH");
         static QTemporaryDir folder;
         if (!folder.isValid()) return false;
         const int result = QProcess::execute(
             "localedef", {"-i", "de_DE", "-f", "UTF-8", folder.filePath(kCommaLocale)});
-        if (result != 0) return false;
-        ::setenv("LOCPATH", folder.path().toLocal8Bit().constData(), 1);
-        return std::setlocale(LC_NUMERIC, kCommaLocale) != nullptr;
+        return result == 0 && UseLocaleFolder(folder.path());
     }();
     return available;
 }

@@ -180,6 +180,10 @@ int FakeBoxes::ShowFile(const char* kind, CommonDialog& dialog) {
     fileChoices.pop_front();
     if (!choice) return kCancelError;
     dialog.fileName = *choice;
+    if (!dialog.encodings.empty() && !encodingChoices.empty()) {
+        dialog.encoding = encodingChoices.front();
+        encodingChoices.pop_front();
+    }
     return 0;
 }
 int FakeBoxes::ShowOpen(CommonDialog& dialog) {
@@ -308,7 +312,7 @@ bool FakePlatform::Run(const std::string& text, bool check) {
     mainWindow.editorText = text;
     run.checkMode = check;
     try {
-        RunScript(ctx);
+        RunScript(ctx, text);
     } catch (const ProgramEnded&) {
         return true;
     }

@@ -122,6 +122,8 @@ public:
     std::deque<InputBoxAnswer> inputs;
     // A chosen path, or nullopt for Cancel.
     std::deque<std::optional<std::string>> fileChoices;
+    // The encoding a save dialog that offers them comes back with; none: the one preset.
+    std::deque<std::string> encodingChoices;
     std::deque<int> printerResults;
     // Called while a message box is up (after it was logged, before it returns).
     std::function<void()> whileBoxShown;
@@ -176,8 +178,9 @@ private:
 
 class FakeMainWindow : public MainWindowSurface {
 public:
-    explicit FakeMainWindow(Transcript& log) : log_(log) {}
+    FakeMainWindow(Transcript& log, const RunState& run) : log_(log), run_(run) {}
     void SetStatusText(const std::string& text) override;
+    void ShowCurrentLine() override { SetStatusText(run_.currentLine); }
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override { return editorText; }
     void RequestClose() override;
@@ -195,6 +198,7 @@ public:
 
 private:
     Transcript& log_;
+    const RunState& run_;
 };
 
 // All fakes, one run state and the context that joins them.
@@ -219,7 +223,7 @@ public:
     FakeBoxes boxes{log};
     FakePrinter printer{log};
     FakeSystem system{log};
-    FakeMainWindow mainWindow{log};
+    FakeMainWindow mainWindow{log, run};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
 };
 

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -57,8 +56,8 @@ protected:
     QStringList OutputItems() const {
         QStringList items;
         if (program.output->Window() == nullptr) return items;
-        QListWidget* list = program.output->Window()->List1();
-        for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+        OutputList* list = program.output->Window()->List1();
+        for (int i = 0; i < list->Items().rowCount(); ++i) items << list->Items().Text(i);
         return items;
     }
 
@@ -108,7 +107,7 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     QTest::keyClick(window.Text1(), Qt::Key_Return);
     EXPECT_EQ(OutputItems(), QStringList{QString::fromUtf8(" Grüße ")});
     EXPECT_EQ(program.run.currentLine,
-              "ECHO. Gr\xFC\xDF"
+              "ECHO. Gr\xC3\xBC\xC3\x9F"
               "e ");
     EXPECT_EQ(window.Text1()->text(), QString::fromUtf8("ECHO. Grüße "));
     EXPECT_EQ(window.focusWidget(), window.Text1());

@@ -104,11 +104,15 @@ struct FormatCase {
     QColor quadrants[4];  // as shown: top left, top right, bottom left, bottom right
 };
 
-QImage Indexed(QImage::Format format, const QList<QRgb>& colours, const int quadrants[4]) {
-    QImage image(64, 48, format);
+QImage Indexed(QImage::Format format, const QList<QRgb>& colours, const int quadrants[4],
+               QSize size) {
+    QImage image(size, format);
     image.setColorTable(colours);
-    for (int y = 0; y < 48; ++y) {
-        for (int x = 0; x < 64; ++x) image.setPixel(x, y, quadrants[(y / 24) * 2 + x / 32]);
+    const int halfWidth = size.width() / 2, halfHeight = size.height() / 2;
+    for (int y = 0; y < size.height(); ++y) {
+        for (int x = 0; x < size.width(); ++x) {
+            image.setPixel(x, y, quadrants[(y >= halfHeight) * 2 + (x >= halfWidth)]);
+        }
     }
     return image;
 }
@@ -120,19 +124,21 @@ QColor Grey(const QColor& colour) {
     return pixel.convertToFormat(QImage::Format_Grayscale8).pixelColor(0, 0);
 }
 
-std::vector<FormatCase> FormatCases() {
+std::vector<FormatCase> FormatCases(QSize size) {
     const QColor red(Qt::red), green(Qt::green), blue(Qt::blue), yellow(Qt::yellow);
     const QList<QRgb> two{qRgb(200, 30, 30), qRgb(30, 30, 200)};
     const QList<QRgb> four{red.rgb(), green.rgb(), blue.rgb(), yellow.rgb()};
     static const int kChecker[4] = {0, 1, 1, 0};
     static const int kFour[4] = {0, 1, 2, 3};
     const QColor darkRed(200, 30, 30), darkBlue(30, 30, 200);
-    const QImage mono = Indexed(QImage::Format_Mono, two, kChecker);
-    const QImage indexed = Indexed(QImage::Format_Indexed8, four, kFour);
-    const QImage rgb = QuadrantImage({64, 48});
+    const QImage mono = Indexed(QImage::Format_Mono, two, kChecker, size);
+    const QImage indexed = Indexed(QImage::Format_Indexed8, four, kFour, size);
+    const QImage rgb = QuadrantImage(size);
     QImage transparent = rgb.convertToFormat(QImage::Format_ARGB32);
-    for (int y = 0; y < 24; ++y) {
-        for (int x = 32; x < 64; ++x) transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+    for (int y = 0; y < size.height() / 2; ++y) {
+        for (int x = size.width() / 2; x < size.width(); ++x) {
+            transparent.setPixel(x, y, qRgba(0, 0, 0, 0));
+        }
     }
     const auto saved = [](const QImage& image, const char* format) {
         return [image, format](const QString& path) { return image.save(path, format); };
@@ -178,20 +184,33 @@ bool Near(const QColor& a, const QColor& b) {
            std::abs(a.blue() - b.blue()) < 40 && std::abs(a.alpha() - b.alpha()) < 40;
 }
 
-// Scaled up and down, every format shows its own colours, not a dither of black and white.
-TEST(DecodeShownPart, EveryFormatAndDepthKeepsItsColoursWhenScaled) {
+// A picture size and the sizes it is shown at.
+struct ScaleCase {
+    QSize natural;
+    std::vector<QSize> shown;
+};
+
+void PrintTo(const ScaleCase& c, std::ostream* out) {
+    *out << c.natural.width() << "x" << c.natural.height();
+}
+
+class EveryFormatAndDepth : public ::testing::TestWithParam<ScaleCase> {};
+
+// Scaled up and down, every format shows its own colours, not a dither of black and white: a
+// small picture, and pictures the size of real scans and photos, halved and cut by odd factors
+// (where a decoder that reduces by itself would be asked to).
+TEST_P(EveryFormatAndDepth, KeepsItsColoursWhenScaled) {
     QTemporaryDir folder;
-    const QSize natural(64, 48);
-    const QSize sizes[] = {{160, 120}, {24, 18}, {63, 47}};
-    for (const FormatCase& c : FormatCases()) {
+    const QSize natural = GetParam().natural;
+    for (const FormatCase& c : FormatCases(natural)) {
         const QString path = folder.filePath("picture");
         ASSERT_TRUE(c.save(path)) << c.name;
-        for (const QSize shown : sizes) {
+        QImageReader reader(path);
+        const QImage full = reader.read();
+        ASSERT_EQ(full.size(), natural) << c.name;
+        EXPECT_EQ(full.format(), c.read) << c.name;
+        for (const QSize shown : GetParam().shown) {
             const QRect part(QPoint(0, 0), shown);
-            QImageReader reader(path);
-            const QImage full = reader.read();
-            ASSERT_EQ(full.size(), natural) << c.name;
-            EXPECT_EQ(full.format(), c.read) << c.name;
             for (const QImage& image :
                  {DecodeShownPart(path, natural, shown, part), CutShownPart(full, shown, part)}) {
                 ASSERT_EQ(image.size(), shown) << c.name;
@@ -200,15 +219,25 @@ TEST(DecodeShownPart, EveryFormatAndDepthKeepsItsColoursWhenScaled) {
                                     (q / 2 * 2 + 1) * shown.height() / 4);
                     const QColor seen = image.pixelColor(at);
                     EXPECT_TRUE(Near(seen, c.quadrants[q]))
-                        << c.name << " at " << shown.width() << "x" << shown.height()
-                        << ", quadrant " << q << " shows "
-                        << seen.name(QColor::HexArgb).toStdString() << " instead of "
-                        << c.quadrants[q].name(QColor::HexArgb).toStdString();
+                        << c.name << " " << natural.width() << "x" << natural.height()
+                        << " shown at " << shown.width() << "x" << shown.height() << ", quadrant "
+                        << q << " shows " << seen.name(QColor::HexArgb).toStdString()
+                        << " instead of " << c.quadrants[q].name(QColor::HexArgb).toStdString();
                 }
             }
         }
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    DecodeShownPart, EveryFormatAndDepth,
+    ::testing::Values(ScaleCase{{64, 48}, {{160, 120}, {128, 96}, {24, 18}, {63, 47}}},
+                      ScaleCase{{2560, 1200}, {{1280, 600}, {853, 400}, {512, 240}}},
+                      ScaleCase{{4000, 3000}, {{2000, 1500}, {1333, 1000}, {800, 600}}}),
+    [](const ::testing::TestParamInfo<ScaleCase>& info) {
+        return std::to_string(info.param.natural.width()) + "x" +
+               std::to_string(info.param.natural.height());
+    });
 
 TEST(DecodeShownPart, GivesNothingForWhatIsNotAPicture) {
     QTemporaryDir folder;
