@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
 
@@ -23,6 +24,10 @@ void ShutDownGstreamerForTheLeaksTracer() {
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // What the program remembers between sessions starts empty in every test process, and no
+    // test sees or changes the user's own settings.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
     int status = 0;
     {
         QApplication app(argc, argv);
