@@ -201,9 +201,24 @@ int FakeBoxes::ShowPrinter(int flags) {
 }
 
 // --- printer ---
-std::string FakePrinter::PrintText(const std::string& editorText) {
-    log_.Add("printer.print " + Quote(editorText) + (failure.empty() ? "" : " failed"));
-    return failure;
+PrintOutcome FakePrinter::PrintText(const std::string& editorText, const std::string& jobName) {
+    log_.Add("printer.print " + Quote(jobName) + " " + Quote(editorText) +
+             (outcome.kind == PrintOutcome::Kind::Printed ? "" : " " + std::string(OutcomeName())));
+    return outcome;
+}
+
+const char* FakePrinter::OutcomeName() const {
+    switch (outcome.kind) {
+        case PrintOutcome::Kind::Printed:
+            return "printed";
+        case PrintOutcome::Kind::Waiting:
+            return "waiting";
+        case PrintOutcome::Kind::Cancelled:
+            return "cancelled";
+        case PrintOutcome::Kind::Failed:
+            return "failed";
+    }
+    return "";
 }
 
 // --- system ---
@@ -240,9 +255,9 @@ void FakeSystem::ProcessEvents() {
     log_.Add("event " + name);
     deliver();
 }
-void FakeSystem::EndProgram() {
+void FakeSystem::EndProgram(int exitStatus) {
     if (beforeEnd) beforeEnd();
-    log_.Add("system.end");
+    log_.Add(EndOfProgram(exitStatus));
     throw ProgramEnded{};
 }
 void FakeSystem::SetBusyPointer(bool b) {
