@@ -28,8 +28,10 @@
 namespace {
 
 using namespace corvelle;
+using bench::LimitVerdict;
 using bench::Median;
 using bench::Ms;
+using bench::PrintRatio;
 
 constexpr int kLines = 100000;
 
@@ -241,22 +243,20 @@ int main(int argc, char** argv) {
     std::printf("medians of %d rounds, %d keystrokes\n", kRounds, kKeys);
     row("setPlainText into a plain QPlainTextEdit:", setPlain);
     row("Open into the editor, lines on screen styled:", open);
-    std::printf(
-        "  Open ratio %.2f (limit 1.50); longest gap between event passes %.1f ms "
-        "(worst %.1f, limit 20)\n",
-        Median(open) / Median(setPlain), Median(openGap),
-        *std::max_element(openGap.begin(), openGap.end()));
+    PrintRatio("  Open ratio", Median(open) / Median(setPlain), 1.5);
+    std::printf("  longest gap between event passes %.1f ms (worst %.1f, limit 20) %s\n",
+                Median(openGap), *std::max_element(openGap.begin(), openGap.end()),
+                LimitVerdict(Median(openGap), 20));
     row("then the rest judged and styled in idle slices:", idle);
-    std::printf("  longest gap between event passes meanwhile %.1f ms (worst %.1f, limit 20)\n",
-                Median(idleGap), *std::max_element(idleGap.begin(), idleGap.end()));
+    std::printf("  longest gap between event passes meanwhile %.1f ms (worst %.1f, limit 20) %s\n",
+                Median(idleGap), *std::max_element(idleGap.begin(), idleGap.end()),
+                LimitVerdict(Median(idleGap), 20));
     row("keystroke to repaint, plain QPlainTextEdit:", plainKeys);
     row("keystroke to repaint, the editor:", editorKeys);
-    std::printf("  keystroke ratio %.2f (limit 2.00)\n", Median(editorKeys) / Median(plainKeys));
+    PrintRatio("  keystroke ratio", Median(editorKeys) / Median(plainKeys), 2.0);
     row("Syntax Check of the text:", check);
     row("live check of the text, work in idle slices:", liveBusy);
-    std::printf(
-        "  live check ratio %.2f (limit 2.00); from the text set to all lines judged "
-        "%.1f ms\n",
-        Median(liveBusy) / Median(check), Median(liveWall));
+    PrintRatio("  live check ratio", Median(liveBusy) / Median(check), 2.0);
+    std::printf("  from the text set to all lines judged %.1f ms\n", Median(liveWall));
     return 0;
 }
