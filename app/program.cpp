@@ -11,6 +11,7 @@
 #include "app/recovery_store.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "editor/main_window_geometry.h"
 #include "editor/script_file.h"
 #include "engine/run_driver.h"
 #include "engine/script_encoding.h"
@@ -48,8 +49,10 @@ Program::Program(PlatformBundle bundle, std::string argument)
     platform.system.SetBeforeEnd([this] {
         StopAndCloseDevice(*ctx);
         if (recovery) recovery->EndNormally();
+        if (form1->isVisible()) RememberMainWindowGeometry(*form1);
     });
-    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get());
+    immediate = std::make_unique<ImmediateWindowHost>(*ctx, form1.get(),
+                                                      [this] { return output->ItemChanges(); });
     QObject::connect(form1->Action("mnuimmediate"), &QAction::triggered, form1.get(),
                      [this] { immediate->Open(); });
 }
@@ -72,7 +75,7 @@ QWidget* Program::RunWindowInFront() const {
 
 bool Program::Start() {
     document.documentSaved = true;
-    form1->CentreOnScreen();
+    form1->PlaceAsLastTime();
     if (startupArgument.empty()) {
         form1->show();
         KeepRecoveryCopies({});

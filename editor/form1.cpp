@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -20,6 +21,7 @@
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
+#include "editor/main_window_geometry.h"
 #include "editor/media_check_command.h"
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
@@ -41,7 +43,7 @@ constexpr int kTextHeight = 3675;
 }  // namespace
 
 Form1::Form1(const Parts& parts)
-    : QMainWindow(nullptr, kFixedWindowFlags),
+    : QMainWindow(nullptr),
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
@@ -64,8 +66,11 @@ Form1::Form1(const Parts& parts)
         actions_.insert(action->objectName(), action);
     }
     text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
-    // Fixed both ways: a taller window would only add an empty band under the editor.
-    setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    // It opens at its specified size; the editor grows and shrinks with it after that.
+    specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    text1_->setMinimumSize(TwipsToPixels(kTextWidth) / 3, TwipsToPixels(kTextHeight) / 3);
+    text1_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(specifiedSize_);
 }
 
 Form1::~Form1() = default;
@@ -188,8 +193,20 @@ void Form1::SyntaxCheck() {
 }
 
 void Form1::CentreOnScreen() {
-    adjustSize();
+    resize(specifiedSize_);
     corvelle::CentreOnScreen(*this);
+}
+
+void Form1::PlaceAsLastTime() {
+    const WindowGeometry last = RememberedMainWindowGeometry();
+    const QRect frame =
+        RestoredFrame(last, QGuiApplication::screens(), QGuiApplication::primaryScreen());
+    if (!frame.isValid()) {
+        CentreOnScreen();
+        return;
+    }
+    setGeometry(frame);
+    if (last.maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Form1::SetStatusText(const std::string& text) {

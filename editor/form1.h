@@ -63,7 +63,11 @@ public:
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     std::string StatusText() const;
+    // At the specified size, in the middle of the screen.
     void CentreOnScreen();
+    // Where and how large it was when the program last ended, on the screen it was on; centred
+    // at its last size when that screen is gone, at its specified size the first time.
+    void PlaceAsLastTime();
     void SetEditorText(const std::string& bytes);
 
     // The File menu's commands; closing the window asks them first.
@@ -102,6 +106,7 @@ private:
     CodeEditor* text1_;
     Toolbar* toolbar_;
     QLabel* statusLabel_;
+    QSize specifiedSize_;
     QLabel* encodingLabel_;
     std::string statusText_;
     bool statusPending_ = false;

@@ -122,10 +122,12 @@ OutputWindow* OutputWindowHost::Window() {
 }
 
 void OutputWindowHost::Append(std::string_view item) {
+    ++itemChanges_;
     Ensure().List1()->Items().Append(item);
 }
 
 void OutputWindowHost::Clear() {
+    ++itemChanges_;
     if (window_) window_->List1()->Items().Clear();
 }
 

@@ -83,9 +83,14 @@ public:
     OutputWindow* Window();
     OutputWindow& Ensure();
 
+    // Counts every change of the list's items, so that a caller can tell whether a line wrote
+    // to the list.
+    std::size_t ItemChanges() const { return itemChanges_; }
+
 private:
     void SetListColour(QPalette::ColorRole role, ColourValue colour);
     ScriptWindowEvents events_;
+    std::size_t itemChanges_ = 0;
     QPointer<OutputWindow> window_;
 };
 

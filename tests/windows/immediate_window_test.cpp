@@ -121,6 +121,25 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     EXPECT_EQ(OutputItems().last(), "Error in command line parameter.");
 }
 
+TEST_F(Immediate, ARunLineStaysSelectedAndSaysWhenItsOutputWentUnseen) {
+    ImmediateWindow& window = Open();
+    Type(window, "ECHO.first");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_EQ(window.Text1()->selectedText(), "ECHO.first");
+    EXPECT_EQ(window.Text1()->toolTip(), "Its output went to the output window, which is hidden.");
+    // Typing replaces the line that ran.
+    QTest::keyClicks(window.Text1(), "BEEP.");
+    EXPECT_EQ(window.Text1()->text(), "BEEP.");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_TRUE(window.Text1()->toolTip().isEmpty());  // the list did not change
+    Type(window, "SHOW.");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    Type(window, "ECHO.seen");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_TRUE(window.Text1()->toolTip().isEmpty());  // the window shows it
+    EXPECT_EQ(OutputItems(), (QStringList{"first", "seen"}));
+}
+
 TEST_F(Immediate, UpAndDownRecallTheLinesRunBeforeAsAShellDoes) {
     ImmediateWindow& window = Open();
     for (const char* line : {"ECHO.one", "ECHO.two", "ECHO.two", "ECHO.three"}) {
