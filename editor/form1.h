@@ -92,6 +92,7 @@ private:
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
+    void AddToolsItems();
     // Runs a command that may start a run or check; command says whether it did.
     void Guarded(const std::function<bool()>& command);
     void ShowFailingLine();
