@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QStatusBar>
 
+#include "app/command_line_status.h"
 #include "app/recovery_keeper.h"
 #include "app/recovery_offer.h"
 #include "app/recovery_store.h"
@@ -86,6 +87,34 @@ bool Program::Start() {
         return false;
     }
     return StartWithScript();
+}
+
+int Program::Play() {
+    document.documentSaved = true;
+    if (EndsWithUpper(startupArgument, ".QCP")) {
+        protectionWiring->Open().RunCodeProtectedFile();
+        return 0;
+    }
+    const ScriptFileResult file = ReadNamedScript(startupArgument);
+    if (!file.ok) {
+        ReportUnreadable(startupArgument, file.error);
+        platform.system.EndProgram(kStatusTrouble);
+        return kStatusTrouble;
+    }
+    // Run as a protected script is, with relative paths resolved against the script's folder;
+    // the editor, never shown, need not hold the text.
+    run.playOnly = true;
+    document.documentPath = startupArgument;
+    document.encoding = file.encoding;
+    run.checkMode = false;
+    RunScript(*ctx, file.text);
+    const int status = run.failStatus == kFail ? kStatusProblems : kStatusOk;
+    platform.system.EndProgram(status);
+    return status;
+}
+
+void Program::SetOutputFullScreen(bool fullScreen) {
+    output->SetFullScreen(fullScreen);
 }
 
 bool Program::StartWithScript() {

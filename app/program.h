@@ -34,6 +34,12 @@ public:
     // The start-up of the main window. False when the program has already ended its work (a
     // protected script was run, or the named file could not be opened).
     bool Start();
+    // --play: runs the script without showing the editor, and the program ends with the run; a
+    // protected script runs as at start-up. Comes back only when the program goes on (in tests),
+    // with the exit status it would have ended with.
+    int Play();
+    // The output window shows full screen.
+    void SetOutputFullScreen(bool fullScreen);
 
     // The window of a running script that is in front (the picture window, else the output
     // window), or nullptr when no run is going on or none of its windows shows.

@@ -168,7 +168,7 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     const auto runMode = [&] {
         const Clock::time_point start = Clock::now();
         QtPlatform platform;
-        platform.system.SetEndProgram([] {});
+        platform.system.SetEndProgram([](int) {});
         Program program(platform.Bundle(), protectedPath);
         platform.AttachMainWindow(program.form1.get());
         FirstLine first(program);

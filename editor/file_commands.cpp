@@ -264,12 +264,12 @@ bool FileCommands::MayEndProgram() {
 }
 
 void FileCommands::Exit() {
-    if (MayEndProgram()) system_.EndProgram();
+    if (MayEndProgram()) system_.EndProgram(0);
 }
 
 bool FileCommands::Close() {
     if (!MayEndProgram()) return false;
-    system_.EndProgram();
+    system_.EndProgram(0);
     return true;
 }
 

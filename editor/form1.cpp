@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -26,6 +25,7 @@
 #include "editor/print_commands.h"
 #include "editor/remembered_choices.h"
 #include "editor/run_commands.h"
+#include "editor/script_file.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
 #include "engine/scoped_flag.h"
@@ -285,7 +285,7 @@ void Form1::RequestClose() {
 
 std::string Form1::DocumentFolder() {
     if (document_.documentPath.empty()) return {};
-    return FromQString(QFileInfo(ToQString(document_.documentPath)).absolutePath());
+    return FolderOfScript(document_.documentPath);
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

@@ -28,6 +28,8 @@ struct ScriptWriteResult {
 
 // The lines of a file's contents joined by CR LF.
 std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount = nullptr);
+// The same in the contents' own buffer, which is kept when every line ends in CR LF already.
+void JoinScriptLinesInPlace(std::string& contents, std::size_t* lineCount = nullptr);
 
 // The largest file that is taken into the editor, in bytes; it depends on the memory.
 std::uint64_t EditableSizeLimit();
@@ -43,6 +45,18 @@ ScriptFileResult ReadScriptFile(const std::string& path,
 // the file's own bytes and encoding is left as it is.
 ScriptFileResult ReadFileLines(const std::string& path,
                                std::uint64_t maxBytes = EditableSizeLimit());
+
+// Reads a script from an open descriptor to its end, whatever it is: standard input, a pipe, a
+// terminal. For the command line, where no window waits while it blocks. The descriptor stays
+// open.
+ScriptFileResult ReadScriptStream(int descriptor, std::uint64_t maxBytes = EditableSizeLimit());
+
+// Reads a script named on the command line: the name's bytes are the system's own, "-" is
+// standard input, and pipes and terminals are read to their end. A folder is an error.
+ScriptFileResult ReadNamedScript(const std::string& name);
+
+// The absolute folder of a script's file, which the script's relative paths resolve against.
+std::string FolderOfScript(const std::string& path);
 
 // The offset of the first character of text that encoding cannot hold; npos when it holds all.
 std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding);

@@ -105,6 +105,10 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     const PictureFacts picture = probes.ProbePicture(path);
     if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
     const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
+    // Without a screen (a check from the command line with no display) only the picture is known.
+    if (screen.width <= 0 || screen.height <= 0) {
+        return Ok(natural + " pixels, its own size: there is no screen to fit it to.");
+    }
     const std::optional<PictureFit> found = FitPicture(picture.natural, screen);
     if (!found) return Error("Not a picture that can be shown: " + natural + " pixels.");
     const PictureFit& fit = *found;
@@ -329,6 +333,18 @@ std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& referenc
                      ": there is no track " + std::to_string(track) + ".");
     }
     return Ok("Track " + std::to_string(track) + " of " + std::to_string(disc_->tracks) + ".");
+}
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kOk:
+            return "ok";
+        case Verdict::kWarning:
+            return "warning";
+        case Verdict::kError:
+            return "error";
+    }
+    return "";
 }
 
 std::string MediaSummary(const std::vector<Verdict>& verdicts) {

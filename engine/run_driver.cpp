@@ -67,10 +67,11 @@ void RunScript(EngineContext& ctx, std::string_view text) {
 
 namespace {
 
-// A run of a protected script named on the command line ends with the program.
+// A run of a protected script named on the command line, or of a script played from it, ends
+// with the program: its status says whether the run stopped on "FAIL" (Escape included).
 void EndWithTheProgram(EngineContext& ctx) {
     StopAndCloseDevice(ctx);
-    ctx.system.EndProgram();
+    ctx.system.EndProgram(Failed(ctx) ? 1 : 0);
 }
 
 void EmptyAndHideWindows(EngineContext& ctx) {
@@ -82,7 +83,7 @@ void EmptyAndHideWindows(EngineContext& ctx) {
 }  // namespace
 
 void AbortRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty()) return EndWithTheProgram(ctx);
+    if (!ctx.startupArgument.empty() || ctx.run.playOnly) return EndWithTheProgram(ctx);
     EmptyAndHideWindows(ctx);
     ctx.mainWindow.SetBusyPointer(false);
     StopAndCloseDevice(ctx);
@@ -90,7 +91,8 @@ void AbortRun(EngineContext& ctx) {
 }
 
 void FinishRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX")) {
+    if (ctx.run.playOnly ||
+        (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX"))) {
         return EndWithTheProgram(ctx);
     }
     EmptyAndHideWindows(ctx);

@@ -25,6 +25,9 @@ struct RunState {
     // Immediate window, so that closing the output window can end a wait its timer no longer
     // counts, and a run is not started inside it.
     bool waiting = false;
+    // Not part of the language: the program was started to play one plain script, and ends when
+    // its run ends, as it does for a protected script.
+    bool playOnly = false;
 };
 
 inline constexpr const char* kFail = "FAIL";

@@ -135,6 +135,14 @@ std::string Windows1252ToUtf8(std::string_view bytes) {
     return out;
 }
 
+void Windows1252ToUtf8InPlace(std::string& text) {
+    const char* p = text.data();
+    const char* const end = p + text.size();
+    while (end - p >= 8 && AsciiWord(p)) p += 8;
+    while (p < end && static_cast<unsigned char>(*p) < 0x80) ++p;
+    if (p != end) text = Windows1252ToUtf8(text);
+}
+
 int Windows1252ByteOf(char32_t character) {
     if (character < 0x80 || (character >= 0xA0 && character <= 0xFF)) {
         return static_cast<int>(character);

@@ -37,6 +37,8 @@ FileEncoding DetectEncoding(std::string_view contents);
 // undefined stand for the C1 controls of the same number), so nothing is lost and
 // Utf8ToWindows1252 gives the same bytes back.
 std::string Windows1252ToUtf8(std::string_view bytes);
+// The same in place: text without a byte past ASCII, nearly every script, stays as it is.
+void Windows1252ToUtf8InPlace(std::string& text);
 void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 
 // UTF-8 text as Windows-1252 bytes, appended to out. False at the first character the code page

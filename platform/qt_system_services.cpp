@@ -179,14 +179,14 @@ void QtSystemServices::ProcessEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void QtSystemServices::EndProgram() {
+void QtSystemServices::EndProgram(int exitStatus) {
     if (beforeEnd_) beforeEnd_();
     if (end_) {
-        end_();
+        end_(exitStatus);
         return;
     }
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(exitStatus);
 }
 
 TwipSize QtSystemServices::ScreenSize() {

@@ -34,8 +34,8 @@ public:
     // Processes pending window events, blocking until at least one has arrived: waits spin on
     // this, so it must never return without having waited for something.
     virtual void ProcessEvents() = 0;
-    // Ends the program at once: no prompts, no window closing handlers.
-    virtual void EndProgram() = 0;
+    // Ends the program at once, with this exit status: no prompts, no window closing handlers.
+    virtual void EndProgram(int exitStatus) = 0;
     // Runs just before the program ends, whoever ends it (the program stops its device there).
     virtual void SetBeforeEnd(std::function<void()> hook) = 0;
     virtual TwipSize ScreenSize() = 0;

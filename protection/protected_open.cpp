@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kFailureBox = box::kOk + box::kCritical;
 
+// How a run from the command line ends when it cannot start: the file cannot be opened, or the
+// run password is refused.
+constexpr int kCannotOpenStatus = 2;
+constexpr int kRefusedStatus = 1;
+
 // The hourglass for the whole program while a file is read.
 class BusyScope {
 public:
@@ -57,7 +62,7 @@ void ProtectedOpen::OpenProtectedScript() {
     if (!state_.protectedOpenMode && !ChooseFile(path)) return;
     const ProtectedReadResult read = ReadBusy(path, services_.system);
     if (!Readable(read)) {
-        if (state_.protectedOpenMode) services_.system.EndProgram();
+        if (state_.protectedOpenMode) services_.system.EndProgram(kCannotOpenStatus);
         return;
     }
     if (state_.protectedOpenMode) {
@@ -96,7 +101,7 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
             services_.boxes.PasswordBox("Please enter password to run CP File:", kAppTitle).text);
     if (!accepted) {
         PasswordNotCorrect();
-        services_.system.EndProgram();
+        services_.system.EndProgram(kRefusedStatus);
         return;
     }
     // Relative paths in the script resolve against the protected file's folder.
@@ -105,7 +110,7 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     view_.SetEditorText(text);
     services_.runScript(text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
-    services_.system.EndProgram();
+    services_.system.EndProgram(0);
 }
 
 void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult& read) {

@@ -3,6 +3,7 @@
 #include <QCloseEvent>
 #include <QLabel>
 #include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -90,6 +91,15 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     CentreOnScreen(*this);
 }
 
+void OutputWindow::ShowFullScreen() {
+    // The window's fixed size gives way to the screen's.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Without a window manager full screen alone keeps the old size.
+    if (const QScreen* shown = screen()) setGeometry(shown->geometry());
+    showFullScreen();
+}
+
 void OutputWindow::closeEvent(QCloseEvent* event) {
     timer_->stop();
     event->accept();
@@ -170,7 +180,11 @@ void OutputWindowHost::SetBackColour(ColourValue colour) {
 
 void OutputWindowHost::Show() {
     OutputWindow& window = Ensure();
-    window.show();
+    if (fullScreen_) {
+        window.ShowFullScreen();
+    } else {
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }

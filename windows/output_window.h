@@ -48,6 +48,7 @@ public:
     OutputList* List1() const { return list_; }
     QLabel* StatusText() const { return statusText_; }
     QTimer* Timer1() const { return timer_; }
+    void ShowFullScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -81,6 +82,8 @@ public:
 
     // The window, or nullptr when it does not exist now; its list shows every item appended.
     OutputWindow* Window();
+    // Shows the window full screen from now on, as a kiosk wants it.
+    void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     OutputWindow& Ensure();
 
     // Counts every change of the list's items, so that a caller can tell whether a line wrote
@@ -92,6 +95,7 @@ private:
     ScriptWindowEvents events_;
     std::size_t itemChanges_ = 0;
     QPointer<OutputWindow> window_;
+    bool fullScreen_ = false;
 };
 
 }  // namespace corvelle

@@ -52,10 +52,10 @@ protected:
         program.start(CORVELLE_PROGRAM, {QString::fromStdString(path)});
         ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
     }
-    void ExpectEndedByItself() {
+    void ExpectEndedByItself(int exitStatus = 0) {
         ASSERT_TRUE(program.waitForFinished(kTimeoutMs)) << "the program is still running";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), exitStatus);
     }
     ~ProtectedRunTest() override {
         if (program.state() != QProcess::NotRunning) {
@@ -98,7 +98,7 @@ TEST_F(ProtectedRunTest, AWrongRunPasswordIsRefusedAndTheProgramEnds) {
     Start(ProtectedShow("Go Now"));
     ASSERT_TRUE(TypeInto(program, "Tavrin 98", "Go"));
     ASSERT_TRUE(TypeInto(program, "Accessing CP File", ""));
-    ExpectEndedByItself();
+    ExpectEndedByItself(1);
     EXPECT_EQ(folder.Listing(), "show.qCP src.txt");  // nothing ran: no copy
 }
 

@@ -8,7 +8,6 @@
 #include <QTemporaryDir>
 
 #include "app/program.h"
-#include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "engine/script_encoding.h"
@@ -18,13 +17,6 @@
 
 namespace corvelle::testing {
 namespace {
-
-TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
-    char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
-    char* argv[] = {program, a, b};
-    EXPECT_EQ(StartupArgumentFrom(3, argv), "my script.qvx");
-    EXPECT_EQ(StartupArgumentFrom(1, argv), "");
-}
 
 TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
     TestProgram test;

@@ -44,10 +44,18 @@ TEST(ScriptFile, CutsLinesAtCrLfAndLoneCr) {
         {"one\nline\r\ntwo", "one\nline\r\ntwo", 2},  // a lone LF stays inside its line
         {"\n", "\n", 1},
         {"x\n\r\n", "x\n", 1},
+        {"a\r\nb\r", "a\r\nb", 2},  // a lone CR at the very end
+        {"a\r\n\rb", "a\r\n\r\nb", 3},
     };
     for (const JoinCase& c : cases) {
         std::size_t lines = 99;
         EXPECT_EQ(JoinScriptLines(c.contents, &lines), c.text) << Quote(c.contents);
+        EXPECT_EQ(lines, c.lines) << Quote(c.contents);
+        // Joining in the file's own buffer gives the same text.
+        std::string inPlace = c.contents;
+        lines = 99;
+        JoinScriptLinesInPlace(inPlace, &lines);
+        EXPECT_EQ(inPlace, c.text) << Quote(c.contents);
         EXPECT_EQ(lines, c.lines) << Quote(c.contents);
     }
 }

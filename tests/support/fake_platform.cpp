@@ -248,9 +248,9 @@ void FakeSystem::ProcessEvents() {
     log_.Add("event " + name);
     deliver();
 }
-void FakeSystem::EndProgram() {
+void FakeSystem::EndProgram(int exitStatus) {
     if (beforeEnd) beforeEnd();
-    log_.Add("system.end");
+    log_.Add(EndOfProgram(exitStatus));
     throw ProgramEnded{};
 }
 void FakeSystem::SetBusyPointer(bool b) {

@@ -17,6 +17,11 @@ namespace corvelle::testing {
 // Thrown by the fake's EndProgram, so that a test sees the end of the program.
 struct ProgramEnded {};
 
+// How the end of the program is logged: "system.end", and its exit status when not 0.
+inline std::string EndOfProgram(int exitStatus) {
+    return exitStatus == 0 ? "system.end" : "system.end " + std::to_string(exitStatus);
+}
+
 // Runs a command; true when it ended the program.
 template <typename Command>
 bool EndsTheProgram(Command command) {
@@ -147,7 +152,7 @@ public:
     DeleteResult DeleteFiles(const std::string& pattern) override;
     void Beep() override;
     void ProcessEvents() override;
-    void EndProgram() override;
+    void EndProgram(int exitStatus) override;
     void SetBeforeEnd(std::function<void()> hook) override { beforeEnd = std::move(hook); }
     TwipSize ScreenSize() override { return screen; }
     void SetBusyPointer(bool busy) override;
