@@ -81,6 +81,10 @@ FileCommands& Form1::Files() const {
     return documentWiring_->Commands();
 }
 
+RecentFiles& Form1::Recent() const {
+    return documentWiring_->Recent();
+}
+
 InsertWiring& Form1::Inserter() const {
     return *insertWiring_;
 }

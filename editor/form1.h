@@ -19,6 +19,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class RecentFiles;
 class MediaCheckCommand;
 class InsertWiring;
 class PrintCommands;
@@ -72,6 +73,8 @@ public:
 
     // The File menu's commands; closing the window asks them first.
     FileCommands& Files() const;
+    // File > Recent Files.
+    RecentFiles& Recent() const;
     // The Events menu and Edit Command, with the picker windows.
     InsertWiring& Inserter() const;
     // Shows the window and brings it to the front.
