@@ -90,9 +90,9 @@ InsertWiring& Form1::Inserter() const {
 }
 
 void Form1::ConnectPrinting(const Parts& parts) {
-    printCommands_ =
-        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
-                                        *this, [this] { ShowInFront(); });
+    printCommands_ = std::make_unique<PrintCommands>(
+        parts.dialogs, parts.printer, engine_.boxes, engine_.system, *this,
+        [this] { return PrintJobName(); }, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
         QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
             if (Files().IsLoading()) return;  // the text is not all there to print yet
@@ -290,6 +290,12 @@ void Form1::RequestClose() {
 std::string Form1::DocumentFolder() {
     if (document_.documentPath.empty()) return {};
     return FolderOfScript(document_.documentPath);
+}
+
+std::string Form1::PrintJobName() const {
+    // Queues list jobs by name: the script's file name, as the caption names an untitled one.
+    if (document_.documentPath.empty()) return "Untitled.qvx";
+    return FromQString(QFileInfo(ToQString(document_.documentPath)).fileName());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

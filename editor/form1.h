@@ -79,6 +79,8 @@ public:
     InsertWiring& Inserter() const;
     // Shows the window and brings it to the front.
     void ShowInFront();
+    // The name a print job of the document goes by.
+    std::string PrintJobName() const;
 
     // Check Media: Shift+F4, and an entry of Text1's context menu.
     MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }

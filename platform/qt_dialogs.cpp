@@ -12,8 +12,10 @@
 #include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 #include "platform/text_codec.h"
 
@@ -278,8 +280,32 @@ int QtDialogs::ShowSave(CommonDialog& dialog) {
     return ShowFileDialog(dialog, true);
 }
 
+namespace {
+
+// Where the program keeps what it remembers between runs: the printer chosen in Printer Setup.
+constexpr const char* kSettingsName = "Corvelle";
+constexpr const char* kPrinterKey = "printer/name";
+
+QString RememberedPrinter() {
+    const QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    return settings.value(kPrinterKey).toString();
+}
+
+void RememberPrinter(const QString& name) {
+    QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    settings.setValue(kPrinterKey, name);
+}
+
+}  // namespace
+
 QPrinter& QtDialogs::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    if (printer_) return *printer_;
+    printer_ = std::make_unique<QPrinter>();
+    // A printer that has gone since leaves the system's default in place.
+    const QString remembered = RememberedPrinter();
+    if (!remembered.isEmpty() && QPrinterInfo::availablePrinterNames().contains(remembered)) {
+        printer_->setPrinterName(remembered);
+    }
     return *printer_;
 }
 
@@ -349,7 +375,10 @@ int QtDialogs::ShowPrinter(int flags) {
     } else {
         dialog.setObjectName("printdialog");
     }
-    if (dialog.exec() == QDialog::Accepted) return 0;
+    if (dialog.exec() == QDialog::Accepted) {
+        if (flags & kPrinterSetupFlag) RememberPrinter(Printer().printerName());
+        return 0;
+    }
     before.Restore(Printer());
     return kCancelError;
 }

@@ -209,9 +209,24 @@ int FakeBoxes::ShowPrinter(int flags) {
 }
 
 // --- printer ---
-std::string FakePrinter::PrintText(const std::string& editorText) {
-    log_.Add("printer.print " + Quote(editorText) + (failure.empty() ? "" : " failed"));
-    return failure;
+PrintOutcome FakePrinter::PrintText(const std::string& editorText, const std::string& jobName) {
+    log_.Add("printer.print " + Quote(jobName) + " " + Quote(editorText) +
+             (outcome.kind == PrintOutcome::Kind::Printed ? "" : " " + std::string(OutcomeName())));
+    return outcome;
+}
+
+const char* FakePrinter::OutcomeName() const {
+    switch (outcome.kind) {
+        case PrintOutcome::Kind::Printed:
+            return "printed";
+        case PrintOutcome::Kind::Waiting:
+            return "waiting";
+        case PrintOutcome::Kind::Cancelled:
+            return "cancelled";
+        case PrintOutcome::Kind::Failed:
+            return "failed";
+    }
+    return "";
 }
 
 // --- system ---

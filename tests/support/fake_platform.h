@@ -176,12 +176,13 @@ private:
 class FakePrinter : public TextPrinter {
 public:
     explicit FakePrinter(Transcript& log) : log_(log) {}
-    std::string PrintText(const std::string& editorText) override;
+    PrintOutcome PrintText(const std::string& editorText, const std::string& jobName) override;
 
-    // Why the next jobs fail; empty: they go out.
-    std::string failure;
+    // How the next jobs end.
+    PrintOutcome outcome;
 
 private:
+    const char* OutcomeName() const;
     Transcript& log_;
 };
 
