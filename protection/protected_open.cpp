@@ -55,7 +55,7 @@ void ProtectedOpen::OpenCodeProtectedFile() {
 
 void ProtectedOpen::OpenCodeProtectedFile(const std::string& path) {
     state_.protectedOpenMode = false;
-    if (files_.IsLoading() || !files_.MayReplaceDocument()) return;
+    if (!files_.MayReplaceDocument()) return;
     const ProtectedReadResult read = ReadBusy(path, services_.system);
     if (Readable(read)) EditMode(path, read);
 }
