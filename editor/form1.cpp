@@ -2,6 +2,7 @@
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QContextMenuEvent>
 #include <QFontDatabase>
 #include <QGuiApplication>
