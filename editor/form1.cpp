@@ -4,6 +4,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QContextMenuEvent>
+#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -135,6 +136,7 @@ void Form1::BuildLayout() {
     statusBar()->addWidget(statusLabel_, 1);
     encodingLabel_->setObjectName("EncodingText");
     encodingLabel_->setAccessibleName("Encoding");
+    encodingLabel_->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(encodingLabel_);
 }
 

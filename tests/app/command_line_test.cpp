@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QStringList>
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -124,6 +127,27 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
     for (const char* option : {"--check ", "--check-media ", "--format=json ", "--play ",
                                "--fullscreen-output ", "--help ", "--version "}) {
         EXPECT_NE(help.find(std::string("\n  ") + option), std::string::npos) << option;
+    }
+}
+
+// The man page gives each option of --help a section with an example, and the exit statuses.
+TEST(CommandLine, TheManPageHasASectionWithAnExampleForEachOption) {
+    QFile file(CORVELLE_SOURCE_DIR "/data/corvelle.1");
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QString page = QString::fromUtf8(file.readAll());
+    ASSERT_NE(page.indexOf("\n.SH EXIT STATUS\n"), -1);
+    const QString options = page.section("\n.SH OPTIONS", 1).section("\n.SH ", 0, 0);
+    const QStringList sections = options.split("\n.TP\n", Qt::SkipEmptyParts);
+    for (const char* option : {"--check", "--check-media", "--format=json", "--play",
+                               "--fullscreen-output", "--help", "--version"}) {
+        const QString written = QString(option).replace("-", "\\-");
+        const auto section = std::find_if(sections.begin(), sections.end(), [&](const QString& s) {
+            const QString heading = s.section('\n', 0, 0);
+            return heading == ".B " + written || heading.startsWith(".BR " + written + " ");
+        });
+        ASSERT_NE(section, sections.end()) << option;
+        EXPECT_NE(section->indexOf("Example:"), -1) << option;
+        EXPECT_NE(HelpText().find(std::string("\n  ") + option + " "), std::string::npos);
     }
 }
 

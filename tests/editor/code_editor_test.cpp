@@ -83,6 +83,21 @@ TEST(LiveMarks, ALoneLineFeedIsDroppedAsTheRunDropsIt) {
     EXPECT_EQ(editor.RejectionText(Line(editor, 1)), "Must enter file name to delete.");
 }
 
+// UTF-8 lines are judged as the check judges them: a command word in Cyrillic letters that look
+// Latin is no command, an argument in any script is fine.
+TEST(LiveMarks, Utf8LinesAreJudgedAsTheCheckJudgesThem) {
+    const std::string text =
+        "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+        "\xD0\x95\xD0\xA1HO.x\r\ntitle.\xE9\x9F\xB3\xE6\xA5\xBD";  // "ЕСHO.x": Cyrillic E and C
+    FakePlatform fake;
+    fake.Run(text, /*check=*/true);
+    EXPECT_EQ(fake.run.lineNumber, 2);
+    CodeEditor editor;
+    SetEditorBytes(editor, text);
+    editor.FinishDeferredWork();
+    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, true, false}));
+}
+
 TEST(LiveMarks, MarkEveryRejectedLineAndFollowEdits) {
     CodeEditor editor;
     SetEditorBytes(editor, "ECHO.a\r\nECHOS b\r\nCLS.\r\nDEL.\r\nBEEP.");
