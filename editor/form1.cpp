@@ -2,7 +2,6 @@
 
 #include <QAction>
 #include <QCloseEvent>
-#include <QFileInfo>
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
