@@ -56,8 +56,8 @@ void ProtectedOpen::OpenCodeProtectedFile() {
 void ProtectedOpen::OpenCodeProtectedFile(const std::string& path) {
     state_.protectedOpenMode = false;
     if (!files_.MayReplaceDocument()) return;
-    const ProtectedReadResult read = ReadBusy(path, services_.system);
-    if (Readable(read)) EditMode(path, read);
+    ProtectedReadResult read = ReadBusy(path, services_.system);
+    if (Readable(read)) EditMode(path, std::move(read.file));
 }
 
 void ProtectedOpen::RunCodeProtectedFile() {
