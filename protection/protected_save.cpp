@@ -33,7 +33,6 @@ ProtectedSave::ProtectedSave(ProtectionState& state, DocumentState& document, Do
       dialogs_(dialogs) {}
 
 void ProtectedSave::SaveCodeProtectedFile() {
-    if (files_.IsLoading()) return;
     // Masked: a password typed in the clear can be read over the user's shoulder.
     if (state_.editPassword.empty()) {
         state_.editPassword =
@@ -54,7 +53,6 @@ void ProtectedSave::SaveAgain() {
 
 void ProtectedSave::SaveProtectedScript() {
     ReuseScope reuse(state_.reuseProtectedPath);
-    if (files_.IsLoading()) return;
     // Everything is enciphered before a file is chosen or touched: a text that cannot be
     // stored whole is refused with the document and any old file as they were.
     const EncodedFile encoded =
