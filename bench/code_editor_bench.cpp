@@ -107,8 +107,9 @@ struct Startup {
     double rssMb = 0;
 };
 
-// Starts a program and waits until it has been idle for 300 ms: the time to idle is when it last
-// used the CPU before that.
+// Starts a program and waits until it has been idle for 300 ms, that is, has used less than a
+// tenth of a CPU over that time (a caret that blinks costs a little): the time to idle is when
+// that quiet time began. A program that is never idle counts as the 30 s waited.
 Startup TimeToIdle(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -117,19 +118,26 @@ Startup TimeToIdle(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForStarted();
     const qint64 pid = process.processId();
-    long long lastCpu = -1;
-    qint64 lastBusy = 0;
-    while (clock.elapsed() < 60000) {
+    // CPU time and clock, every 5 ms.
+    std::vector<std::pair<qint64, long long>> samples;
+    constexpr qint64 kQuietNs = 300'000'000;
+    qint64 idleFrom = -1;
+    while (clock.elapsed() < 30000) {
         QThread::msleep(5);
         const long long cpu = CpuNs(pid);
-        const qint64 now = clock.nsecsElapsed();
         if (cpu < 0) break;
-        // Less than a tenth of a millisecond of CPU in 5 ms is a process waiting for events.
-        if (cpu - lastCpu > 100'000) lastBusy = now;
-        lastCpu = cpu;
-        if (now - lastBusy > 300'000'000 && lastBusy > 0) break;
+        samples.emplace_back(clock.nsecsElapsed(), cpu);
+        // The sample from about 300 ms ago.
+        std::size_t from = samples.size() - 1;
+        while (from > 0 && samples.back().first - samples[from].first < kQuietNs) --from;
+        const qint64 span = samples.back().first - samples[from].first;
+        if (span >= kQuietNs && (samples.back().second - samples[from].second) * 10 < span) {
+            idleFrom = samples[from].first;
+            break;
+        }
     }
-    Startup result{static_cast<double>(lastBusy) / 1e9, PeakRssMb(pid)};
+    Startup result{static_cast<double>(idleFrom < 0 ? clock.nsecsElapsed() : idleFrom) / 1e9,
+                   PeakRssMb(pid)};
     process.kill();
     process.waitForFinished();
     return result;
