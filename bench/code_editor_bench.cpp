@@ -169,11 +169,17 @@ StartupPair CompareStartup(const QString& corvelle, const QString& self, const Q
     return {{Median(ours), Median(ourRss)}, {Median(bare), Median(bareRss)}};
 }
 
+// A limit of 0: the figures are for reference, with no ratio to meet.
 void PrintStartup(const char* what, const StartupPair& pair, double limit) {
     const double ratio = pair.corvelle.seconds / pair.bare.seconds;
-    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f (limit %.2f) %s\n",
-                what, pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
-                pair.bare.rssMb, ratio, limit, ratio <= limit ? "OK" : "OVER");
+    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f", what,
+                pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
+                pair.bare.rssMb, ratio);
+    if (limit > 0) {
+        std::printf(" (limit %.2f) %s\n", limit, ratio <= limit ? "OK" : "OVER");
+    } else {
+        std::printf(" (for reference)\n");
+    }
 }
 
 // Key press and release sent to the editor, then the event passes that judge, style and
@@ -229,10 +235,15 @@ int main(int argc, char** argv) {
                 static_cast<double>(text.size()) / 1e6, static_cast<double>(line.size()) / 1e6);
 
     std::printf("start-up to idle, whole process, medians of 3 (memory: peak RSS)\n");
+    // What the program's own start-up costs beside a bare widget, with nothing to load.
+    const std::string empty = FromQString(dir.path()) + "/empty.qvx";
+    WriteFile(empty, "");
+    PrintStartup(
+        "an empty script (for reference):", CompareStartup(corvelle, self, ToQString(empty), 3), 0);
     PrintStartup("100,000 lines:", CompareStartup(corvelle, self, ToQString(hundredK), 3), 1.5);
     PrintStartup("1,000,000 lines:", CompareStartup(corvelle, self, ToQString(million), 3), 2.0);
     const StartupPair lineStartup = CompareStartup(corvelle, self, ToQString(longLine), 3);
-    PrintStartup("one 10 MB line:", lineStartup, 1e9);
+    PrintStartup("one 10 MB line:", lineStartup, 0);
     std::printf("%-44s %7.0f ms (limit 2000) %s\n",
                 "one 10 MB line opens to idle within 2 s:", lineStartup.corvelle.seconds * 1e3,
                 lineStartup.corvelle.seconds <= 2.0 ? "OK" : "OVER");
