@@ -2,6 +2,7 @@
 
 #include "editor/document_view.h"
 #include "editor/file_commands.h"
+#include "editor/recent_files.h"
 #include "platform/message_boxes.h"
 #include "protection/protected_file.h"
 
@@ -74,6 +75,7 @@ void ProtectedSave::SaveProtectedScript() {
     document_.hasFileName = false;
     document_.documentSaved = true;
     files_.DocumentSettled();
+    RecentFiles::Add(path);
 }
 
 bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {

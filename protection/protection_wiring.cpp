@@ -4,6 +4,7 @@
 
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "editor/recent_files.h"
 #include "editor/toolbar.h"
 #include "engine/engine_context.h"
 #include "engine/run_driver.h"
@@ -30,6 +31,8 @@ void ProtectionWiring::Connect(Form1& form1, ProtectionState& state) {
     connect("mnutdecode", [this] { open_.OpenCodeProtectedFile(); });
     connect("mnufpref", [&form1, &state] { PrefFRM::Open(state, form1); });
     form1.Files().SetProtectedSave([this](bool) { save_.SaveAgain(); });
+    form1.Recent().SetOpenProtected(
+        [this](const std::string& path) { open_.OpenCodeProtectedFile(path); });
     QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedSaveClicked, &form1,
                      [this] { save_.SaveCodeProtectedFile(); });
     QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedOpenClicked, &form1,
