@@ -73,6 +73,7 @@ Form1::Form1(const Parts& parts)
     actions_.insert(BuildEditMenu(*this, *text1_, editorCommands_->Actions(),
                                   insertWiring_->EditCommandAction()));
     GroupDocumentActions();
+    text1_->SetDocumentFolderSource([this] { return DocumentFolder(); });
     // It opens at its specified size; the editor grows and shrinks with it after that.
     specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
     text1_->setMinimumSize(TwipsToPixels(kTextWidth) / 3, TwipsToPixels(kTextHeight) / 3);
