@@ -5,6 +5,7 @@
 #include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
@@ -12,6 +13,7 @@
 #include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "editor/code_editor.h"
 #include "editor/document_state.h"
@@ -63,6 +65,7 @@ Form1::Form1(const Parts& parts)
         actions_.insert(action->objectName(), action);
     }
     text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::TakeKeyboardBack);
     // Fixed both ways: a taller window would only add an empty band under the editor.
     setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
 }
@@ -166,6 +169,15 @@ void Form1::Guarded(const std::function<void()>& command) {
         activateWindow();
         text1_->setFocus();
     }
+}
+
+// A window manager may hand the keyboard to a window after the program has hidden it again (the
+// output window of a run that did not wait): typing would go nowhere, so it goes to the editor.
+void Form1::TakeKeyboardBack(QWindow* focused) {
+    if (focused == nullptr || focused->isVisible() || !isVisible()) return;
+    if (commandGoing_ || engine_.run.running || engine_.run.waiting) return;
+    activateWindow();
+    text1_->setFocus();
 }
 
 void Form1::RunStateChanged() {

@@ -11,6 +11,7 @@
 
 class QAction;
 class QLabel;
+class QWindow;
 
 namespace corvelle {
 
@@ -86,6 +87,7 @@ private:
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void DisableUnbuiltCommands();
     void Guarded(const std::function<void()>& command);
+    void TakeKeyboardBack(QWindow* focused);
     void ShowFailingLine();
     void ScheduleStatus();
     void FlushStatus();
