@@ -12,12 +12,9 @@ public:
     void Attach(MainWindowSurface& window) { window_ = &window; }
 
     void SetStatusText(const std::string& text) override { window_->SetStatusText(text); }
-    void ShowCurrentLine(const std::string& currentLine) override {
-        window_->ShowCurrentLine(currentLine);
-    }
+    void ShowCurrentLine() override { window_->ShowCurrentLine(); }
     void SetBusyPointer(bool busy) override { window_->SetBusyPointer(busy); }
     std::string EditorText() override { return window_->EditorText(); }
-    std::shared_ptr<const std::string> ScriptText() override { return window_->ScriptText(); }
     void RequestClose() override { window_->RequestClose(); }
     std::string DocumentFolder() override { return window_->DocumentFolder(); }
     void RunStateChanged() override {

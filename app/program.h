@@ -1,8 +1,10 @@
 #pragma once
+#include <QString>
 #include <memory>
 #include <string>
 
 #include "app/main_window_relay.h"
+#include "app/recovery_keeper.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
 #include "platform/platform_bundle.h"
@@ -17,6 +19,8 @@ class ImmediateWindowHost;
 class OutputWindowHost;
 class PictureWindowHost;
 class ProtectionWiring;
+class RecoveryStore;
+struct RecoveryRecord;
 
 // Owns the program-wide state and the windows, wires them to each other and to the platform
 // once, and starts the program.
@@ -30,6 +34,12 @@ public:
     // The start-up of the main window. False when the program has already ended its work (a
     // protected script was run, or the named file could not be opened).
     bool Start();
+    // --play: runs the script without showing the editor, and the program ends with the run; a
+    // protected script runs as at start-up. Comes back only when the program goes on (in tests),
+    // with the exit status it would have ended with.
+    int Play();
+    // The output window shows full screen.
+    void SetOutputFullScreen(bool fullScreen);
 
     // The window of a running script that is in front (the picture window, else the output
     // window), or nullptr when no run is going on or none of its windows shows.
@@ -48,9 +58,19 @@ public:
     std::unique_ptr<Form1> form1;
     std::unique_ptr<ImmediateWindowHost> immediate;
     std::unique_ptr<ProtectionWiring> protectionWiring;
+    // Where recovery copies of unsaved text are kept; empty keeps none (tests that do not ask
+    // for them). main() sets the user's own folder.
+    QString recoveryFolder;
+    std::unique_ptr<RecoveryStore> recoveryStore;
+    std::unique_ptr<RecoveryKeeper> recovery;
 
 private:
     bool StartWithScript();
+    // Starts keeping recovery copies, after offering those that an unclean end left behind
+    // (for a script named at start-up, only its own).
+    void KeepRecoveryCopies(const QString& forPath);
+    bool RestoreRecovered(const RecoveryRecord& record);
+    RecoveryKeeper::Snapshot RecoverySnapshot();
 };
 
 class QtPlatform;

@@ -1,4 +1,5 @@
 #pragma once
+#include <malloc.h>
 #include <time.h>
 
 #include <algorithm>
@@ -46,10 +47,21 @@ inline double Time(const std::function<void()>& fn) {
     return Seconds(Clock::now() - start);
 }
 
-inline void Report(const char* what, double measured, double baseline, double target) {
+// Bytes the heap holds in use now, large blocks mapped on their own included.
+inline double HeapMegabytes() {
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// "OK" when value is within limit, "OVER" when not.
+inline const char* Verdict(double value, double limit) {
+    return value <= limit ? "OK" : "OVER";
+}
+
+inline void Report(const char* what, double measured, double baseline, double limit) {
     const double ratio = measured / baseline;
-    std::printf("%-58s %8.1f ms vs baseline %8.1f ms  ratio %.2f (target <= %.2f) %s\n", what,
-                measured * 1e3, baseline * 1e3, ratio, target, ratio <= target ? "ok" : "OVER");
+    std::printf("%-58s %8.1f ms vs baseline %8.1f ms  ratio %.2f (limit %.2f) %s\n", what,
+                measured * 1e3, baseline * 1e3, ratio, limit, Verdict(ratio, limit));
 }
 
 }  // namespace corvelle::bench

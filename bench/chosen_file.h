@@ -36,7 +36,7 @@ public:
     void ProcessEvents() override {
         QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     }
-    void EndProgram() override {}
+    void EndProgram(int) override {}
     void SetBeforeEnd(std::function<void()>) override {}
     TwipSize ScreenSize() override { return {}; }
     void SetBusyPointer(bool) override {}

@@ -2,6 +2,7 @@
 // file calls doing the same work, measured side by side in one run.
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QMainWindow>
 #include <QPlainTextEdit>
 #include <QSaveFile>
@@ -17,6 +18,7 @@
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "editor/widget_document_view.h"
+#include "engine/script_encoding.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
@@ -44,31 +46,55 @@ public:
     qint64 inPasses = 0;
 };
 
-std::string LongScript(int lines) {
+// A long script's lines as the file holds them: Windows-1252 bytes, or UTF-8 with the mark.
+std::string LongScript(int lines, bool utf8) {
     std::string text;
     for (int i = 0; i < lines; ++i) {
         if (i > 0) text += "\r\n";
-        text += "echo.Line " + std::to_string(100000 + i) + " of a long script, caf\xE9 ok";
+        if (utf8) {
+            // "Строка N длинного сценария, 音楽 ok"
+            text += "echo.\xD0\xA1\xD1\x82\xD1\x80\xD0\xBE\xD0\xBA\xD0\xB0 " +
+                    std::to_string(100000 + i) +
+                    " \xD0\xB4\xD0\xBB\xD0\xB8\xD0\xBD\xD0\xBD\xD0\xBE\xD0\xB3\xD0\xBE, "
+                    "\xE9\x9F\xB3\xE6\xA5\xBD ok";
+        } else {
+            text += "echo.Line " + std::to_string(100000 + i) + " of a long script, caf\xE9 ok";
+        }
     }
     return text;
 }
+
+int Measure(QTemporaryDir& dir, bool utf8);
 
 }  // namespace
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QTemporaryDir dir;
+    for (const bool utf8 : {false, true}) {
+        if (const int failed = Measure(dir, utf8); failed != 0) return failed;
+    }
+    return 0;
+}
+
+namespace {
+
+int Measure(QTemporaryDir& dir, bool utf8) {
     const std::string script = FromQString(dir.path()) + "/long.qvx";
     const std::string copy = FromQString(dir.path()) + "/copy.qvx";
-    const std::string text = LongScript(100000);
+    const std::string fileText = LongScript(100000, utf8);
+    // What Open gives the editor: the decoded text.
+    const std::string text = utf8 ? fileText : Windows1252ToUtf8(fileText);
     {
         QSaveFile file(ToQString(script));
         file.open(QIODevice::WriteOnly);
-        file.write(text.data(), static_cast<qint64>(text.size()));
+        if (utf8) file.write(kUtf8Mark.data(), static_cast<qint64>(kUtf8Mark.size()));
+        file.write(fileText.data(), static_cast<qint64>(fileText.size()));
         file.write("\r\n");
         file.commit();
     }
-    std::printf("script: 100000 lines, %.2f MB\n", static_cast<double>(text.size() + 2) / 1e6);
+    std::printf("\n%s script: 100000 lines, %.2f MB\n", utf8 ? "UTF-8 (with mark)" : "Windows-1252",
+                static_cast<double>(fileText.size() + 2) / 1e6);
 
     QMainWindow window;
     auto* editor = new QPlainTextEdit(&window);
@@ -91,7 +117,7 @@ int main(int argc, char** argv) {
     ticker.start(5);
 
     const QString widgetText = EditorBytesToWidgetText(text);
-    const std::string saved = text + "\r\n";
+    const std::string saved = (utf8 ? std::string(kUtf8Mark) : std::string()) + fileText + "\r\n";
     std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
     std::vector<int> passes, tickCounts;
     QElapsedTimer clock;
@@ -156,8 +182,9 @@ int main(int argc, char** argv) {
                 kSaveRounds);
     std::printf("setPlainText of the text:         %8.1f ms (%.1f)\n", Median(setPlain),
                 *std::min_element(setPlain.begin(), setPlain.end()));
-    std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50)\n",
-                Median(open), *std::min_element(open.begin(), open.end()), openRatio);
+    std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50) %s\n",
+                Median(open), *std::min_element(open.begin(), open.end()), openRatio,
+                openRatio <= 1.5 ? "OK" : "OVER");
     std::printf(
         "  during Open: %d event passes, longest gap between them %.1f ms (worst round %.1f),"
         " 5 ms timer ticks %d, %.1f ms spent in the passes\n",
@@ -165,7 +192,16 @@ int main(int argc, char** argv) {
         tickCounts[tickCounts.size() / 2], Median(inPasses));
     std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
                 *std::min_element(writeOnly.begin(), writeOnly.end()));
-    std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00)\n",
-                Median(save), *std::min_element(save.begin(), save.end()), saveRatio);
+    std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00) %s\n",
+                Median(save), *std::min_element(save.begin(), save.end()), saveRatio,
+                saveRatio <= 2.0 ? "OK" : "OVER");
+    QFile written(ToQString(script));
+    if (!written.open(QIODevice::ReadOnly) ||
+        written.readAll() != QByteArray::fromStdString(saved)) {
+        std::fprintf(stderr, "Save did not write the file back byte for byte\n");
+        return 1;
+    }
     return 0;
 }
+
+}  // namespace

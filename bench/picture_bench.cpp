@@ -35,6 +35,7 @@ class BenchMainWindow : public MainWindowSurface {
 public:
     explicit BenchMainWindow(std::string folder) : folder_(std::move(folder)) {}
     void SetStatusText(const std::string&) override {}
+    void ShowCurrentLine() override {}
     void SetBusyPointer(bool) override {}
     std::string EditorText() override { return {}; }
     void RequestClose() override {}

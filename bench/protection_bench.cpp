@@ -102,7 +102,7 @@ void BenchCommands(const std::string& text, const std::string& folder) {
     FileCommands files(document, startupArgument, view, platform, platform, platform);
     ProtectedSave save(state, document, view, files, platform, platform);
     ProtectedOpen open(state, document, startupArgument, view, files,
-                       {platform, platform, platform, [] {}});
+                       {platform, platform, platform, [](std::string_view) {}});
     const auto roundTrip = [&](const std::string& path, const std::function<void()>& saveIt,
                                const std::function<void()>& openIt) {
         platform.path = path;
@@ -168,7 +168,7 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     const auto runMode = [&] {
         const Clock::time_point start = Clock::now();
         QtPlatform platform;
-        platform.system.SetEndProgram([] {});
+        platform.system.SetEndProgram([](int) {});
         Program program(platform.Bundle(), protectedPath);
         platform.AttachMainWindow(program.form1.get());
         FirstLine first(program);

@@ -3,8 +3,9 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
-#include <QListWidget>
+#include <QListView>
 #include <QPlainTextEdit>
+#include <QStringListModel>
 #include <QTemporaryDir>
 
 #include "app/main_window_relay.h"
@@ -36,16 +37,19 @@ public:
         OutputWindowHost::Append(item);
         if (item != "END") return;
         // The list holds every item once the host hands them over.
-        if (Window()->List1()->count() == 0) std::abort();
+        if (Window()->List1()->Items().rowCount() == 0) std::abort();
         filled = Clock::now();
+        heapWhenFilled = HeapMegabytes();
     }
     Clock::time_point filled;
+    double heapWhenFilled = 0;
 };
 
 // The editor text straight from memory, for timing the driver without the widget.
 class MemoryMainWindow : public MainWindowSurface {
 public:
     void SetStatusText(const std::string& text) override { status = text; }
+    void ShowCurrentLine() override {}
     void SetBusyPointer(bool) override {}
     std::string EditorText() override { return text; }
     void RequestClose() override {}
@@ -85,28 +89,66 @@ void BenchRun() {
     output.Show();
     QCoreApplication::processEvents();
 
-    QStringList items;
-    for (int i = 0; i < kLines; ++i) {
-        items.push_back(ToQString("Line number " + std::to_string(i) + " of the run"));
-    }
-    items.push_back("END");
+    // The plain way to show the same lines: cut the script into lines, make each line's text
+    // a string and hand them all to a plain model in one call, shown by a plain view.
+    QListView plainView;
+    plainView.setUniformItemSizes(true);
+    plainView.resize(output.Window()->List1()->size());
+    QStringListModel plainModel;
+    plainView.setModel(&plainModel);
+    plainView.show();
+    const auto fillPlainly = [&] {
+        QStringList items;
+        std::size_t start = 0;
+        for (std::size_t end; (end = text.find("\r\n", start)) != std::string::npos;
+             start = end + 2) {
+            items.push_back(ToQString(std::string_view(text).substr(start + 5, end - start - 5)));
+        }
+        items.push_back(ToQString(std::string_view(text).substr(start + 5)));
+        plainModel.setStringList(items);
+    };
     // Interleaved, so that a noisy neighbour slows both alike; the best of each counts.
     double runSeconds = 1e300, baseline = 1e300;
     for (int round = 0; round < 7; ++round) {
         const auto start = Clock::now();
-        RunScript(ctx);
+        RunScript(ctx, text);
         QCoreApplication::processEvents();
         runSeconds = std::min(runSeconds, Seconds(output.filled - start));
-        QListWidget* list = output.Window()->List1();
-        list->clear();
-        // The fastest way to fill the list: the same items in one call.
-        baseline = std::min(baseline, Time([&] { list->addItems(items); }));
-        if (list->count() != kLines + 1) std::abort();
-        list->clear();
+        baseline = std::min(baseline, Time(fillPlainly));
+        if (plainModel.rowCount() != kLines + 1) std::abort();
+        plainModel.setStringList({});
         QCoreApplication::processEvents();
     }
-    Report("run 100,000 ECHO lines vs adding them to the list in one call", runSeconds, baseline,
+    Report("run 100,000 ECHO lines vs cut lines into a QStringListModel", runSeconds, baseline,
            1.5);
+    const double taking = BestOf(3, [&] { return Time([&] { (void)form1.EditorText(); }); });
+    std::printf("  (taking the editor's text for the run, before it starts: %.1f ms)\n",
+                taking * 1e3);
+}
+
+// What the output list holds once a run has put a million items into it.
+void BenchRunMemory() {
+    constexpr int kLines = 1000000;
+    constexpr double kLimitMegabytes = 64;
+    RunState run;
+    std::string startup;
+    QtDialogs dialogs;
+    QtSystemServices system;
+    SilentMultimediaDevice device;
+    PictureWindowHost picture(ScriptWindowEvents{},
+                              [] { return QGuiApplication::primaryScreen(); });
+    TimedOutput output{ScriptWindowEvents{}};
+    MemoryMainWindow main;
+    EngineContext ctx{run, startup, output, picture, device, dialogs, system, main};
+    const std::string text = EchoScript(kLines);
+    output.Show();
+    QCoreApplication::processEvents();
+    const double before = HeapMegabytes();
+    RunScript(ctx, text);
+    const double held = output.heapWhenFilled - before;
+    std::printf("%-58s %8.1f MB above the heap before the run (limit %.0f MB) %s\n",
+                "output list after 1,000,000 ECHO lines", held, kLimitMegabytes,
+                Verdict(held, kLimitMegabytes));
 }
 
 void BenchCheck() {
@@ -129,7 +171,7 @@ void BenchCheck() {
     run.checkBeforeRun = true;  // no closing message
     const double check = BestOf(3, [&] {
         run.checkMode = true;
-        return Time([&] { RunScript(ctx); });
+        return Time([&] { RunScript(ctx, main.text); });
     });
     const double cut = BestOf(3, [&] {
         return Time([&] {
@@ -183,9 +225,10 @@ void BenchStartup() {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    // An argument picks one figure: run, check or startup.
+    // An argument picks one figure: run, memory, check or startup.
     const std::string only = argc > 1 ? argv[1] : "";
     if (only.empty() || only == "run") BenchRun();
+    if (only.empty() || only == "memory") BenchRunMemory();
     if (only.empty() || only == "check") BenchCheck();
     if (only.empty() || only == "startup") BenchStartup();
     return 0;

@@ -15,8 +15,8 @@
 #include "editor/line_number_gutter.h"
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
-#include "engine/command_help.h"
 #include "engine/command_table.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
@@ -116,10 +116,9 @@ QString CodeEditor::HelpAt(const QPoint& pos, const QTextBlock& block) const {
         pos.y() > first.bottom()) {
         return {};
     }
-    const CommandHelp* help = HelpForWord(parts.command->word);
-    if (help == nullptr) return {};
-    return QString::fromUtf8(help->word) + "  " + QString::fromUtf8(help->summary) +
-           "\nExample: " + QString::fromUtf8(help->example);
+    const CommandEntry& command = *parts.command;
+    return QString::fromUtf8(command.word) + "  " + QString::fromUtf8(command.help) +
+           "\nExample: " + QString::fromUtf8(command.example);
 }
 
 QString CodeEditor::ToolTipAt(const QPoint& pos) {
@@ -291,6 +290,10 @@ void CodeEditor::dropEvent(QDropEvent* event) {
     }
     QStringList lines;
     for (const QString& file : files) {
+        if (!LineBreakRefusal(FromQString(file)).empty()) {
+            emit DropRefused(file);
+            continue;
+        }
         const QString line = DroppedFileLine(file);
         if (!line.isEmpty()) lines << line;
     }

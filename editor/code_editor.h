@@ -66,6 +66,8 @@ public:
 signals:
     // A script file was dropped on the editor: it is to be opened as Open opens a file.
     void ScriptDropped(const QString& path);
+    // A dropped file whose name cannot stand in a script line; nothing of it was inserted.
+    void DropRefused(const QString& path);
     // Judging and styling have caught up with the text.
     void DeferredWorkDone();
 

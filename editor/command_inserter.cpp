@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 
+#include "editor/dropped_file.h"
 #include "editor/insert_target.h"
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
@@ -219,6 +220,10 @@ CommandInserter::Obtained CommandInserter::AskFileDialog(const InsertEntry& entr
     // An edited line's file opens the dialog in its folder.
     comdia2_.fileName = preset ? ResolvePath(ctx_, *preset) : std::string();
     if (dialogs_.ShowOpen(comdia2_) == kCancelError) return {Outcome::kCancelled, {}};
+    if (const std::string refusal = LineBreakRefusal(comdia2_.fileName); !refusal.empty()) {
+        ctx_.boxes.MsgBox(refusal, box::kOk + box::kExclamation, kAppTitle);
+        return {Outcome::kCancelled, {}};
+    }
     pickerResult_ = comdia2_.fileName;
     return {Outcome::kValue, pickerResult_};
 }

@@ -3,7 +3,7 @@
 
 namespace corvelle {
 
-// What the file commands need of the main window. Texts are Windows-1252 bytes; the editor
+// What the file commands need of the main window. Texts are UTF-8; the editor
 // text has its lines joined by CR LF. The names match MainWindowSurface, so one window class
 // can serve both.
 class DocumentView {
@@ -21,6 +21,8 @@ public:
     virtual void SetEditorReadOnly(bool readOnly) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
+    // The document's encoding, shown beside the status text.
+    virtual void SetEncodingText(const std::string& text) = 0;
     // The window's hourglass pointer.
     virtual void SetBusyPointer(bool busy) = 0;
     // Lets pending window events be processed; returns at once when there are none.

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "editor/code_editor.h"
+#include "editor/dropped_file.h"
 #include "editor/form1.h"
 #include "editor/toolbar.h"
 #include "engine/engine_context.h"
@@ -14,15 +15,20 @@ namespace corvelle {
 
 DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
                                CommonDialogs& dialogs)
-    : view_(form1, *form1.Text1(),
-            [&form1](const std::string& text) { form1.SetStatusText(text); }),
+    : view_(
+          form1, *form1.Text1(), [&form1](const std::string& text) { form1.SetStatusText(text); },
+          [&form1](const std::string& text) { form1.SetEncodingText(text); }),
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
     QObject::connect(form1.Text1(), &QPlainTextEdit::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
+    QObject::connect(form1.Text1(), &CodeEditor::DropRefused, &form1, [&ctx](const QString& path) {
+        ctx.boxes.MsgBox(LineBreakRefusal(FromQString(path)), box::kOk + box::kExclamation,
+                         kAppTitle);
+    });
     QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
                      [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });
     ConnectMenu(form1);
-    ConnectFileButtons(*form1.findChild<Toolbar*>("Toolbar1"), commands_);
+    ConnectFileButtons(*form1.Toolbar1(), commands_);
 }
 
 void DocumentWiring::ConnectMenu(Form1& form1) {

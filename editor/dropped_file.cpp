@@ -18,6 +18,17 @@ DroppedKind KindOfDroppedFile(const QString& path) {
     return DroppedKind::Other;
 }
 
+std::string LineBreakRefusal(const std::string& path) {
+    if (path.find_first_of("\r\n") == std::string::npos) return {};
+    std::string shown = path;
+    for (char& c : shown) {
+        if (c == '\r' || c == '\n') c = ' ';
+    }
+    return "The file \"" + shown +
+           "\" cannot be named in a script: its name holds a line break, which would split the "
+           "line.";
+}
+
 QString DroppedFileLine(const QString& path) {
     // Lower case, as the Events menu writes these commands.
     switch (KindOfDroppedFile(path)) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QString>
+#include <string>
 
 namespace corvelle {
 
@@ -7,6 +8,10 @@ enum class DroppedKind { Script, Picture, Wave, Midi, Other };
 
 // What a file dropped on the editor is, by its extension in any letter case.
 DroppedKind KindOfDroppedFile(const QString& path);
+
+// A line break in a file's name would split the script line that names it: such a file cannot
+// be written in a script. The message that refuses it, naming it; empty for any other name.
+std::string LineBreakRefusal(const std::string& path);
 
 // The line a dropped media file inserts: the command that shows or plays it, with its path as
 // the argument; empty for any other file.

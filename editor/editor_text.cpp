@@ -2,10 +2,10 @@
 
 #include <QPlainTextEdit>
 #include <QTextDocument>
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 
-#include "engine/script_lines.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -46,17 +46,6 @@ void Swap(QString& text, char16_t from1, char16_t to1, char16_t from2, char16_t 
     }
 }
 
-bool IsSeparatorOrQuestionMark(char16_t c) {
-    return c == u'?' || c == kLineSeparator || c == kParagraphSeparator;
-}
-
-std::string ConvertSlowly(const QString& rawText) {
-    QString text = rawText;
-    text.replace(QChar(kLineSeparator), QChar('\n'));
-    text.replace(QChar(kParagraphSeparator), QStringLiteral("\r\n"));
-    return FromQString(text);
-}
-
 }  // namespace
 
 QString EditorBytesToWidgetText(const std::string& bytes) {
@@ -67,41 +56,29 @@ QString EditorBytesToWidgetText(const std::string& bytes) {
 }
 
 std::string WidgetRawTextToEditorBytes(const QString& rawText) {
-    // Qt's Latin-1 conversion is vectorised; it leaves '?' for every character above 0xFF, the
-    // line and paragraph separators among them, and memchr finds those.
-    const QByteArray latin1 = rawText.toLatin1();
-    if (HasWindows1252OnlyBytes(
-            std::string_view(latin1.constData(), static_cast<std::size_t>(latin1.size())))) {
-        return ConvertSlowly(rawText);
-    }
-    const char* data = latin1.constData();
-    const auto size = static_cast<std::size_t>(latin1.size());
+    // Qt's UTF-8 conversion is vectorised; the separators come out as E2 80 A8 and E2 80 A9,
+    // and memchr finds their first byte.
+    const QByteArray utf8 = rawText.toUtf8();
+    const char* data = utf8.constData();
+    const auto size = static_cast<std::size_t>(utf8.size());
     std::string bytes;
     bytes.reserve(size + size / 16);
     std::size_t start = 0;
     while (start < size) {
-        const void* found = std::memchr(data + start, '?', size - start);
+        const void* found = std::memchr(data + start, '\xE2', size - start);
         const std::size_t at =
             found ? static_cast<std::size_t>(static_cast<const char*>(found) - data) : size;
         bytes.append(data + start, at - start);
         if (at == size) break;
-        std::size_t next = at + 1;
-        const char16_t c = rawText[at].unicode();
-        if (c == u'?') {
-            bytes += '?';
-        } else if (c == kParagraphSeparator) {
+        const std::string_view three(data + at, std::min<std::size_t>(3, size - at));
+        if (three == "\xE2\x80\xA9") {
             bytes += "\r\n";
-        } else if (c == kLineSeparator) {
+        } else if (three == "\xE2\x80\xA8") {
             bytes += '\n';
         } else {
-            // Outside Latin-1: through the code page converter, a run at a time.
-            while (next < size && data[next] == '?' &&
-                   !IsSeparatorOrQuestionMark(rawText[next].unicode())) {
-                ++next;
-            }
-            AppendFromQString(bytes, QStringView(rawText).mid(at, next - at));
+            bytes.append(three);
         }
-        start = next;
+        start = at + three.size();
     }
     return bytes;
 }
@@ -113,15 +90,13 @@ void BlockTextToScriptLine(QStringView blockText, std::string& line) {
     char* out = line.data();
     for (const QChar c : blockText) {
         const char16_t u = c.unicode();
-        if (u < 0x80 || (u >= 0xA0 && u <= 0xFF)) {
+        if (u < 0x80) {
             *out++ = static_cast<char>(u);
         } else if (u != kLineSeparator) {
-            // Beyond Latin-1: the code page converter takes the whole line.
+            // Beyond ASCII: the whole line is converted, without its lone LFs.
             QString text = blockText.toString();
-            text.replace(QChar(kLineSeparator), QChar('\n'));
-            const std::string bytes = FromQString(text);
-            // A block holds no CR LF, so it is all one last line, cut as a run cuts it.
-            ScriptLines(bytes).Last(line);
+            text.remove(QChar(kLineSeparator));
+            line = FromQString(text);
             return;
         }
         // A lone LF kept inside the line is dropped, as a run drops it.

@@ -7,7 +7,7 @@ class QPlainTextEdit;
 
 namespace corvelle {
 
-// The editor text is Windows-1252 bytes with lines joined by CR LF; a lone LF may stand inside a
+// The editor text is UTF-8 with lines joined by CR LF; a lone LF may stand inside a
 // line. In the widget each line is a block and a lone LF is a line separator (U+2028), so both
 // survive display and come back unchanged.
 QString EditorBytesToWidgetText(const std::string& bytes);

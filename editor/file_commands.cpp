@@ -6,6 +6,7 @@
 #include "editor/document_view.h"
 #include "editor/script_file.h"
 #include "engine/scoped_flag.h"
+#include "engine/script_encoding.h"
 #include "engine/windows1252_text.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
@@ -20,6 +21,9 @@ constexpr const char* kUntitledName = "Untitled.qvx";
 // it: a piece costs something of its own besides its bytes.
 constexpr std::size_t kFirstPieceBytes = 16 * 1024;
 constexpr std::size_t kLeastPieceBytes = 4 * 1024;
+constexpr const char* kSavedAsUtf8 =
+    "Saved as UTF-8: the script holds characters Windows-1252 lacks.";
+constexpr FileEncoding kUtf8{ScriptEncoding::kUtf8, false};
 
 }  // namespace
 
@@ -35,6 +39,15 @@ FileCommands::FileCommands(DocumentState& document, const std::string& startupAr
     comdia_.defaultExt = "*.qvx";
     comdia_.filter =
         "Windows Batch File (*.qvx)|*.qvx|Text File (*.txt)|*.txt|All Files (*.*)|*.*|";
+    for (const FileEncoding encoding :
+         {FileEncoding{}, kUtf8, FileEncoding{ScriptEncoding::kUtf8, true}}) {
+        comdia_.encodings.push_back(EncodingName(encoding));
+    }
+    ShowEncoding();
+}
+
+void FileCommands::ShowEncoding() {
+    view_.SetEncodingText(EncodingName(document_.encoding));
 }
 
 FileCommands::SaveChoice FileCommands::OfferSave() {
@@ -43,6 +56,7 @@ FileCommands::SaveChoice FileCommands::OfferSave() {
         case box::kAnswerYes:
             return SaveScript() ? SaveChoice::Saved : SaveChoice::NotSaved;
         case box::kAnswerNo:
+            DocumentSettled();
             return SaveChoice::Discard;
         default:
             return SaveChoice::Cancel;
@@ -60,6 +74,8 @@ void FileCommands::NewFromMenu() {
     document_.documentPath.clear();
     view_.SetCaption(kUntitledCaption);
     document_.hasFileName = false;
+    document_.encoding = {};
+    ShowEncoding();
 }
 
 void FileCommands::NewFromToolbar() {
@@ -68,6 +84,8 @@ void FileCommands::NewFromToolbar() {
     if (choice != SaveChoice::NotAsked && choice != SaveChoice::Discard) return;
     view_.SetEditorText("");
     document_.hasFileName = false;
+    document_.encoding = {};
+    ShowEncoding();
 }
 
 bool FileCommands::MayReplaceDocument() {
@@ -119,7 +137,7 @@ void FileCommands::LoadScript(const std::string& path) {
         return;
     }
     view_.SetBusyPointer(false);
-    MarkSaved(path);
+    MarkSaved(path, file.encoding);
 }
 
 void FileCommands::ReportOpenFailure(const std::string& path, const std::string& reason) {
@@ -176,38 +194,68 @@ void FileCommands::LoadEditorText(const std::string& text) {
     view_.EndAppending();
 }
 
+FileEncoding FileCommands::EncodingToSave(std::string_view text) const {
+    if (FirstUnencodable(text, document_.encoding) == std::string_view::npos) {
+        return document_.encoding;
+    }
+    return kUtf8;
+}
+
 bool FileCommands::SaveScript() {
     if (loading_) return false;
     if (!document_.hasFileName) return SaveScriptAs();
-    if (!WriteDocument(document_.documentPath)) return false;
-    MarkSaved(document_.documentPath);
+    const std::string text = view_.EditorText();
+    const FileEncoding encoding = EncodingToSave(text);
+    if (!WriteDocument(document_.documentPath, text, encoding)) return false;
+    MarkSaved(document_.documentPath, encoding,
+              encoding == document_.encoding ? std::string() : kSavedAsUtf8);
     return true;
 }
 
 bool FileCommands::SaveScriptAs() {
     if (loading_) return false;
+    const std::string text = view_.EditorText();
     comdia_.title = "Save File As";
+    comdia_.encoding = EncodingName(EncodingToSave(text));
     if (dialogs_.ShowSave(comdia_) != 0) return false;
     const std::string path = comdia_.fileName;
-    if (!WriteDocument(path)) return false;
-    MarkSaved(path);
+    FileEncoding encoding = EncodingToSave(text);
+    EncodingNamed(comdia_.encoding, encoding);
+    if (const std::size_t at = FirstUnencodable(text, encoding); at != std::string_view::npos) {
+        const std::string_view character = Utf8CharacterAt(text, at);
+        boxes_.MsgBox("The script cannot be saved as " + EncodingName(encoding) + ": it lacks \"" +
+                          std::string(character) + "\" (" + CharacterCode(character) +
+                          ") in line " + std::to_string(LineOfOffset(text, at)) +
+                          ".\nChoose UTF-8 to keep every character.",
+                      box::kOk + box::kExclamation, kAppTitle);
+        return false;
+    }
+    if (!WriteDocument(path, text, encoding)) return false;
+    const bool widened = encoding != document_.encoding &&
+                         FirstUnencodable(text, document_.encoding) != std::string_view::npos;
+    MarkSaved(path, encoding, widened ? kSavedAsUtf8 : std::string());
     return true;
 }
 
-bool FileCommands::WriteDocument(const std::string& path) {
-    const ScriptWriteResult written = WriteScriptFile(path, view_.EditorText());
+bool FileCommands::WriteDocument(const std::string& path, std::string_view text,
+                                 FileEncoding encoding) {
+    const ScriptWriteResult written = WriteScriptFile(path, text, encoding);
     if (written.ok) return true;
     boxes_.MsgBox("The script could not be saved as " + path + ".\n" + written.error + ".",
                   box::kOk + box::kCritical, kAppTitle);
     return false;
 }
 
-void FileCommands::MarkSaved(const std::string& path) {
+void FileCommands::MarkSaved(const std::string& path, FileEncoding encoding,
+                             const std::string& status) {
     document_.documentPath = path;
     view_.SetCaption(DocumentCaption(path));
     document_.hasFileName = true;
     document_.documentSaved = true;
-    view_.SetStatusText("");
+    document_.encoding = encoding;
+    ShowEncoding();
+    view_.SetStatusText(status);
+    DocumentSettled();
 }
 
 bool FileCommands::MayEndProgram() {
@@ -216,12 +264,12 @@ bool FileCommands::MayEndProgram() {
 }
 
 void FileCommands::Exit() {
-    if (MayEndProgram()) system_.EndProgram();
+    if (MayEndProgram()) system_.EndProgram(0);
 }
 
 bool FileCommands::Close() {
     if (!MayEndProgram()) return false;
-    system_.EndProgram();
+    system_.EndProgram(0);
     return true;
 }
 
@@ -229,6 +277,11 @@ void FileCommands::OnTextChanged() {
     if (!startupArgument_.empty()) return;
     document_.documentSaved = false;
     view_.SetStatusText("*");
+    if (observer_.changed) observer_.changed();
+}
+
+void FileCommands::DocumentSettled() {
+    if (observer_.settled) observer_.settled();
 }
 
 void FileCommands::ToolbarSave() {

@@ -47,6 +47,14 @@ public:
     bool Close();
     // Every change of the editor text.
     void OnTextChanged();
+    // Told of every change that leaves the text unsaved, and of every save or discard after
+    // which nothing is unsaved; the protected save and open report theirs to DocumentSettled.
+    struct DocumentObserver {
+        std::function<void()> changed;
+        std::function<void()> settled;
+    };
+    void SetDocumentObserver(DocumentObserver observer) { observer_ = std::move(observer); }
+    void DocumentSettled();
     // Toolbar Save: a protected document is written again through the protected save.
     void ToolbarSave();
 
@@ -59,6 +67,8 @@ public:
     // and closing are refused meanwhile. Used by Open and by start-up.
     void LoadEditorText(const std::string& text);
     bool IsLoading() const { return loading_; }
+    // The status bar shows the document's encoding: after a change of DocumentState::encoding.
+    void ShowEncoding();
     void SetLoadPacing(LoadPacing pacing) { pacing_ = pacing; }
 
 private:
@@ -67,9 +77,13 @@ private:
     // The unsaved-changes prompt before another script replaces the text: false keeps it.
     void LoadScript(const std::string& path);
     bool MayEndProgram();
-    bool WriteDocument(const std::string& path);
+    bool WriteDocument(const std::string& path, std::string_view text, FileEncoding encoding);
     void ReportOpenFailure(const std::string& path, const std::string& reason);
-    void MarkSaved(const std::string& path);
+    // status: what the status bar says after the save.
+    void MarkSaved(const std::string& path, FileEncoding encoding, const std::string& status = {});
+    // The encoding Save keeps for text: the document's, or UTF-8 when Windows-1252 cannot hold
+    // it.
+    FileEncoding EncodingToSave(std::string_view text) const;
 
     DocumentState& document_;
     const std::string& startupArgument_;
@@ -79,6 +93,7 @@ private:
     SystemServices& system_;
     CommonDialog comdia_;
     ProtectedSave protectedSave_;
+    DocumentObserver observer_;
     LoadPacing pacing_;
     bool loading_ = false;
 };

@@ -3,7 +3,6 @@
 #include <QAction>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
-#include <QFileInfo>
 #include <QFontDatabase>
 #include <QGuiApplication>
 #include <QLabel>
@@ -22,9 +21,11 @@
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
+#include "editor/main_window_geometry.h"
 #include "editor/media_check_command.h"
 #include "editor/print_commands.h"
 #include "editor/run_commands.h"
+#include "editor/script_file.h"
 #include "editor/toolbar.h"
 #include "engine/run_state.h"
 #include "engine/scoped_flag.h"
@@ -43,11 +44,13 @@ constexpr int kTextHeight = 3675;
 }  // namespace
 
 Form1::Form1(const Parts& parts)
-    : QMainWindow(nullptr, kFixedWindowFlags),
+    : QMainWindow(nullptr),
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
-      statusLabel_(new QLabel(this)) {
+      toolbar_(new Toolbar(this)),
+      statusLabel_(new QLabel(this)),
+      encodingLabel_(new QLabel(this)) {
     setObjectName("Form1");
     setWindowTitle("Corvelle - [Untitled.qvx]");
     BuildLayout();
@@ -59,15 +62,17 @@ Form1::Form1(const Parts& parts)
     AddMediaCheck(parts.mediaProbes);
     ConnectCommands();
     ConnectPrinting(parts);
-    DisableUnbuiltCommands();
     editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
     text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::TakeKeyboardBack);
-    // Fixed both ways: a taller window would only add an empty band under the editor.
-    setFixedSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    // It opens at its specified size; the editor grows and shrinks with it after that.
+    specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
+    text1_->setMinimumSize(TwipsToPixels(kTextWidth) / 3, TwipsToPixels(kTextHeight) / 3);
+    text1_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    resize(specifiedSize_);
 }
 
 Form1::~Form1() = default;
@@ -81,9 +86,9 @@ InsertWiring& Form1::Inserter() const {
 }
 
 void Form1::ConnectPrinting(const Parts& parts) {
-    printCommands_ =
-        std::make_unique<PrintCommands>(parts.dialogs, parts.printer, engine_.boxes, engine_.system,
-                                        *this, [this] { ShowInFront(); });
+    printCommands_ = std::make_unique<PrintCommands>(
+        parts.dialogs, parts.printer, engine_.boxes, engine_.system, *this,
+        [this] { return PrintJobName(); }, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
         QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
             if (Files().IsLoading()) return;  // the text is not all there to print yet
@@ -117,7 +122,7 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
 }
 
 void Form1::BuildLayout() {
-    addToolBar(new Toolbar(this));
+    addToolBar(toolbar_);
     text1_->setObjectName("Text1");
     text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -125,44 +130,37 @@ void Form1::BuildLayout() {
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
     setCentralWidget(text1_);
-    connect(text1_->document(), &QTextDocument::contentsChanged, this,
-            [this] { editorBytes_.reset(); });
     statusBar()->setObjectName("StatusBar1");
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");
     statusBar()->addWidget(statusLabel_, 1);
+    encodingLabel_->setObjectName("EncodingText");
+    encodingLabel_->setAccessibleName("Encoding");
+    statusBar()->addPermanentWidget(encodingLabel_);
 }
 
 void Form1::ConnectCommands() {
-    auto* toolbar = findChild<Toolbar*>("Toolbar1");
     connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
-    connect(toolbar, &Toolbar::RunClicked, this, &Form1::Run);
-    connect(toolbar, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
+    connect(toolbar_, &Toolbar::RunClicked, this, &Form1::Run);
+    connect(toolbar_, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
     connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
-    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar->Button("run"),
-                   toolbar->Button("syntax")};
+    runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar_->Button("run"),
+                   toolbar_->Button("syntax")};
 }
 
-// Commands whose features are not part of the program yet.
-void Form1::DisableUnbuiltCommands() {
-    for (const char* name : {"mnufpref", "mnutdecode", "mnutcode"}) {
-        Action(name)->setEnabled(false);
-    }
-}
-
-void Form1::Guarded(const std::function<void()>& command) {
+void Form1::Guarded(const std::function<bool()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
     if (Files().IsLoading()) return;  // the text is not all there yet
-    const int textsTaken = textsTaken_;
+    bool started = false;
     {
         // Also over the boxes asked before the run itself starts.
         const ScopedFlag commandGoing(commandGoing_);
         RunStateChanged();
-        command();
+        started = command();
     }
     RunStateChanged();
-    if (textsTaken_ != textsTaken) ShowFailingLine();
+    if (started) ShowFailingLine();
     text1_->RefreshChecks();  // a run may have answered a question
     // The run's windows had the keyboard; typing goes to the script again.
     if (isVisible()) {
@@ -186,7 +184,7 @@ void Form1::RunStateChanged() {
 }
 
 void Form1::ShowFailingLine() {
-    // Check mode still on with "FAIL" after a text was taken: a check rejected a line, and its
+    // Check mode still on with "FAIL" after a run or check: a check rejected a line, and its
     // CHECK FAILED message has been closed.
     if (engine_.run.checkMode && engine_.run.failStatus == kFail) {
         text1_->GoToLine(engine_.run.lineNumber);
@@ -194,16 +192,32 @@ void Form1::ShowFailingLine() {
 }
 
 void Form1::Run() {
-    Guarded([this] { RunCommand(engine_); });
+    // The text is taken once: edits made while a command waits do not change this run.
+    Guarded([this] { return RunCommand(engine_, EditorText()); });
 }
 
 void Form1::SyntaxCheck() {
-    Guarded([this] { SyntaxCheckCommand(engine_); });
+    Guarded([this] {
+        SyntaxCheckCommand(engine_, EditorText());
+        return true;
+    });
 }
 
 void Form1::CentreOnScreen() {
-    adjustSize();
+    resize(specifiedSize_);
     corvelle::CentreOnScreen(*this);
+}
+
+void Form1::PlaceAsLastTime() {
+    const WindowGeometry last = RememberedMainWindowGeometry();
+    const QRect frame =
+        RestoredFrame(last, QGuiApplication::screens(), QGuiApplication::primaryScreen());
+    if (!frame.isValid()) {
+        CentreOnScreen();
+        return;
+    }
+    setGeometry(frame);
+    if (last.maximised) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Form1::SetStatusText(const std::string& text) {
@@ -212,9 +226,12 @@ void Form1::SetStatusText(const std::string& text) {
     ScheduleStatus();
 }
 
-void Form1::ShowCurrentLine(const std::string& currentLine) {
-    // The engine's own line is read when the label is updated, not copied for every line.
-    if (&currentLine != &engine_.run.currentLine) return SetStatusText(currentLine);
+void Form1::SetEncodingText(const std::string& text) {
+    encodingLabel_->setText(ToQString(text));
+}
+
+void Form1::ShowCurrentLine() {
+    // Read when the label is updated, not copied for every line.
     statusIsCurrentLine_ = true;
     ScheduleStatus();
 }
@@ -245,15 +262,7 @@ void Form1::SetBusyPointer(bool busy) {
 }
 
 std::string Form1::EditorText() {
-    return *ScriptText();
-}
-
-std::shared_ptr<const std::string> Form1::ScriptText() {
-    ++textsTaken_;  // a run or check starts
-    // Converted once per change: running the same text again costs no conversion. A change
-    // drops the bytes here; a run that holds them keeps them.
-    if (!editorBytes_) editorBytes_ = std::make_shared<const std::string>(EditorBytes(*text1_));
-    return editorBytes_;
+    return EditorBytes(*text1_);
 }
 
 void Form1::SetEditorText(const std::string& bytes) {
@@ -266,7 +275,13 @@ void Form1::RequestClose() {
 
 std::string Form1::DocumentFolder() {
     if (document_.documentPath.empty()) return {};
-    return FromQString(QFileInfo(ToQString(document_.documentPath)).absolutePath());
+    return FolderOfScript(document_.documentPath);
+}
+
+std::string Form1::PrintJobName() const {
+    // Queues list jobs by name: the script's file name, as the caption names an untitled one.
+    if (document_.documentPath.empty()) return "Untitled.qvx";
+    return FromQString(QFileInfo(ToQString(document_.documentPath)).fileName());
 }
 
 void Form1::closeEvent(QCloseEvent* event) {

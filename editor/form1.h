@@ -24,6 +24,7 @@ class MediaCheckCommand;
 class InsertWiring;
 class PrintCommands;
 class TextPrinter;
+class Toolbar;
 
 // The main window: the editor Text1, the menu tree, the toolbar and StatusBar1.
 class Form1 : public QMainWindow, public MainWindowSurface {
@@ -45,22 +46,29 @@ public:
     explicit Form1(const Parts& parts);
     ~Form1() override;
 
+    // The document's encoding, at the right of the status bar.
+    void SetEncodingText(const std::string& text);
+
     // MainWindowSurface
     void SetStatusText(const std::string& text) override;
     // Reads the engine's current line when the label is next updated.
-    void ShowCurrentLine(const std::string& currentLine) override;
+    void ShowCurrentLine() override;
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override;
-    std::shared_ptr<const std::string> ScriptText() override;
     void RequestClose() override;
     std::string DocumentFolder() override;
     void RunStateChanged() override;
 
     CodeEditor* Text1() const { return text1_; }
+    Toolbar* Toolbar1() const { return toolbar_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // The status text as last set (the label follows at the next event pass).
     std::string StatusText() const;
+    // At the specified size, in the middle of the screen.
     void CentreOnScreen();
+    // Where and how large it was when the program last ended, on the screen it was on; centred
+    // at its last size when that screen is gone, at its specified size the first time.
+    void PlaceAsLastTime();
     void SetEditorText(const std::string& bytes);
 
     // The File menu's commands; closing the window asks them first.
@@ -69,6 +77,8 @@ public:
     InsertWiring& Inserter() const;
     // Shows the window and brings it to the front.
     void ShowInFront();
+    // The name a print job of the document goes by.
+    std::string PrintJobName() const;
 
     // Check Media: Shift+F4, and an entry of Text1's context menu.
     MediaCheckCommand& MediaCheck() const { return *mediaCheck_; }
@@ -85,8 +95,8 @@ private:
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
-    void DisableUnbuiltCommands();
-    void Guarded(const std::function<void()>& command);
+    // Runs a command that may start a run or check; command says whether it did.
+    void Guarded(const std::function<bool()>& command);
     void TakeKeyboardBack(QWindow* focused);
     void ShowFailingLine();
     void ScheduleStatus();
@@ -98,16 +108,15 @@ private:
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
+    Toolbar* toolbar_;
     QLabel* statusLabel_;
+    QSize specifiedSize_;
+    QLabel* encodingLabel_;
     std::string statusText_;
-    // The editor text as bytes since its last change: runs take it without converting again.
-    std::shared_ptr<const std::string> editorBytes_;
     bool statusPending_ = false;
     // The status is the engine's current line rather than statusText_.
     bool statusIsCurrentLine_ = false;
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
-    // Texts handed to runs and checks: tells whether a command started one.
-    int textsTaken_ = 0;
     std::unique_ptr<DocumentWiring> documentWiring_;
     std::unique_ptr<EditorCommands> editorCommands_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;

@@ -4,8 +4,7 @@
 
 namespace corvelle {
 
-// What the command inserter needs of the main window and its editor. Texts are Windows-1252
-// bytes.
+// What the command inserter needs of the main window and its editor. Texts are UTF-8.
 class InsertTarget {
 public:
     virtual ~InsertTarget() = default;

@@ -22,18 +22,6 @@ namespace {
 // A check that has not ended by then shows how far it has come.
 constexpr int kProgressDelayMs = 500;
 
-const char* VerdictName(Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kOk:
-            return "ok";
-        case Verdict::kWarning:
-            return "warning";
-        case Verdict::kError:
-            return "error";
-    }
-    return "";
-}
-
 QIcon VerdictIcon(const QStyle& style, Verdict verdict) {
     switch (verdict) {
         case Verdict::kOk:

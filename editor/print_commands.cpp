@@ -12,12 +12,14 @@ namespace corvelle {
 
 PrintCommands::PrintCommands(CommonDialogs& printDialog, TextPrinter& printer, MessageBoxes& boxes,
                              SystemServices& system, MainWindowSurface& mainWindow,
+                             std::function<std::string()> jobName,
                              std::function<void()> showMainWindow)
     : printDialog_(printDialog),
       printer_(printer),
       boxes_(boxes),
       system_(system),
       mainWindow_(mainWindow),
+      jobName_(std::move(jobName)),
       showMainWindow_(std::move(showMainWindow)) {}
 
 void PrintCommands::Print() {
@@ -26,13 +28,23 @@ void PrintCommands::Print() {
         return;
     }
     system_.SetBusyPointer(true);
-    const std::string failure = printer_.PrintText(mainWindow_.EditorText());
+    const PrintOutcome outcome = printer_.PrintText(mainWindow_.EditorText(), jobName_());
     system_.SetBusyPointer(false);
     showMainWindow_();
-    // A silent failure would pass for a printed script.
-    if (!failure.empty()) {
-        boxes_.MsgBox("The script was not printed.\r\n\r\n" + failure, box::kOk + box::kExclamation,
-                      kAppTitle);
+    // A silent failure, or a job stuck in its queue, would pass for a printed script.
+    switch (outcome.kind) {
+        case PrintOutcome::Kind::Printed:
+        case PrintOutcome::Kind::Cancelled:
+            break;
+        case PrintOutcome::Kind::Waiting:
+            boxes_.MsgBox("The script was sent to the printer but is not printed yet.\r\n\r\n" +
+                              outcome.reason,
+                          box::kOk + box::kInformation, kAppTitle);
+            break;
+        case PrintOutcome::Kind::Failed:
+            boxes_.MsgBox("The script was not printed.\r\n\r\n" + outcome.reason,
+                          box::kOk + box::kExclamation, kAppTitle);
+            break;
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace corvelle {
 
@@ -14,10 +15,10 @@ class PrintCommands {
 public:
     PrintCommands(CommonDialogs& printDialog, TextPrinter& printer, MessageBoxes& boxes,
                   SystemServices& system, MainWindowSurface& mainWindow,
-                  std::function<void()> showMainWindow);
+                  std::function<std::string()> jobName, std::function<void()> showMainWindow);
 
-    // Prints the whole editor text as one job, unless the dialog is cancelled. A job that does
-    // not go out is reported with its reason.
+    // Prints the whole editor text as one job named by jobName, unless the dialog is cancelled.
+    // A job that does not go out, or waits in its queue, is reported with its reason.
     void Print();
     // The printer chosen and set up here is the one later jobs go to.
     void PrinterSetup();
@@ -28,6 +29,7 @@ private:
     MessageBoxes& boxes_;
     SystemServices& system_;
     MainWindowSurface& mainWindow_;
+    std::function<std::string()> jobName_;
     std::function<void()> showMainWindow_;
 };
 

@@ -4,25 +4,27 @@
 
 namespace corvelle {
 
-void RunCommand(EngineContext& ctx) {
+bool RunCommand(EngineContext& ctx, std::string_view text) {
     ctx.run.runAllowed = true;
     const int answer =
         ctx.boxes.MsgBox("Check syntax before running?", box::kYesNoCancel + box::kQuestion, "Run");
+    if (answer == box::kAnswerCancel) return false;
     if (answer == box::kAnswerYes) {
         ctx.run.checkBeforeRun = true;
         ctx.run.checkMode = true;
-        RunScript(ctx);
+        RunScript(ctx, text);
     }
-    if (answer != box::kAnswerCancel && ctx.run.runAllowed) {
+    if (ctx.run.runAllowed) {
         ctx.run.checkMode = false;
-        RunScript(ctx);
+        RunScript(ctx, text);
     }
+    return true;
 }
 
-void SyntaxCheckCommand(EngineContext& ctx) {
+void SyntaxCheckCommand(EngineContext& ctx, std::string_view text) {
     ctx.run.checkBeforeRun = false;
     ctx.run.checkMode = true;
-    RunScript(ctx);
+    RunScript(ctx, text);
 }
 
 void AboutCommand(MessageBoxes& boxes) {

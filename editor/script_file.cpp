@@ -1,15 +1,20 @@
 #include "editor/script_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <QFile>
-#include <QSaveFile>
+#include <QFileInfo>
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <iterator>
 #include <new>
 
 #include "platform/file_kind.h"
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -19,6 +24,7 @@ namespace {
 constexpr const char* kFolderError = "It is a folder, not a file";
 constexpr const char* kNotRegularError = "It is not a regular file";
 constexpr std::string_view kLineEnd = "\r\n";
+constexpr const char* kNotInCodePage = "Windows-1252 lacks a character of the script";
 
 ScriptWriteResult WriteFailure(const QFileDevice& file) {
     return {false, FromQString(file.errorString())};
@@ -64,6 +70,24 @@ std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount) {
     return text;
 }
 
+void JoinScriptLinesInPlace(std::string& contents, std::size_t* lineCount) {
+    std::size_t lineEnds = 0;
+    for (std::size_t cr = contents.find('\r'); cr != std::string::npos;
+         cr = contents.find('\r', cr + 2)) {
+        if (cr + 1 == contents.size() || contents[cr + 1] != '\n') {
+            // A lone CR ends a line too: the text is put together anew.
+            contents = JoinScriptLines(contents, lineCount);
+            return;
+        }
+        ++lineEnds;
+    }
+    const bool endsWithLineEnd = contents.ends_with(kLineEnd);
+    if (lineCount != nullptr) {
+        *lineCount = contents.empty() ? 0 : lineEnds + (endsWithLineEnd ? 0 : 1);
+    }
+    if (endsWithLineEnd) contents.resize(contents.size() - kLineEnd.size());
+}
+
 std::uint64_t EditableSizeLimit() {
     // The editor holds a text several times over (the file's bytes, the joined lines, the
     // widget's UTF-16 copy and its layout), and its positions are 32-bit.
@@ -95,7 +119,63 @@ std::string TooLargeToEdit(std::uint64_t bytes) {
     return "It is too large to edit (" + SizeText(bytes) + ")";
 }
 
-ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+namespace {
+
+// Reads the file from where it stands to its end, also when it grows or shrinks meanwhile;
+// false on a read error or when it holds more than maxBytes.
+bool ReadWhole(QFile& file, std::string& bytes, std::uint64_t maxBytes) {
+    // A file is read into room for all of it and a piece more, where its end shows; a pipe gives
+    // at most its buffer at a time, so its room grows a buffer's worth a read.
+    constexpr std::size_t kPiece = 1 << 16;
+    const bool stream = file.isSequential();
+    bytes.clear();
+    bytes.reserve((stream ? 0 : static_cast<std::size_t>(file.size())) + kPiece);
+    for (;;) {
+        const std::size_t used = bytes.size();
+        const std::size_t room = stream ? kPiece : std::max(kPiece, bytes.capacity() - used);
+        bytes.resize(used + room);
+        const qint64 got = file.read(bytes.data() + used, static_cast<qint64>(room));
+        bytes.resize(used + static_cast<std::size_t>(std::max<qint64>(got, 0)));
+        if (got <= 0) return got == 0;
+        if (bytes.size() > maxBytes) return false;
+    }
+}
+
+// The lines an open file holds, read to its end: as a script's text when decode is set, else
+// as the file's own bytes.
+ScriptFileResult ReadOpenLines(QFile& file, std::uint64_t maxBytes, bool decode) {
+    ScriptFileResult result;
+    const auto size = static_cast<std::uint64_t>(file.size());
+    if (size > maxBytes) {
+        result.error = TooLargeToEdit(size);
+        return result;
+    }
+    try {
+        std::string& bytes = result.text;
+        if (!ReadWhole(file, bytes, maxBytes)) {
+            result.error = file.error() != QFileDevice::NoError
+                               ? FromQString(file.errorString())
+                               : TooLargeToEdit(static_cast<std::uint64_t>(bytes.size()));
+            bytes = std::string();
+            return result;
+        }
+        if (decode) result.encoding = DetectEncoding(bytes);
+        if (result.encoding.byteOrderMark) bytes.erase(0, kUtf8Mark.size());
+        // The lines are joined in the buffer they were read into: a large file is held once.
+        JoinScriptLinesInPlace(bytes, &result.lineCount);
+        if (decode && result.encoding.encoding == ScriptEncoding::kWindows1252) {
+            Windows1252ToUtf8InPlace(bytes);
+        }
+    } catch (const std::bad_alloc&) {
+        result.text = std::string();
+        result.error = TooLargeToEdit(size);
+        return result;
+    }
+    result.ok = true;
+    return result;
+}
+
+ScriptFileResult ReadLines(const std::string& path, std::uint64_t maxBytes, bool decode) {
     const QString name = ToQString(path);
     ScriptFileResult result;
     // Only regular files: a device or a pipe may never come to an end or block the window.
@@ -116,30 +196,69 @@ ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes)
         result.error = FromQString(file.errorString());
         return result;
     }
-    const auto size = static_cast<std::uint64_t>(file.size());
-    if (size > maxBytes) {
-        result.error = TooLargeToEdit(size);
+    return ReadOpenLines(file, maxBytes, decode);
+}
+
+}  // namespace
+
+ScriptFileResult ReadScriptFile(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, true);
+}
+
+ScriptFileResult ReadFileLines(const std::string& path, std::uint64_t maxBytes) {
+    return ReadLines(path, maxBytes, false);
+}
+
+ScriptFileResult ReadScriptStream(int descriptor, std::uint64_t maxBytes) {
+    QFile file;
+    if (!file.open(descriptor, QIODevice::ReadOnly)) {
+        ScriptFileResult result;
+        result.error = FromQString(file.errorString());
         return result;
     }
-    try {
-        const QByteArray contents = file.readAll();
-        if (file.error() != QFileDevice::NoError) {
-            result.error = FromQString(file.errorString());
-            return result;
-        }
-        result.text = JoinScriptLines(std::string_view(contents.constData(), contents.size()),
-                                      &result.lineCount);
-    } catch (const std::bad_alloc&) {
-        result.text = std::string();
-        result.error = TooLargeToEdit(size);
+    return ReadOpenLines(file, maxBytes, true);
+}
+
+ScriptFileResult ReadNamedScript(const std::string& name) {
+    if (name == "-") return ReadScriptStream(STDIN_FILENO);
+    ScriptFileResult result;
+    // Opened by the name's own bytes: a name from the command line is already the system's.
+    const int descriptor = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0) {
+        result.error = std::strerror(errno);
         return result;
     }
-    result.ok = true;
+    struct stat info {};
+    if (::fstat(descriptor, &info) == 0 && S_ISDIR(info.st_mode)) {
+        result.error = kFolderError;
+    } else {
+        result = ReadScriptStream(descriptor);
+    }
+    ::close(descriptor);
     return result;
 }
 
-ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText) {
-    return WriteFileParts(path, {editorText, kLineEnd});
+std::string FolderOfScript(const std::string& path) {
+    return FromQString(QFileInfo(ToQString(path)).absolutePath());
+}
+
+std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) return std::string_view::npos;
+    std::string bytes;
+    std::size_t failedAt = std::string_view::npos;
+    Utf8ToWindows1252(text, bytes, &failedAt);
+    return failedAt;
+}
+
+ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText,
+                                  FileEncoding encoding) {
+    if (encoding.encoding == ScriptEncoding::kUtf8) {
+        return WriteFileParts(
+            path, {encoding.byteOrderMark ? kUtf8Mark : std::string_view(), editorText, kLineEnd});
+    }
+    std::string bytes;
+    if (!Utf8ToWindows1252(editorText, bytes)) return {false, kNotInCodePage};
+    return WriteFileParts(path, {bytes, kLineEnd});
 }
 
 ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
@@ -155,17 +274,9 @@ ScriptWriteResult WriteFileParts(const std::string& path, FileParts parts) {
         case FileKind::Regular:
             break;
     }
-    QSaveFile file(name);
-    // Where the folder allows no temporary file, a file the user may write is written in place.
-    file.setDirectWriteFallback(true);
-    if (!file.open(QIODevice::WriteOnly)) return WriteFailure(file);
-    if (!WriteParts(file, parts)) {
-        const ScriptWriteResult failure = WriteFailure(file);
-        file.cancelWriting();  // the temporary file goes, the old file stays
-        return failure;
-    }
-    if (!file.commit()) return WriteFailure(file);
-    return {true, {}};
+    const ReplaceResult replaced = ReplaceFileContents(
+        name, [parts](QFileDevice& file, QString*) { return WriteParts(file, parts); });
+    return {replaced.ok, FromQString(replaced.error)};
 }
 
 }  // namespace corvelle

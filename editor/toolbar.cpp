@@ -50,16 +50,10 @@ Toolbar::Toolbar(QWidget* parent) : QToolBar(parent) {
         action->setToolTip(entry.toolTip);  // exactly, the trailing blank included
         connect(action, &QAction::triggered, this, entry.clicked);
     }
-    SetProtectionEnabled(false);
 }
 
 QAction* Toolbar::Button(const QString& key) const {
     return key.isEmpty() ? nullptr : findChild<QAction*>(key, Qt::FindDirectChildrenOnly);
-}
-
-void Toolbar::SetProtectionEnabled(bool enabled) {
-    Button("codeprotector")->setEnabled(enabled);
-    Button("opencodeprt")->setEnabled(enabled);
 }
 
 void ConnectFileButtons(Toolbar& toolbar, FileCommands& commands) {

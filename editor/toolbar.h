@@ -16,7 +16,6 @@ public:
 
     // The action of the button with that key; nullptr for no such button.
     QAction* Button(const QString& key) const;
-    void SetProtectionEnabled(bool enabled);
 
 signals:
     void NewClicked();

@@ -22,8 +22,11 @@ constexpr qint64 kSizeShownEveryMs = 50;
 }  // namespace
 
 WidgetDocumentView::WidgetDocumentView(QWidget& window, QPlainTextEdit& editor,
-                                       StatusSetter setStatus)
-    : window_(window), editor_(editor), setStatus_(std::move(setStatus)) {}
+                                       StatusSetter setStatus, StatusSetter setEncoding)
+    : window_(window),
+      editor_(editor),
+      setStatus_(std::move(setStatus)),
+      setEncoding_(std::move(setEncoding)) {}
 
 std::string WidgetDocumentView::EditorText() {
     return EditorBytes(editor_);
@@ -111,6 +114,10 @@ void WidgetDocumentView::SetCaption(const std::string& caption) {
 
 void WidgetDocumentView::SetStatusText(const std::string& text) {
     if (setStatus_) setStatus_(text);
+}
+
+void WidgetDocumentView::SetEncodingText(const std::string& text) {
+    if (setEncoding_) setEncoding_(text);
 }
 
 void WidgetDocumentView::SetBusyPointer(bool busy) {

@@ -15,7 +15,8 @@ namespace corvelle {
 class WidgetDocumentView : public DocumentView {
 public:
     using StatusSetter = std::function<void(const std::string&)>;
-    WidgetDocumentView(QWidget& window, QPlainTextEdit& editor, StatusSetter setStatus);
+    WidgetDocumentView(QWidget& window, QPlainTextEdit& editor, StatusSetter setStatus,
+                       StatusSetter setEncoding = {});
 
     std::string EditorText() override;
     void SetEditorText(const std::string& text) override;
@@ -24,6 +25,7 @@ public:
     void SetEditorReadOnly(bool readOnly) override;
     void SetCaption(const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
+    void SetEncodingText(const std::string& text) override;
     void SetBusyPointer(bool busy) override;
     void ProcessPendingEvents() override;
 
@@ -36,6 +38,7 @@ private:
     QWidget& window_;
     QPlainTextEdit& editor_;
     StatusSetter setStatus_;
+    StatusSetter setEncoding_;
     bool sizeBehind_ = false;
     QElapsedTimer sizeShown_;
 };

@@ -41,10 +41,13 @@ std::string CaretLine(const QPlainTextEdit& editor) {
 void ReplaceBlockEnd(QPlainTextEdit& editor, const QTextBlock& block, std::size_t from,
                      const std::string& text) {
     if (editor.isReadOnly()) return;
-    // Bytes and characters of a line correspond one to one.
+    // from counts bytes of the line's UTF-8, which the characters before it take.
+    const std::string line = WidgetRawTextToEditorBytes(block.text());
+    const qsizetype characters = ToQString(std::string_view(line).substr(0, from)).size();
     const int end = block.position() + block.length() - 1;
-    const int start = block.position() + static_cast<int>(std::min<std::size_t>(
-                                             from, static_cast<std::size_t>(block.length() - 1)));
+    const int start =
+        block.position() + static_cast<int>(std::min<qsizetype>(
+                               characters, static_cast<qsizetype>(block.length() - 1)));
     QTextCursor cursor(editor.document());
     cursor.setPosition(start);
     cursor.setPosition(end, QTextCursor::KeepAnchor);

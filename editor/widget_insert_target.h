@@ -15,7 +15,7 @@ namespace corvelle {
 // Keyboard input into the editor as one undo step: the text replaces the selection, lineBreak
 // adds the Enter key, and the End key follows. A read-only editor takes no keys.
 void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak);
-// The caret's line as Windows-1252 bytes.
+// The caret's line as UTF-8.
 std::string CaretLine(const QPlainTextEdit& editor);
 // Replaces the line of block from byte offset from to its end, as one undo step, and puts the
 // caret after the new text.

@@ -8,41 +8,69 @@ namespace corvelle {
 // What the syntax check looks at behind a command word.
 enum class ArgumentCheck { kNone, kTrackNumber, kSourceAndDestination, kFileName };
 
-// The language's command words, in the order they are tested, and what carries each out.
-// HIDES: the command first hides the picture window so that the output window or a question
-// can be seen. HANDLER is called with the rest of the line behind the word, as written.
-// X(Name, word, argument check, hides the picture window, handler)
-#define CORVELLE_COMMANDS(X)                                 \
-    X(Echo, "ECHO.", kNone, true, Echo)                      \
-    X(Run, "RUN.", kNone, true, RunProgram)                  \
-    X(Title, "TITLE.", kNone, true, SetTitle)                \
-    X(Status, "STATUS.", kNone, true, SetStatus)             \
-    X(Beep, "BEEP.", kNone, false, Beep)                     \
-    X(Exit, "EXIT.", kNone, true, ExitProgram)               \
-    X(Cls, "CLS.", kNone, true, ClearOutput)                 \
-    X(Timer, "TIMER.", kNone, false, Timer)                  \
-    X(Pause, "PAUSE.", kNone, false, Pause)                  \
-    X(Size, "SIZE.", kNone, true, SetFontSize)               \
-    X(Font, "FONT.", kNone, true, SetFontName)               \
-    X(FColour, "FCOLOUR.", kNone, true, SetForeColour)       \
-    X(BColour, "BCOLOUR.", kNone, true, SetBackColour)       \
-    X(Picture, "PICTURE.", kNone, false, Picture)            \
-    X(PbColour, "PBCOLOUR.", kNone, false, PbColour)         \
-    X(Question, "QUESTION.", kNone, true, Question)          \
-    X(Show, "SHOW.", kNone, true, ShowOutput)                \
-    X(Hide, "HIDE.", kNone, true, HideOutput)                \
-    X(ShowIfn, "SHOWIFN.", kNone, false, ShowIfn)            \
-    X(HideIfn, "HIDEIFN.", kNone, false, HideIfn)            \
-    X(PlayWave, "PLAYWAVE.", kNone, false, PlayWave)         \
-    X(CdTrack, "CDTRACK.", kTrackNumber, false, CdTrack)     \
-    X(StopPlay, "STOPPLAY.", kNone, false, StopPlay)         \
-    X(PlayMidi, "PLAYMIDI.", kNone, false, PlayMidi)         \
-    X(WaitEos, "WAITEOS.", kNone, false, WaitEos)            \
-    X(Copy, "COPY.", kSourceAndDestination, false, CopyFile) \
-    X(Del, "DEL.", kFileName, false, DeleteFiles)
+// What the media check looks for on a line of the command.
+enum class MediaKind { kNone, kWave, kMidi, kPicture, kProgram, kCopy, kDelete, kCdTrack, kFont };
+
+// The language's command words, in the order they are tested, and everything the program knows
+// of each. HIDES: the command first hides the picture window so that the output window or a
+// question can be seen. HANDLER is called with the rest of the line behind the word, as written.
+// HELP and EXAMPLE are shown when the pointer rests on the word; the example passes the check.
+// X(Name, word, argument check, hides the picture window, media, handler, help, example)
+#define CORVELLE_COMMANDS(X)                                                                     \
+    X(Echo, "ECHO.", kNone, true, kNone, Echo, "Adds the text to the output window's list.",     \
+      "ECHO.Hello world")                                                                        \
+    X(Run, "RUN.", kNone, true, kProgram, RunProgram,                                            \
+      "Starts a program with its arguments and goes on without waiting.", "RUN.gedit notes.txt") \
+    X(Title, "TITLE.", kNone, true, kNone, SetTitle, "Sets the output window's title.",          \
+      "TITLE.My show")                                                                           \
+    X(Status, "STATUS.", kNone, true, kNone, SetStatus,                                          \
+      "Sets the text of the output window's status bar.", "STATUS.Loading...")                   \
+    X(Beep, "BEEP.", kNone, false, kNone, Beep, "Sounds the standard beep.", "BEEP.")            \
+    X(Exit, "EXIT.", kNone, true, kNone, ExitProgram,                                            \
+      "Closes the editor, asking to save changes first.", "EXIT.")                               \
+    X(Cls, "CLS.", kNone, true, kNone, ClearOutput, "Clears the output window's list.", "CLS.")  \
+    X(Timer, "TIMER.", kNone, false, kNone, Timer,                                               \
+      "Waits that many seconds, or until a click or key in the output window.", "TIMER.3")       \
+    X(Pause, "PAUSE.", kNone, false, kNone, Pause,                                               \
+      "Shows \"Press any key to continue...\" and waits for a key or click.", "PAUSE.")          \
+    X(Size, "SIZE.", kNone, true, kNone, SetFontSize,                                            \
+      "Sets the output list's font size in points.", "SIZE.14")                                  \
+    X(Font, "FONT.", kNone, true, kFont, SetFontName, "Sets the output list's font.",            \
+      "FONT.DejaVu Sans")                                                                        \
+    X(FColour, "FCOLOUR.", kNone, true, kNone, SetForeColour,                                    \
+      "Sets the output text colour: red.green.blue, three digits each.", "FCOLOUR.255.255.000")  \
+    X(BColour, "BCOLOUR.", kNone, true, kNone, SetBackColour,                                    \
+      "Sets the output background colour: red.green.blue, three digits each.",                   \
+      "BCOLOUR.000.000.128")                                                                     \
+    X(Picture, "PICTURE.", kNone, false, kPicture, Picture,                                      \
+      "Shows a picture on the full screen, fitted to the screen.", "PICTURE.photos/beach.jpg")   \
+    X(PbColour, "PBCOLOUR.", kNone, false, kNone, PbColour,                                      \
+      "Sets the picture window's background colour: red.green.blue.", "PBCOLOUR.000.000.000")    \
+    X(Question, "QUESTION.", kNone, true, kNone, Question,                                       \
+      "Asks a Yes/No question; later Y. and N. lines follow the answer.",                        \
+      "QUESTION.Play the tune?")                                                                 \
+    X(Show, "SHOW.", kNone, true, kNone, ShowOutput, "Shows the output window.", "SHOW.")        \
+    X(Hide, "HIDE.", kNone, true, kNone, HideOutput, "Hides the output window.", "HIDE.")        \
+    X(ShowIfn, "SHOWIFN.", kNone, false, kNone, ShowIfn,                                         \
+      "Shows the picture's file name on the picture window.", "SHOWIFN.")                        \
+    X(HideIfn, "HIDEIFN.", kNone, false, kNone, HideIfn, "Hides the picture's file name.",       \
+      "HIDEIFN.")                                                                                \
+    X(PlayWave, "PLAYWAVE.", kNone, false, kWave, PlayWave,                                      \
+      "Plays a wave file in the background.", "PLAYWAVE.sounds/chime.wav")                       \
+    X(CdTrack, "CDTRACK.", kTrackNumber, false, kCdTrack, CdTrack,                               \
+      "Plays an audio CD from that track on; the track must not be 0.", "CDTRACK.3")             \
+    X(StopPlay, "STOPPLAY.", kNone, false, kNone, StopPlay, "Stops playing.", "STOPPLAY.")       \
+    X(PlayMidi, "PLAYMIDI.", kNone, false, kMidi, PlayMidi,                                      \
+      "Plays a MIDI file in the background.", "PLAYMIDI.music/tune.mid")                         \
+    X(WaitEos, "WAITEOS.", kNone, false, kNone, WaitEos,                                         \
+      "Waits until the sound has played to its end.", "WAITEOS.")                                \
+    X(Copy, "COPY.", kSourceAndDestination, false, kCopy, CopyFile,                              \
+      "Copies a file: source,destination.", "COPY.report.txt,backup/report.txt")                 \
+    X(Del, "DEL.", kFileName, false, kDelete, DeleteFiles,                                       \
+      "Deletes the files that the name matches; * and ? are wildcards.", "DEL.*.tmp")
 
 enum class CommandId {
-#define CORVELLE_COMMAND_ID(name, word, check, hides, handler) name,
+#define CORVELLE_COMMAND_ID(name, word, check, hides, media, handler, help, example) name,
     CORVELLE_COMMANDS(CORVELLE_COMMAND_ID)
 #undef CORVELLE_COMMAND_ID
 };
@@ -57,7 +85,10 @@ struct CommandEntry {
     std::string_view word;  // upper case, with its full stop
     ArgumentCheck check;
     bool hidesPicture;
+    MediaKind media;
     CommandHandler handler;
+    std::string_view help;
+    std::string_view example;
 };
 
 // Every row of the table, in the order the words are tested.

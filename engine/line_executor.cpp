@@ -23,25 +23,6 @@ void Carry(EngineContext& ctx, const CommandEntry& command, std::string_view arg
     command.handler(ctx, argument);
 }
 
-// The copy of currentLine for this level of nesting, for as long as the level lasts.
-class LineCopy {
-public:
-    explicit LineCopy(RunState& run) : run_(run) {
-        if (run_.lineCopies.size() <= run_.lineDepth) run_.lineCopies.emplace_back();
-        run_.lineCopies[run_.lineDepth] = run_.currentLine;
-        ++run_.lineDepth;
-    }
-    ~LineCopy() { --run_.lineDepth; }
-    LineCopy(const LineCopy&) = delete;
-    LineCopy& operator=(const LineCopy&) = delete;
-    // Stays valid while deeper levels run: they add buffers at the end of the deque, which
-    // moves none of the others.
-    std::string_view Text() const { return run_.lineCopies[run_.lineDepth - 1]; }
-
-private:
-    RunState& run_;
-};
-
 void RunLine(EngineContext& ctx, std::string_view line) {
     const ParsedLine parsed = ParseLine(line);
     if (parsed.comment || !parsed.RunsAfter(ctx.run.lastAnswer)) return;
@@ -56,12 +37,12 @@ void RunLine(EngineContext& ctx, std::string_view line) {
 
 void ExecuteLine(EngineContext& ctx) {
     // Copied: a command may start a nested run that replaces currentLine.
-    const LineCopy copy(ctx.run);
-    ExecuteLine(ctx, copy.Text());
+    const std::string line = ctx.run.currentLine;
+    ExecuteLine(ctx, line);
 }
 
 void ExecuteLine(EngineContext& ctx, std::string_view line) {
-    ctx.mainWindow.ShowCurrentLine(ctx.run.currentLine);
+    ctx.mainWindow.ShowCurrentLine();
     if (ctx.run.checkMode) {
         CheckCurrentLine(ctx);
     } else {

@@ -1,5 +1,4 @@
 #pragma once
-#include <memory>
 #include <string>
 
 namespace corvelle {
@@ -9,19 +8,13 @@ class MainWindowSurface {
 public:
     virtual ~MainWindowSurface() = default;
     virtual void SetStatusText(const std::string& text) = 0;
-    // The status shows the line being run or checked. currentLine is RunState::currentLine of the
-    // run's context: a window that shows the status later (all but the last of a run's lines are
-    // never seen) may read it then instead of copying it for every line.
-    virtual void ShowCurrentLine(const std::string& currentLine) { SetStatusText(currentLine); }
+    // A line is being run or checked: the status shows RunState::currentLine. A window that
+    // shows its status later (all but the last of a run's lines are never seen) reads it then.
+    virtual void ShowCurrentLine() = 0;
     // The main window's own mouse pointer.
     virtual void SetBusyPointer(bool busy) = 0;
-    // The editor text as Windows-1252 bytes, lines joined by CR LF.
+    // The editor text as UTF-8, lines joined by CR LF.
     virtual std::string EditorText() = 0;
-    // The same for a run: shared, so that a window which keeps the bytes need not copy them, and
-    // unchanged while the run holds it, whatever the editor does meanwhile.
-    virtual std::shared_ptr<const std::string> ScriptText() {
-        return std::make_shared<const std::string>(EditorText());
-    }
     // Closes the main window as the user would (save prompt included). Returns only when the
     // program goes on running.
     virtual void RequestClose() = 0;

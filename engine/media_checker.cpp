@@ -6,6 +6,7 @@
 #include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/picture_fit.h"
+#include "engine/show_timeline.h"
 #include "engine/sound_commands.h"
 
 namespace corvelle {
@@ -35,8 +36,7 @@ std::string Duration(double seconds) {
     if (seconds > 0.0 && seconds < 0.1) return Decimal(seconds, 3) + " s";
     if (seconds < 60.0) return Decimal(seconds, 1) + " s";
     const auto whole = static_cast<long long>(seconds + 0.5);
-    const long long secs = whole % 60;
-    return std::to_string(whole / 60) + (secs < 10 ? ":0" : ":") + std::to_string(secs) + " min";
+    return ClockText(whole) + (whole < 3600 ? " min" : " h");
 }
 
 std::string Plural(long long count, const char* one, const char* many) {
@@ -63,6 +63,8 @@ std::optional<MediaFinding> FileProblem(const FileFacts& facts, const std::strin
             return std::nullopt;
         case FileState::kMissing:
             return Error("Not found: " + path);
+        case FileState::kLinkLoop:
+            return Error("The path leads into a loop of links: " + path);
         case FileState::kFolder:
             return Error("This is a folder, not a file: " + path);
         case FileState::kSpecial:
@@ -94,7 +96,7 @@ MediaFinding SoundFinding(MediaProbes& probes, const std::string& path, SoundKin
 }
 
 std::string PixelText(int width, int height) {
-    return std::to_string(width) + " \xD7 " + std::to_string(height);
+    return std::to_string(width) + " \xC3\x97 " + std::to_string(height);
 }
 
 MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSize screen) {
@@ -103,6 +105,10 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     const PictureFacts picture = probes.ProbePicture(path);
     if (!picture.readable) return Error("Not a picture that can be read: " + picture.problem);
     const std::string natural = PixelText(picture.widthPixels, picture.heightPixels);
+    // Without a screen (a check from the command line with no display) only the picture is known.
+    if (screen.width <= 0 || screen.height <= 0) {
+        return Ok(natural + " pixels, its own size: there is no screen to fit it to.");
+    }
     const std::optional<PictureFit> found = FitPicture(picture.natural, screen);
     if (!found) return Error("Not a picture that can be shown: " + natural + " pixels.");
     const PictureFit& fit = *found;
@@ -123,6 +129,8 @@ MediaFinding ProgramFinding(MediaProbes& probes, const std::string& commandLine,
     switch (program.state) {
         case ProgramState::kNoProgram:
             return Error("No program named.");
+        case ProgramState::kFolderUnreadable:
+            return Error("Cannot start it: the folder cannot be read: " + FolderOf(program.path));
         case ProgramState::kNotFound:
             return Error(program.path.empty() ? "Program not found: " + program.name
                                               : "Not found: " + program.path);
@@ -145,7 +153,8 @@ MediaFinding CopyFinding(MediaProbes& probes, const std::string& source,
     if (target.state == FileState::kFolder) {
         return Error("The destination is a folder; COPY needs a file name: " + destination);
     }
-    if (target.state == FileState::kInvalidName || target.state == FileState::kNameTooLong) {
+    if (target.state == FileState::kInvalidName || target.state == FileState::kNameTooLong ||
+        target.state == FileState::kLinkLoop) {
         return *FileProblem(target, destination, false);
     }
     const std::string folder = FolderOf(destination);
@@ -158,6 +167,10 @@ MediaFinding CopyFinding(MediaProbes& probes, const std::string& source,
 MediaFinding DeleteFinding(MediaProbes& probes, const std::string& pattern) {
     const MatchFacts matches = probes.ProbeMatches(pattern);
     if (!matches.folderFound) return Error("The folder does not exist: " + FolderOf(pattern));
+    if (!matches.folderReadable) {
+        return Error("Cannot tell what it matches: the folder cannot be read: " +
+                     FolderOf(pattern));
+    }
     if (matches.matched == 0) return Warning("Matches no file now.");
     return Ok("Matches " + Plural(matches.matched, "file", "files") + " now.");
 }
@@ -170,7 +183,11 @@ MediaFinding FontFinding(MediaProbes& probes, const std::string& name) {
 }  // namespace
 
 MediaChecker::MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettings settings)
-    : probes_(std::move(probes)), settings_(std::move(settings)), watchdog_(settings_.probeLimit) {}
+    : probes_(std::move(probes)),
+      settings_(std::move(settings)),
+      watchdog_(settings_.probeLimit, [probes = probes_](std::function<void()> work) {
+          probes->Start(std::move(work));
+      }) {}
 
 void MediaChecker::Check(const std::vector<MediaReference>& references,
                          const std::function<void(const MediaResult&)>& report,
@@ -190,30 +207,31 @@ std::string MediaChecker::Resolve(std::string_view path) const {
 }
 
 std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& reference) {
-    switch (reference.command) {
-        case CommandId::PlayWave:
-        case CommandId::PlayMidi: {
+    switch (reference.media) {
+        case MediaKind::kWave:
+        case MediaKind::kMidi: {
             const SoundKind kind =
-                reference.command == CommandId::PlayMidi ? SoundKind::kMidi : SoundKind::kWave;
+                reference.media == MediaKind::kMidi ? SoundKind::kMidi : SoundKind::kWave;
             return AsCopied(Resolve(reference.argument),
                             [&](const std::string& path) { return Sound(path, kind); });
         }
-        case CommandId::Picture:
+        case MediaKind::kPicture:
             return AsCopied(Resolve(reference.argument),
                             [&](const std::string& path) { return Picture(path); });
-        case CommandId::Run:
+        case MediaKind::kProgram:
             return Program(reference.argument);
-        case CommandId::Copy:
+        case MediaKind::kCopy:
             return Copy(reference);
-        case CommandId::Del:
+        case MediaKind::kDelete:
             return Delete(reference.argument);
-        case CommandId::CdTrack:
+        case MediaKind::kCdTrack:
             return CdTrack(reference);
-        case CommandId::Font:
+        case MediaKind::kFont:
             return Font(reference.argument);
-        default:
-            return std::nullopt;
+        case MediaKind::kNone:
+            break;
     }
+    return std::nullopt;
 }
 
 MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFinding()> probe) {
@@ -315,6 +333,18 @@ std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& referenc
                      ": there is no track " + std::to_string(track) + ".");
     }
     return Ok("Track " + std::to_string(track) + " of " + std::to_string(disc_->tracks) + ".");
+}
+
+const char* VerdictName(Verdict verdict) {
+    switch (verdict) {
+        case Verdict::kOk:
+            return "ok";
+        case Verdict::kWarning:
+            return "warning";
+        case Verdict::kError:
+            return "error";
+    }
+    return "";
 }
 
 std::string MediaSummary(const std::vector<Verdict>& verdicts) {

@@ -15,6 +15,9 @@ namespace corvelle {
 
 enum class Verdict { kOk, kWarning, kError };
 
+// "ok", "warning" or "error", as the reports name a verdict.
+const char* VerdictName(Verdict verdict);
+
 struct MediaFinding {
     Verdict verdict = Verdict::kOk;
     std::string detail;
@@ -28,7 +31,7 @@ struct MediaResult {
 
 struct MediaCheckSettings {
     std::string scriptFolder;  // as ScriptFolder gives it, ending in "/"
-    TwipSize screen;           // the screen the picture window covers
+    TwipSize screen;           // the screen the picture window covers; empty when there is none
     std::chrono::milliseconds probeLimit{5000};
 };
 

@@ -7,29 +7,13 @@ namespace corvelle {
 
 namespace {
 
-bool NeedsMedia(CommandId command) {
-    switch (command) {
-        case CommandId::PlayWave:
-        case CommandId::PlayMidi:
-        case CommandId::Picture:
-        case CommandId::Run:
-        case CommandId::Copy:
-        case CommandId::Del:
-        case CommandId::CdTrack:
-        case CommandId::Font:
-            return true;
-        default:
-            return false;
-    }
-}
-
 void AddIfMedia(std::vector<MediaReference>& references, int lineNumber, std::string& line) {
     const ParsedLine parsed = ParseLine(line);
     const CommandEntry* command = parsed.command;
-    if (command == nullptr || !NeedsMedia(command->id)) return;
+    if (command == nullptr || command->media == MediaKind::kNone) return;
     std::string argument(parsed.argument);
     references.push_back(
-        {lineNumber, std::move(line), command->id, command->word, std::move(argument)});
+        {lineNumber, std::move(line), command->media, command->word, std::move(argument)});
 }
 
 }  // namespace

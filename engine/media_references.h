@@ -11,7 +11,7 @@ namespace corvelle {
 struct MediaReference {
     int lineNumber = 0;  // counted as the run counts it, from 1
     std::string line;    // the whole line, as written
-    CommandId command = CommandId::Echo;
+    MediaKind media = MediaKind::kNone;
     std::string_view word;  // the command word, upper case
     std::string argument;   // behind the command word, as written
 };

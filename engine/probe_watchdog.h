@@ -5,17 +5,19 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <thread>
 
 namespace corvelle {
 
-// Runs probes on threads of their own and waits for each up to a time limit, or until it is
+// Runs probes on other threads and waits for each up to a time limit, or until it is
 // cancelled. A probe that does not answer in time is left to finish on its own: nothing of the
 // watchdog that it could touch goes away before it does.
 class ProbeWatchdog {
 public:
-    explicit ProbeWatchdog(std::chrono::milliseconds limit)
-        : limit_(limit), signal_(std::make_shared<Signal>()) {}
+    // Hands work to another thread and returns at once.
+    using Starter = std::function<void(std::function<void()> work)>;
+
+    ProbeWatchdog(std::chrono::milliseconds limit, Starter start)
+        : limit_(limit), start_(std::move(start)), signal_(std::make_shared<Signal>()) {}
 
     // Any thread: the waiting probe, and every one after it, returns at once.
     void Cancel() {
@@ -35,14 +37,14 @@ public:
     template <typename Result>
     std::optional<Result> Await(std::function<Result()> probe) {
         auto answer = std::make_shared<std::optional<Result>>();
-        std::thread([signal = signal_, answer, probe = std::move(probe)] {
+        start_([signal = signal_, answer, probe = std::move(probe)] {
             Result result = probe();
             {
                 const std::lock_guard lock(signal->mutex);
                 *answer = std::move(result);
             }
             signal->changed.notify_all();
-        }).detach();
+        });
         std::unique_lock lock(signal_->mutex);
         signal_->changed.wait_for(lock, limit_,
                                   [&] { return answer->has_value() || signal_->cancelled; });
@@ -58,6 +60,7 @@ private:
     };
 
     std::chrono::milliseconds limit_;
+    Starter start_;
     std::shared_ptr<Signal> signal_;
 };
 

@@ -40,7 +40,7 @@ bool WalkLines(EngineContext& ctx, ScriptLines& lines) {
 
 }  // namespace
 
-void RunScript(EngineContext& ctx) {
+void RunScript(EngineContext& ctx, std::string_view text) {
     const ScopedFlag running(ctx.run.running);
     if (ctx.run.checkMode) {
         ctx.mainWindow.SetBusyPointer(true);
@@ -50,9 +50,7 @@ void RunScript(EngineContext& ctx) {
     ctx.run.failStatus.clear();
     ctx.run.currentLine.clear();
     ctx.run.lineNumber = 1;
-    // The text is taken once: edits made while a command waits do not change this run.
-    const std::shared_ptr<const std::string> text = ctx.mainWindow.ScriptText();
-    ScriptLines lines(*text);
+    ScriptLines lines(text);
     if (!WalkLines(ctx, lines)) {
         StopSteps(ctx);
         return;
@@ -69,10 +67,11 @@ void RunScript(EngineContext& ctx) {
 
 namespace {
 
-// A run of a protected script named on the command line ends with the program.
+// A run of a protected script named on the command line, or of a script played from it, ends
+// with the program: its status says whether the run stopped on "FAIL" (Escape included).
 void EndWithTheProgram(EngineContext& ctx) {
     StopAndCloseDevice(ctx);
-    ctx.system.EndProgram();
+    ctx.system.EndProgram(Failed(ctx) ? 1 : 0);
 }
 
 void EmptyAndHideWindows(EngineContext& ctx) {
@@ -84,7 +83,7 @@ void EmptyAndHideWindows(EngineContext& ctx) {
 }  // namespace
 
 void AbortRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty()) return EndWithTheProgram(ctx);
+    if (!ctx.startupArgument.empty() || ctx.run.playOnly) return EndWithTheProgram(ctx);
     EmptyAndHideWindows(ctx);
     ctx.mainWindow.SetBusyPointer(false);
     StopAndCloseDevice(ctx);
@@ -92,7 +91,8 @@ void AbortRun(EngineContext& ctx) {
 }
 
 void FinishRun(EngineContext& ctx) {
-    if (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX")) {
+    if (ctx.run.playOnly ||
+        (!ctx.startupArgument.empty() && !EndsWithUpper(ctx.startupArgument, ".QVX"))) {
         return EndWithTheProgram(ctx);
     }
     EmptyAndHideWindows(ctx);

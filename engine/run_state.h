@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <deque>
 #include <string>
 
 namespace corvelle {
@@ -26,11 +25,9 @@ struct RunState {
     // Immediate window, so that closing the output window can end a wait its timer no longer
     // counts, and a run is not started inside it.
     bool waiting = false;
-    // Not part of the language: the copy of currentLine that each nested ExecuteLine works on
-    // (a line typed in the Immediate window during a wait replaces currentLine), one buffer a
-    // level, reused so that a run copies its lines without allocating.
-    std::deque<std::string> lineCopies;
-    std::size_t lineDepth = 0;
+    // Not part of the language: the program was started to play one plain script, and ends when
+    // its run ends, as it does for a protected script.
+    bool playOnly = false;
 };
 
 inline constexpr const char* kFail = "FAIL";

@@ -3,6 +3,7 @@
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
 #include "engine/line_parser.h"
+#include "engine/script_lines.h"
 
 namespace corvelle {
 
@@ -48,6 +49,35 @@ LineVerdict JudgeLine(std::string_view line, int lastAnswer) {
     if (line.empty() || parsed.comment || !parsed.RunsAfter(lastAnswer)) return kPass;
     if (parsed.command == nullptr) return kSilentFail;
     return CheckArgument(parsed.command->check, parsed.argument);
+}
+
+LineVerdict JudgeLineOnEveryBranch(std::string_view line) {
+    const ParsedLine parsed = ParseLine(line);
+    if (line.empty() || parsed.comment) return kPass;
+    if (parsed.command == nullptr) return kSilentFail;
+    return CheckArgument(parsed.command->check, parsed.argument);
+}
+
+std::int64_t JudgeEveryLine(
+    std::string_view text,
+    const std::function<void(std::int64_t lineNumber, const LineVerdict& verdict)>& rejected) {
+    std::int64_t count = 0;
+    std::int64_t number = 1;
+    const auto judge = [&](std::string_view line) {
+        const LineVerdict verdict = JudgeLineOnEveryBranch(line);
+        if (!verdict.ok) {
+            ++count;
+            rejected(number, verdict);
+        }
+        ++number;
+    };
+    ScriptLines lines(text);
+    std::string scratch;
+    std::string_view line;
+    while (lines.NextEnded(line, scratch)) judge(line);
+    lines.Last(scratch);
+    judge(scratch);
+    return count;
 }
 
 std::string CheckLine(const RunState& run, MessageBoxes& boxes) {

@@ -78,7 +78,6 @@ void Pause(EngineContext& ctx, std::string_view) {
 }
 
 void Question(EngineContext& ctx, std::string_view argument) {
-    ctx.picture.Hide();
     const int answer =
         ctx.boxes.MsgBox(std::string(argument), box::kYesNo + box::kQuestion, "Question");
     ctx.run.lastAnswer =

@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <vector>
 
 namespace corvelle {
 
@@ -17,6 +18,10 @@ struct CommonDialog {
     std::string filter;      // "Description|pattern|Description|pattern|", last "|" optional
     int filterIndex = 1;     // selected entry, counted from 1
     std::string fileName;    // preset before showing, the chosen full path after OK
+    // Save only: the encodings the dialog offers (none: it offers no choice), and the one
+    // preset before showing, chosen after OK.
+    std::vector<std::string> encodings;
+    std::string encoding;
 };
 
 // The platform's file and printer dialogs. Each Show returns 0 on OK or kCancelError.

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "platform/system_services.h"
 
@@ -17,6 +18,7 @@ enum class FileState {
     kUnreadable,
     kInvalidName,  // holds a character that file names cannot hold here
     kNameTooLong,
+    kLinkLoop,  // its links lead round in a circle
 };
 
 struct FileFacts {
@@ -43,7 +45,14 @@ struct PictureFacts {
     TwipSize natural;  // the size the picture window measures it at
 };
 
-enum class ProgramState { kNoProgram, kNotFound, kFolder, kNotExecutable, kFound };
+enum class ProgramState {
+    kNoProgram,
+    kNotFound,
+    kFolderUnreadable,  // a folder on its path may not be looked into
+    kFolder,
+    kNotExecutable,
+    kFound
+};
 
 struct ProgramFacts {
     ProgramState state = ProgramState::kNoProgram;
@@ -53,6 +62,7 @@ struct ProgramFacts {
 
 struct MatchFacts {
     bool folderFound = false;
+    bool folderReadable = true;  // its entries can be listed
     int matched = 0;
 };
 
@@ -66,11 +76,13 @@ struct PixelSize {
     int height = 0;
 };
 
-// Looks at the files, programs, fonts and the disc a script will use. Paths are Windows-1252
-// bytes, already resolved. Every call may come from a worker thread, several at once.
+// Looks at the files, programs, fonts and the disc a script will use. Paths are UTF-8, the
+// file system's bytes, already resolved. Every call may come from a worker thread, several at once.
 class MediaProbes {
 public:
     virtual ~MediaProbes() = default;
+    // Runs a probe's work on another thread and returns at once; by default a thread of its own.
+    virtual void Start(std::function<void()> work) { std::thread(std::move(work)).detach(); }
     virtual FileFacts ProbeFile(const std::string& path) = 0;
     virtual SoundFacts ProbeSound(const std::string& path, SoundKind kind) = 0;
     virtual PictureFacts ProbePicture(const std::string& path) = 0;

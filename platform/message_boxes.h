@@ -25,10 +25,10 @@ inline constexpr const char* kAppTitle = "Tavrin 98";
 
 struct InputBoxAnswer {
     bool accepted = false;  // false: Cancel or closed; text is then empty
-    std::string text;       // Windows-1252 bytes
+    std::string text;       // UTF-8
 };
 
-// Modal message and input boxes. Texts are Windows-1252 bytes.
+// Modal message and input boxes. Texts are UTF-8.
 class MessageBoxes {
 public:
     virtual ~MessageBoxes() = default;

@@ -1,14 +1,19 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QInputDialog>
+#include <QLabel>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <QPrinterInfo>
 #include <QPushButton>
 #include <QScreen>
+#include <QSettings>
 
 #include "platform/text_codec.h"
 
@@ -208,6 +213,27 @@ private:
 
 }  // namespace
 
+namespace {
+
+// The encodings a save offers, in a list under the file type's, as the dialog's own rows are
+// laid out; nullptr when it offers none.
+QComboBox* AddEncodingChoice(QFileDialog& dialog, const CommonDialog& d) {
+    auto* grid = qobject_cast<QGridLayout*>(dialog.layout());
+    if (d.encodings.empty() || grid == nullptr) return nullptr;
+    auto* list = new QComboBox(&dialog);
+    list->setObjectName("encoding");
+    for (const std::string& encoding : d.encodings) list->addItem(ToQString(encoding));
+    list->setCurrentText(ToQString(d.encoding));
+    auto* label = new QLabel(QStringLiteral("&Encoding:"), &dialog);
+    label->setBuddy(list);
+    const int row = grid->rowCount();
+    grid->addWidget(label, row, 0);
+    grid->addWidget(list, row, 1);
+    return list;
+}
+
+}  // namespace
+
 int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
     QString suffix = ToQString(d.defaultExt);
     while (suffix.startsWith('*') || suffix.startsWith('.')) suffix.remove(0, 1);
@@ -225,10 +251,12 @@ int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
         dialog.selectNameFilter(filters[index]);
     }
     if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
+    QComboBox* encodings = save ? AddEncodingChoice(dialog, d) : nullptr;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
         return kCancelError;
     }
     d.fileName = FromQString(dialog.selectedFiles().front());
+    if (encodings != nullptr) d.encoding = FromQString(encodings->currentText());
     return 0;
 }
 
@@ -239,8 +267,32 @@ int QtDialogs::ShowSave(CommonDialog& dialog) {
     return ShowFileDialog(dialog, true);
 }
 
+namespace {
+
+// Where the program keeps what it remembers between runs: the printer chosen in Printer Setup.
+constexpr const char* kSettingsName = "Corvelle";
+constexpr const char* kPrinterKey = "printer/name";
+
+QString RememberedPrinter() {
+    const QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    return settings.value(kPrinterKey).toString();
+}
+
+void RememberPrinter(const QString& name) {
+    QSettings settings(QSettings::UserScope, kSettingsName, kSettingsName);
+    settings.setValue(kPrinterKey, name);
+}
+
+}  // namespace
+
 QPrinter& QtDialogs::Printer() {
-    if (!printer_) printer_ = std::make_unique<QPrinter>();
+    if (printer_) return *printer_;
+    printer_ = std::make_unique<QPrinter>();
+    // A printer that has gone since leaves the system's default in place.
+    const QString remembered = RememberedPrinter();
+    if (!remembered.isEmpty() && QPrinterInfo::availablePrinterNames().contains(remembered)) {
+        printer_->setPrinterName(remembered);
+    }
     return *printer_;
 }
 
@@ -310,7 +362,10 @@ int QtDialogs::ShowPrinter(int flags) {
     } else {
         dialog.setObjectName("printdialog");
     }
-    if (dialog.exec() == QDialog::Accepted) return 0;
+    if (dialog.exec() == QDialog::Accepted) {
+        if (flags & kPrinterSetupFlag) RememberPrinter(Printer().printerName());
+        return 0;
+    }
     before.Restore(Printer());
     return kCancelError;
 }

@@ -1,8 +1,7 @@
 #include "platform/qt_key_codes.h"
 
 #include <QKeyEvent>
-
-#include "platform/text_codec.h"
+#include <QStringEncoder>
 
 namespace corvelle {
 
@@ -26,9 +25,11 @@ int KeyCharCode(const QKeyEvent& event) {
     }
     const QString text = event.text();
     if (text.isEmpty()) return 0;
-    const std::string bytes = FromQString(text.left(1));
-    const int code = bytes.empty() ? 0 : static_cast<unsigned char>(bytes.front());
-    return code == 0x1A && text.at(0) != QChar(0x1A) ? 0 : code;
+    // Character codes are those of the Windows-1252 code page; a key beyond it has none.
+    QStringEncoder encoder("windows-1252", QStringConverter::Flag::Stateless);
+    const QByteArray bytes = encoder.encode(text.left(1));
+    if (encoder.hasError() || bytes.isEmpty()) return 0;
+    return static_cast<unsigned char>(bytes.front());
 }
 
 }  // namespace corvelle

@@ -1,5 +1,6 @@
 #include "platform/qt_media_probes.h"
 
+#include <dirent.h>
 #include <gst/gst.h>
 #include <gst/pbutils/pbutils.h>
 #include <sys/stat.h>
@@ -9,8 +10,11 @@
 #include <QFileInfo>
 #include <QFontDatabase>
 #include <QImageReader>
+#include <QThreadPool>
 #include <cerrno>
 #include <cstring>
+#include <map>
+#include <mutex>
 
 #include "platform/gst_device.h"
 #include "platform/picture_size.h"
@@ -82,6 +86,12 @@ void ReadDiscovery(GstDiscovererInfo* info, GError* error, SoundFacts& sound) {
     }
 }
 
+// True when a folder on the way to path may not be looked into, so nothing can be told of it.
+bool FolderBarsTheWay(const QString& path) {
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) != 0 && errno == EACCES;
+}
+
 std::uint32_t LittleEndian(const QByteArray& bytes, qsizetype at, int size) {
     std::uint32_t value = 0;
     for (int i = size - 1; i >= 0; --i) {
@@ -98,6 +108,7 @@ WaveLength ReadWaveLength(const std::string& path) {
     const QByteArray head = file.read(12);
     if (head.size() < 12 || !head.startsWith("RIFF") || head.mid(8, 4) != "WAVE") return {};
     std::uint32_t bytesPerSecond = 0;
+    bool pcm = false;
     while (!file.atEnd()) {
         const QByteArray chunk = file.read(8);
         if (chunk.size() < 8) return {};
@@ -107,11 +118,16 @@ WaveLength ReadWaveLength(const std::string& path) {
             const QByteArray format = file.read(16);
             if (format.size() < 16) return {};
             bytesPerSecond = LittleEndian(format, 8, 4);
+            const std::uint32_t tag = LittleEndian(format, 0, 2);
+            const std::uint32_t channels = LittleEndian(format, 2, 2);
+            const std::uint32_t bits = LittleEndian(format, 14, 2);
+            pcm = (tag == 1 || tag == 3) && channels >= 1 && channels <= 8 && bits % 8 == 0 &&
+                  bits >= 8 && bits <= 32;
         } else if (chunk.startsWith("data")) {
             if (bytesPerSecond == 0) return {};
             const qint64 held = std::min<qint64>(size, file.size() - body);
             return {static_cast<double>(size) / bytesPerSecond,
-                    static_cast<double>(held) / bytesPerSecond};
+                    static_cast<double>(held) / bytesPerSecond, pcm};
         }
         // Chunks are padded to an even length.
         if (!file.seek(body + size + (size & 1))) return {};
@@ -119,8 +135,55 @@ WaveLength ReadWaveLength(const std::string& path) {
     return {};
 }
 
+namespace {
+
+// A check asks one probe at a time; the spare threads stand in for probes that never answer.
+constexpr int kProbeThreads = 3;
+
+QThreadPool& ProbePool() {
+    // Never destroyed: a probe that never answers must not hold up the end of the program.
+    static QThreadPool* const pool = [] {
+        auto* made = new QThreadPool;
+        made->setMaxThreadCount(kProbeThreads);
+        // Threads that stay keep the memory they have set aside for reuse, instead of each new
+        // one setting aside its own.
+        made->setExpiryTimeout(-1);
+        return made;
+    }();
+    return *pool;
+}
+
+// Loads the soundfont into a synthesizer that keeps it for the rest of the program. While one
+// holds it, every other synthesizer that loads the same file shares its samples instead of
+// reading and keeping the whole font again: each probe's, and the player's.
+void KeepSoundfontLoaded(const std::string& soundfont) {
+    static std::mutex mutex;
+    static std::map<std::string, GstElement*>* const kept = new std::map<std::string, GstElement*>;
+    const std::lock_guard lock(mutex);
+    if (kept->count(soundfont) != 0) return;
+    GstElement* synthesizer = gst_element_factory_make("fluiddec", nullptr);
+    if (synthesizer == nullptr) return;
+    gst_object_ref_sink(synthesizer);
+    SetUpForPlaying(synthesizer, soundfont);
+    // Loaded on the way to READY, and kept until NULL, which it never reaches.
+    if (gst_element_set_state(synthesizer, GST_STATE_READY) == GST_STATE_CHANGE_FAILURE) {
+        // Not kept: a font made readable later is tried again.
+        gst_element_set_state(synthesizer, GST_STATE_NULL);
+        gst_object_unref(synthesizer);
+        return;
+    }
+    kept->emplace(soundfont, synthesizer);
+}
+
+}  // namespace
+
 QtMediaProbes::QtMediaProbes(Settings settings) : settings_(std::move(settings)) {
     InitGstreamerOnce();
+}
+
+void QtMediaProbes::Start(std::function<void()> work) {
+    // Every pool thread still busy means probes that have not answered: this one gets its own.
+    if (!ProbePool().tryStart(work)) std::thread(std::move(work)).detach();
 }
 
 FileFacts QtMediaProbes::ProbeFile(const std::string& path) {
@@ -130,6 +193,7 @@ FileFacts QtMediaProbes::ProbeFile(const std::string& path) {
     struct stat info {};
     if (::stat(local.constData(), &info) != 0) {
         if (errno == ENAMETOOLONG) return Facts(FileState::kNameTooLong);
+        if (errno == ELOOP) return Facts(FileState::kLinkLoop);
         if (errno == EACCES) return Facts(FileState::kUnreadable, 0, std::strerror(EACCES));
         return Facts(FileState::kMissing);
     }
@@ -144,10 +208,22 @@ FileFacts QtMediaProbes::ProbeFile(const std::string& path) {
 
 SoundFacts QtMediaProbes::ProbeSound(const std::string& path, SoundKind kind) {
     SoundFacts sound;
+    if (kind == SoundKind::kWave) {
+        // Plain samples need no decoder, and their header is the whole truth: asking GStreamer
+        // would read on through whatever follows the data, 6 GB of it in a huge sparse file.
+        const WaveLength wave = ReadWaveLength(path);
+        if (wave.pcm) {
+            sound.playable = true;
+            sound.seconds = wave.held;
+            if (wave.held < wave.named) sound.headerSeconds = wave.named;
+            return sound;
+        }
+    }
     if (kind == SoundKind::kMidi && !QFileInfo(ToQString(settings_.soundfont)).isReadable()) {
         sound.problem = "the MIDI soundfont cannot be read: " + settings_.soundfont + ".";
         return sound;
     }
+    if (kind == SoundKind::kMidi) KeepSoundfontLoaded(settings_.soundfont);
     const auto limit = static_cast<GstClockTime>(settings_.soundLimit.count()) * GST_MSECOND;
     GstDiscoverer* discoverer = gst_discoverer_new(limit, nullptr);
     if (discoverer == nullptr) {
@@ -167,10 +243,6 @@ SoundFacts QtMediaProbes::ProbeSound(const std::string& path, SoundKind kind) {
     if (error != nullptr) g_error_free(error);
     g_free(uri);
     g_object_unref(discoverer);
-    if (sound.playable && kind == SoundKind::kWave) {
-        const WaveLength wave = ReadWaveLength(path);
-        if (wave.held < wave.named) sound.headerSeconds = wave.named;
-    }
     return sound;
 }
 
@@ -214,6 +286,8 @@ ProgramFacts QtMediaProbes::ProbeProgram(const std::string& commandLine,
     const QFileInfo info(lookup.path);
     if (lookup.name.isEmpty()) {
         program.state = ProgramState::kNoProgram;
+    } else if (!lookup.path.isEmpty() && FolderBarsTheWay(lookup.path)) {
+        program.state = ProgramState::kFolderUnreadable;
     } else if (lookup.path.isEmpty() || !info.exists()) {
         program.state = ProgramState::kNotFound;
     } else if (info.isDir()) {
@@ -226,8 +300,15 @@ ProgramFacts QtMediaProbes::ProbeProgram(const std::string& commandLine,
 
 MatchFacts QtMediaProbes::ProbeMatches(const std::string& pattern) {
     MatchFacts matches;
-    matches.matched =
-        static_cast<int>(FilesMatching(ToQString(pattern), &matches.folderFound).size());
+    const QString name = ToQString(pattern);
+    matches.matched = static_cast<int>(FilesMatching(name, &matches.folderFound).size());
+    if (matches.folderFound) {
+        // A folder that may not be listed matches nothing, whatever it holds.
+        const QByteArray folder = QFile::encodeName(QFileInfo(name).absolutePath());
+        DIR* listing = ::opendir(folder.constData());
+        matches.folderReadable = listing != nullptr;
+        if (listing != nullptr) ::closedir(listing);
+    }
     return matches;
 }
 

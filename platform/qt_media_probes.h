@@ -19,6 +19,8 @@ public:
 
     explicit QtMediaProbes(Settings settings);
 
+    // On a small pool of threads that live as long as the program, shared by every check.
+    void Start(std::function<void()> work) override;
     FileFacts ProbeFile(const std::string& path) override;
     SoundFacts ProbeSound(const std::string& path, SoundKind kind) override;
     PictureFacts ProbePicture(const std::string& path) override;
@@ -33,10 +35,12 @@ private:
 };
 
 // The playing time a RIFF wave header names for its sound, and how much of it the file holds,
-// in seconds; both 0 when the file is not a wave with a format and a data chunk.
+// in seconds; both 0 when the file is not a wave with a format and a data chunk. pcm: plain
+// samples of a common size, which every player plays, so the header tells all.
 struct WaveLength {
     double named = 0;
     double held = 0;
+    bool pcm = false;
 };
 WaveLength ReadWaveLength(const std::string& path);
 

@@ -12,9 +12,13 @@ void QtPlatform::AttachMainWindow(QWidget* window) {
 }
 
 std::shared_ptr<MediaProbes> QtPlatform::MakeMediaProbes() {
+    return MediaProbesFor(device, mainWindow_ ? mainWindow_->screen() : nullptr);
+}
+
+std::shared_ptr<MediaProbes> MediaProbesFor(const GstMultimediaDevice& device,
+                                            const QScreen* screen) {
     return std::make_shared<QtMediaProbes>(
-        QtMediaProbes::Settings{device.Soundfont(), device.CdDevice(),
-                                LogicalDpi(mainWindow_ ? mainWindow_->screen() : nullptr)});
+        QtMediaProbes::Settings{device.Soundfont(), device.CdDevice(), LogicalDpi(screen)});
 }
 
 }  // namespace corvelle

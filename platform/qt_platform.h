@@ -32,4 +32,9 @@ private:
     QPointer<QWidget> mainWindow_;
 };
 
+// The probes that look at media as the device plays it and as the picture window on the screen
+// (the primary one when null) shows it.
+std::shared_ptr<MediaProbes> MediaProbesFor(const GstMultimediaDevice& device,
+                                            const QScreen* screen);
+
 }  // namespace corvelle

@@ -8,13 +8,13 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
-#include <QSaveFile>
 #include <QScreen>
 #include <QStandardPaths>
 #include <QWidget>
 #include <cstdio>
 
 #include "platform/file_kind.h"
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -22,16 +22,14 @@ namespace corvelle {
 
 namespace {
 
-bool CopyContents(QFile& in, QFileDevice& out, std::string* error) {
+// False when a write or the read failed; *error then holds the read's reason, a write's is out's.
+bool CopyContents(QFile& in, QFileDevice& out, QString* error) {
     QByteArray chunk;
     while (!(chunk = in.read(1 << 20)).isEmpty()) {
-        if (!WriteAll(out, chunk.constData(), chunk.size())) {
-            if (error != nullptr) *error = FromQString(out.errorString());
-            return false;
-        }
+        if (!WriteAll(out, chunk.constData(), chunk.size())) return false;
     }
     if (in.error() != QFileDevice::NoError) {
-        if (error != nullptr) *error = FromQString(in.errorString());
+        *error = in.errorString();
         return false;
     }
     return true;
@@ -99,18 +97,14 @@ bool QtSystemServices::CopyFile(const std::string& source, const std::string& de
         if (!reason.isEmpty()) return fail(reason);
     }
     if (!in.open(QIODevice::ReadOnly)) return fail(in.errorString());
-    // Written through a temporary file, so a failed copy leaves an existing destination intact.
-    // A link is followed, so that the file it names is what gets replaced.
-    QSaveFile out(target.isSymLink() ? target.canonicalFilePath() : target.filePath());
-    // Where the folder allows no temporary file, a file the user may write is written in place.
-    out.setDirectWriteFallback(true);
-    if (!out.open(QIODevice::WriteOnly)) return fail(out.errorString());
-    if (!CopyContents(in, out, error)) {
-        out.cancelWriting();
-        return false;
-    }
-    if (!out.commit()) return fail(out.errorString());
-    if (!target.exists()) QFile::setPermissions(out.fileName(), in.permissions());
+    // Replaced as a save is, so a failed copy leaves an existing destination intact. A link is
+    // followed, so that the file it names is what gets replaced.
+    const bool existed = target.exists();
+    const QString written = target.isSymLink() ? target.canonicalFilePath() : target.filePath();
+    const ReplaceResult replaced = ReplaceFileContents(
+        written, [&in](QFileDevice& out, QString* why) { return CopyContents(in, out, why); });
+    if (!replaced.ok) return fail(replaced.error);
+    if (!existed) QFile::setPermissions(written, in.permissions());
     return true;
 }
 
@@ -185,14 +179,14 @@ void QtSystemServices::ProcessEvents() {
     QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
 }
 
-void QtSystemServices::EndProgram() {
+void QtSystemServices::EndProgram(int exitStatus) {
     if (beforeEnd_) beforeEnd_();
     if (end_) {
-        end_();
+        end_(exitStatus);
         return;
     }
     std::fflush(nullptr);
-    ::_exit(0);
+    ::_exit(exitStatus);
 }
 
 TwipSize QtSystemServices::ScreenSize() {

@@ -18,7 +18,7 @@ public:
     DeleteResult DeleteFiles(const std::string& pattern) override;
     void Beep() override;
     void ProcessEvents() override;
-    void EndProgram() override;
+    void EndProgram(int exitStatus) override;
     TwipSize ScreenSize() override;
     void SetBusyPointer(bool busy) override;
 
@@ -26,11 +26,11 @@ public:
     // The window whose screen counts as "the screen".
     void SetScreenWindow(QWidget* window) { screenWindow_ = window; }
     // Replaces the end of the program, for tests of the real windows.
-    void SetEndProgram(std::function<void()> end) { end_ = std::move(end); }
+    void SetEndProgram(std::function<void(int exitStatus)> end) { end_ = std::move(end); }
 
 private:
     std::function<void()> beforeEnd_;
-    std::function<void()> end_;
+    std::function<void(int)> end_;
     QPointer<QWidget> screenWindow_;
     bool busy_ = false;
 };

@@ -42,9 +42,13 @@ xcb_atom_t Atom(xcb_connection_t* connection, const char* name) {
 // properties are emptied after it.
 void ClearNativeTitle(QWidget& window) {
     if (window.windowHandle() == nullptr) return;
+    // Only X has the step: other platforms (Wayland, offscreen) may still answer for X with no
+    // connection behind it.
+    if (QGuiApplication::platformName() != QLatin1String("xcb")) return;
     auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
     if (x11 == nullptr) return;
     xcb_connection_t* connection = x11->connection();
+    if (connection == nullptr || xcb_connection_has_error(connection) != 0) return;
     const auto id = static_cast<xcb_window_t>(window.winId());
     xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, Atom(connection, "_NET_WM_NAME"),
                         Atom(connection, "UTF8_STRING"), 8, 0, "");

@@ -19,7 +19,7 @@ struct DeleteResult {
 };
 
 // Processes, files, the beep, the event loop, the end of the program and the screen.
-// Paths are Windows-1252 bytes, already resolved by the caller.
+// Paths are UTF-8, the file system's bytes, already resolved by the caller.
 class SystemServices {
 public:
     virtual ~SystemServices() = default;
@@ -34,8 +34,8 @@ public:
     // Processes pending window events, blocking until at least one has arrived: waits spin on
     // this, so it must never return without having waited for something.
     virtual void ProcessEvents() = 0;
-    // Ends the program at once: no prompts, no window closing handlers.
-    virtual void EndProgram() = 0;
+    // Ends the program at once, with this exit status: no prompts, no window closing handlers.
+    virtual void EndProgram(int exitStatus) = 0;
     // Runs just before the program ends, whoever ends it (the program stops its device there).
     virtual void SetBeforeEnd(std::function<void()> hook) = 0;
     virtual TwipSize ScreenSize() = 0;

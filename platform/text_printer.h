@@ -3,13 +3,25 @@
 
 namespace corvelle {
 
+// How a print job ended.
+struct PrintOutcome {
+    enum class Kind {
+        Printed,    // the job went out
+        Waiting,    // the job went out, but waits in its queue: reason says why
+        Cancelled,  // the user cancelled it while it was being made; nothing went out
+        Failed,     // nothing went out: reason says why
+    };
+    Kind kind = Kind::Printed;
+    std::string reason;
+};
+
 // The program's one printer.
 class TextPrinter {
 public:
     virtual ~TextPrinter() = default;
-    // Prints the editor text (Windows-1252 bytes, lines joined by CR LF) as one job, one printed
-    // line per line, laid out by the printer. Empty when the job went out, else why it did not.
-    virtual std::string PrintText(const std::string& editorText) = 0;
+    // Prints the editor text (UTF-8, lines joined by CR LF) as one job named jobName, one
+    // printed line per line, laid out by the printer.
+    virtual PrintOutcome PrintText(const std::string& editorText, const std::string& jobName) = 0;
 };
 
 }  // namespace corvelle

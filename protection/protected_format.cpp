@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/script_encoding.h"
 #include "engine/windows1252_text.h"
 
 namespace corvelle {
@@ -14,15 +15,6 @@ constexpr char kEndMark = '#';
 using Kind = FormatProblem::Kind;
 using Part = FormatProblem::Part;
 
-// Lines as the run driver counts them: cut at CR LF.
-std::size_t LineAt(std::string_view text, std::size_t position) {
-    std::size_t line = 1;
-    for (std::size_t at = text.find(kLineEnd); at < position; at = text.find(kLineEnd, at + 2)) {
-        ++line;
-    }
-    return line;
-}
-
 // The first place where text cannot be stored, or Kind::None.
 FormatProblem FindProblem(std::string_view text, std::size_t prefixLength, Part part,
                           const EncipherResult& enciphered) {
@@ -33,7 +25,7 @@ FormatProblem FindProblem(std::string_view text, std::size_t prefixLength, Part 
     problem.kind = at == mark ? Kind::EndMark : Kind::Unencipherable;
     problem.part = part;
     problem.character = static_cast<unsigned char>(text[at]);
-    if (part == Part::Text) problem.line = LineAt(text, at);
+    if (part == Part::Text) problem.line = LineOfOffset(text, at);
     return problem;
 }
 
@@ -151,10 +143,15 @@ std::string DescribeFormatProblem(const FormatProblem& problem) {
         return "Line " + line + " holds a \"#\". A protected file gives its script back only " +
                "up to the first \"#\", so the rest of the script would be lost." + kNothingSaved;
     }
-    return "During encryption there was an error.\nThe character \"" +
-           std::string(1, static_cast<char>(problem.character)) + "\" (code " +
-           std::to_string(problem.character) + ") in line " + line +
-           " cannot be stored in a protected file." + kNothingSaved;
+    // Messages are UTF-8, as every text of the program.
+    const std::string shown =
+        problem.character != 0
+            ? Windows1252ToUtf8(std::string(1, static_cast<char>(problem.character)))
+            : problem.lacking;
+    const std::string code = problem.character != 0 ? "code " + std::to_string(problem.character)
+                                                    : CharacterCode(problem.lacking);
+    return "During encryption there was an error.\nThe character \"" + shown + "\" (" + code +
+           ") in line " + line + " cannot be stored in a protected file." + kNothingSaved;
 }
 
 }  // namespace corvelle

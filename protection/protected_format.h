@@ -7,6 +7,7 @@
 
 namespace corvelle {
 
+// The format's texts are Windows-1252 bytes; protected_file.h converts the program's UTF-8.
 // A protected file is three lines, each enciphered by its own call and ended by CR LF:
 // ";EDITPSW=" + edit password, ";RUNPSW=" + run password, and the whole script text.
 
@@ -25,8 +26,9 @@ struct FormatProblem {
     enum class Part { EditPassword, RunPassword, Text };
     Kind kind = Kind::None;
     Part part = Part::Text;
-    std::size_t line = 0;  // 1-based line of the text (Part::Text only)
-    unsigned char character = 0;
+    std::size_t line = 0;         // 1-based line of the text (Part::Text only)
+    unsigned char character = 0;  // its Windows-1252 code; 0 for one the code page lacks
+    std::string lacking;          // a character the code page lacks, UTF-8 (Part::Text only)
 };
 
 struct EncodedFile {

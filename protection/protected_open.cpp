@@ -13,6 +13,11 @@ namespace {
 
 constexpr int kFailureBox = box::kOk + box::kCritical;
 
+// How a run from the command line ends when it cannot start: the file cannot be opened, or the
+// run password is refused.
+constexpr int kCannotOpenStatus = 2;
+constexpr int kRefusedStatus = 1;
+
 // The hourglass for the whole program while a file is read.
 class BusyScope {
 public:
@@ -57,7 +62,7 @@ void ProtectedOpen::OpenProtectedScript() {
     if (!state_.protectedOpenMode && !ChooseFile(path)) return;
     const ProtectedReadResult read = ReadBusy(path, services_.system);
     if (!Readable(read)) {
-        if (state_.protectedOpenMode) services_.system.EndProgram();
+        if (state_.protectedOpenMode) services_.system.EndProgram(kCannotOpenStatus);
         return;
     }
     if (state_.protectedOpenMode) {
@@ -91,38 +96,43 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     const std::string& stored = read.file.storedRunLine;
     const bool accepted =
         stored == kRunLinePrefix ||
-        PasswordMatches(
+        AnswerMatches(
             stored, kRunLinePrefix,
             services_.boxes.PasswordBox("Please enter password to run CP File:", kAppTitle).text);
     if (!accepted) {
         PasswordNotCorrect();
-        services_.system.EndProgram();
+        services_.system.EndProgram(kRefusedStatus);
         return;
     }
     // Relative paths in the script resolve against the protected file's folder.
     document_.documentPath = startupArgument_;
-    view_.SetEditorText(read.file.text);
-    services_.runScript();
+    const std::string text = ScriptTextOf(read.file);
+    view_.SetEditorText(text);
+    services_.runScript(text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
-    services_.system.EndProgram();
+    services_.system.EndProgram(0);
 }
 
 void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult& read) {
     const InputBoxAnswer answer =
         services_.boxes.PasswordBox("Please enter password to edit CP File:", kAppTitle);
-    if (!PasswordMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
+    if (!AnswerMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
         // The document stays as it was, unsaved edits included, so Exit still offers to save.
         PasswordNotCorrect();
         return;
     }
     document_.documentPath = path;
     view_.SetCaption(DocumentCaption(path));
-    files_.LoadEditorText(read.file.text);
-    state_.editPassword = StoredEditPassword(read.file);
-    state_.runPassword = StoredRunPassword(read.file);
+    files_.LoadEditorText(ScriptTextOf(read.file));
+    state_.editPassword = EditPasswordOf(read.file);
+    state_.runPassword = RunPasswordOf(read.file);
     document_.hasFileName = false;
+    // Save As writes it as a plain script, which starts as a new one does.
+    document_.encoding = {};
+    files_.ShowEncoding();
     document_.documentSaved = true;
     view_.SetStatusText("");
+    files_.DocumentSettled();
 }
 
 void ProtectedOpen::PasswordNotCorrect() {

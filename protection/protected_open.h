@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "editor/document_state.h"
 #include "protection/protection_state.h"
@@ -22,8 +23,8 @@ public:
         MessageBoxes& boxes;
         CommonDialogs& dialogs;
         SystemServices& system;
-        // Runs the editor text through the run driver.
-        std::function<void()> runScript;
+        // Runs the text through the run driver.
+        std::function<void(std::string_view text)> runScript;
     };
 
     ProtectedOpen(ProtectionState& state, DocumentState& document,

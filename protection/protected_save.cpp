@@ -58,7 +58,7 @@ void ProtectedSave::SaveProtectedScript() {
     // Everything is enciphered before a file is chosen or touched: a text that cannot be
     // stored whole is refused with the document and any old file as they were.
     const EncodedFile encoded =
-        EncodeProtectedFile({state_.editPassword, state_.runPassword, view_.EditorText()});
+        EncodeProtectedScript({state_.editPassword, state_.runPassword, view_.EditorText()});
     if (!encoded.ok()) {
         boxes_.MsgBox(DescribeFormatProblem(encoded.problem), box::kOk + box::kExclamation,
                       "DANGER");
@@ -75,6 +75,7 @@ void ProtectedSave::SaveProtectedScript() {
     view_.SetStatusText("* ENCRYPTED");
     document_.hasFileName = false;
     document_.documentSaved = true;
+    files_.DocumentSettled();
 }
 
 bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {

@@ -18,27 +18,23 @@ ProtectionWiring::ProtectionWiring(Form1& form1, ProtectionState& state, Documen
             [&form1](const std::string& text) { form1.SetStatusText(text); }),
       save_(state, document, view_, form1.Files(), ctx.boxes, dialogs),
       open_(state, document, ctx.startupArgument, view_, form1.Files(),
-            {ctx.boxes, dialogs, ctx.system, [&ctx] { RunScript(ctx); }}) {
+            {ctx.boxes, dialogs, ctx.system,
+             [&ctx](std::string_view text) { RunScript(ctx, text); }}) {
     Connect(form1, state);
 }
 
 void ProtectionWiring::Connect(Form1& form1, ProtectionState& state) {
     const auto connect = [&form1](const char* name, std::function<void()> command) {
-        QAction* action = form1.Action(name);
-        action->setEnabled(true);
-        QObject::connect(action, &QAction::triggered, &form1, std::move(command));
+        QObject::connect(form1.Action(name), &QAction::triggered, &form1, std::move(command));
     };
     connect("mnutcode", [this] { save_.SaveCodeProtectedFile(); });
     connect("mnutdecode", [this] { open_.OpenCodeProtectedFile(); });
     connect("mnufpref", [&form1, &state] { PrefFRM::Open(state, form1); });
     form1.Files().SetProtectedSave([this](bool) { save_.SaveAgain(); });
-    if (auto* toolbar = form1.findChild<Toolbar*>("Toolbar1")) {
-        toolbar->SetProtectionEnabled(true);
-        QObject::connect(toolbar, &Toolbar::ProtectedSaveClicked, &form1,
-                         [this] { save_.SaveCodeProtectedFile(); });
-        QObject::connect(toolbar, &Toolbar::ProtectedOpenClicked, &form1,
-                         [this] { open_.OpenCodeProtectedFile(); });
-    }
+    QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedSaveClicked, &form1,
+                     [this] { save_.SaveCodeProtectedFile(); });
+    QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedOpenClicked, &form1,
+                     [this] { open_.OpenCodeProtectedFile(); });
 }
 
 }  // namespace corvelle

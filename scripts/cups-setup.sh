@@ -4,12 +4,14 @@
 # that need a printer then skip, the rest still run.
 #   corvelle-pdf     the default printer; every job becomes a PDF in the printed folder
 #   corvelle-closed  a queue that refuses every job, for the failure report
+#   corvelle-paused  a queue that takes jobs but holds them, as a paused printer does
 # Never fails: ./test goes on either way.
 set -uo pipefail
 
 PDF_DIR="${CORVELLE_PDF_DIR:-/var/spool/corvelle-pdf}"
 QUEUE=corvelle-pdf
 CLOSED_QUEUE=corvelle-closed
+PAUSED_QUEUE=corvelle-paused
 PPD=/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd
 
 say() { echo "cups-setup: $*" >&2; }
@@ -61,6 +63,10 @@ add_queues() {
     if ! lpstat -a "$CLOSED_QUEUE" 2>/dev/null | grep -q "not accepting"; then
         lpadmin -p "$CLOSED_QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" 2>/dev/null || return 1
         cupsreject -r "closed for the printing tests" "$CLOSED_QUEUE" || return 1
+    fi
+    if ! lpstat -p "$PAUSED_QUEUE" 2>/dev/null | grep -q "disabled"; then
+        lpadmin -p "$PAUSED_QUEUE" -E -v cups-pdf:/corvelle -P "$PPD" 2>/dev/null || return 1
+        cupsdisable -r "paused for the printing tests" "$PAUSED_QUEUE" || return 1
     fi
 }
 

@@ -7,6 +7,7 @@
 #include <QPainterPath>
 #include <QPushButton>
 #include <QTimer>
+#include <QToolTip>
 
 #include "engine/line_executor.h"
 #include "platform/qt_key_codes.h"
@@ -79,10 +80,12 @@ QPixmap ImmediateIconFrame(int index) {
     return frame;
 }
 
-ImmediateWindow::ImmediateWindow(EngineContext& ctx, QWidget* mainWindow)
+ImmediateWindow::ImmediateWindow(EngineContext& ctx, QWidget* mainWindow,
+                                 OutputChanges outputChanges)
     : QWidget(mainWindow, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                               Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint),
       ctx_(ctx),
+      outputChanges_(std::move(outputChanges)),
       text1_(new QLineEdit(this)),
       command1_(new QPushButton("Run Line", this)),
       command2_(new QPushButton("&Close", this)),
@@ -124,6 +127,7 @@ void ImmediateWindow::PlaceBelow(const QWidget& mainWindow) {
 void ImmediateWindow::RunLine() {
     history_.Add(text1_->text());
     ctx_.run.currentLine = FromQString(text1_->text());
+    const std::size_t changesBefore = outputChanges_ ? outputChanges_() : 0;
     ++linesRunning_;
     ExecuteLine(ctx_);
     --linesRunning_;
@@ -133,6 +137,20 @@ void ImmediateWindow::RunLine() {
     }
     activateWindow();
     text1_->setFocus();
+    text1_->selectAll();
+    TellOfHiddenOutput(changesBefore);
+}
+
+void ImmediateWindow::TellOfHiddenOutput(std::size_t changesBefore) {
+    const bool unseen =
+        outputChanges_ && outputChanges_() != changesBefore && !ctx_.output.IsVisible();
+    if (!unseen) {
+        text1_->setToolTip({});
+        return;
+    }
+    const QString note = "Its output went to the output window, which is hidden.";
+    text1_->setToolTip(note);
+    QToolTip::showText(text1_->mapToGlobal(QPoint(0, text1_->height())), note, text1_);
 }
 
 void ImmediateWindow::AdvanceIcon() {
@@ -173,8 +191,9 @@ void ImmediateWindow::closeEvent(QCloseEvent* event) {
     if (linesRunning_ == 0) deleteLater();
 }
 
-ImmediateWindowHost::ImmediateWindowHost(EngineContext& ctx, QWidget* mainWindow)
-    : ctx_(ctx), mainWindow_(mainWindow) {}
+ImmediateWindowHost::ImmediateWindowHost(EngineContext& ctx, QWidget* mainWindow,
+                                         ImmediateWindow::OutputChanges outputChanges)
+    : ctx_(ctx), mainWindow_(mainWindow), outputChanges_(std::move(outputChanges)) {}
 
 ImmediateWindowHost::~ImmediateWindowHost() {
     delete window_.data();
@@ -182,7 +201,7 @@ ImmediateWindowHost::~ImmediateWindowHost() {
 
 void ImmediateWindowHost::Open() {
     if (!window_) {
-        window_ = new ImmediateWindow(ctx_, mainWindow_);
+        window_ = new ImmediateWindow(ctx_, mainWindow_, outputChanges_);
         QObject::connect(window_, &ImmediateWindow::closed, window_, [this] { window_.clear(); });
     }
     window_->show();

@@ -2,6 +2,7 @@
 #include <QPixmap>
 #include <QPointer>
 #include <QWidget>
+#include <functional>
 
 #include "engine/engine_context.h"
 #include "windows/line_history.h"
@@ -24,8 +25,11 @@ QPixmap ImmediateIconFrame(int index);
 class ImmediateWindow : public QWidget {
     Q_OBJECT
 public:
+    // Tells how often the output list has changed: a line that changed it while the output
+    // window is hidden says so.
+    using OutputChanges = std::function<std::size_t()>;
     // Placed directly below mainWindow, which also owns it.
-    ImmediateWindow(EngineContext& ctx, QWidget* mainWindow);
+    ImmediateWindow(EngineContext& ctx, QWidget* mainWindow, OutputChanges outputChanges = {});
 
     QLineEdit* Text1() const { return text1_; }
     QPushButton* Command1() const { return command1_; }
@@ -33,8 +37,8 @@ public:
     QTimer* Timer1() const { return timer1_; }
     int IconFrame() const { return iconFrame_; }
 
-    // Runs Text1's text as typed and gives Text1 the focus again. Up and Down in Text1 recall
-    // the lines run before in this window.
+    // Runs Text1's text as typed and gives Text1 the focus again, with the line selected so that
+    // typing replaces it. Up and Down in Text1 recall the lines run before in this window.
     void RunLine();
     // Timer1's tick: the next frame of the icon.
     void AdvanceIcon();
@@ -50,7 +54,10 @@ private:
     void BuildControls();
     void PlaceBelow(const QWidget& mainWindow);
 
+    void TellOfHiddenOutput(std::size_t changesBefore);
+
     EngineContext& ctx_;
+    OutputChanges outputChanges_;
     QLineEdit* text1_;
     QPushButton* command1_;
     QPushButton* command2_;
@@ -67,7 +74,8 @@ private:
 // opened again.
 class ImmediateWindowHost {
 public:
-    ImmediateWindowHost(EngineContext& ctx, QWidget* mainWindow);
+    ImmediateWindowHost(EngineContext& ctx, QWidget* mainWindow,
+                        ImmediateWindow::OutputChanges outputChanges = {});
     ~ImmediateWindowHost();
     ImmediateWindowHost(const ImmediateWindowHost&) = delete;
     ImmediateWindowHost& operator=(const ImmediateWindowHost&) = delete;
@@ -80,6 +88,7 @@ public:
 private:
     EngineContext& ctx_;
     QPointer<QWidget> mainWindow_;
+    ImmediateWindow::OutputChanges outputChanges_;
     QPointer<ImmediateWindow> window_;
 };
 

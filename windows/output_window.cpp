@@ -2,6 +2,8 @@
 
 #include <QCloseEvent>
 #include <QLabel>
+#include <QMouseEvent>
+#include <QScreen>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -19,27 +21,36 @@ namespace {
 constexpr int kWindowWidth = 9870;
 constexpr int kWindowHeight = 5790;
 constexpr int kListHeight = 5520;
-// Pending items are handed over in slices of at most this many, or this many characters. Few
-// and large: each slice makes the list copy all it holds into a new array of just the new size.
-constexpr std::size_t kItemsAtOnce = std::size_t{1} << 18;
-constexpr std::size_t kCharactersAtOnce = std::size_t{1} << 24;
 
 }  // namespace
 
 OutputList::OutputList(const ScriptWindowEvents& events, QWidget* parent)
-    : QListWidget(parent), events_(events) {
-    // The list's own click: the left button pressed and released on an item.
-    connect(this, &QListWidget::clicked, this, [this] {
-        if (events_.onContinue) events_.onContinue();
-    });
+    : QListView(parent), events_(events), items_(this) {
+    setModel(&items_);
+    setUniformItemSizes(true);
 }
 
 void OutputList::keyPressEvent(QKeyEvent* event) {
     if (events_.onKey) events_.onKey(KeyCharCode(*event));
     // A key that moves the selection clicks the list as well.
-    const int before = currentRow();
-    QListWidget::keyPressEvent(event);
-    if (currentRow() != before && events_.onContinue) events_.onContinue();
+    const int before = CurrentRow();
+    QListView::keyPressEvent(event);
+    if (CurrentRow() != before && events_.onContinue) events_.onContinue();
+}
+
+void OutputList::mousePressEvent(QMouseEvent* event) {
+    QListView::mousePressEvent(event);
+    leftPressed_ = event->button() == Qt::LeftButton;
+    if (!leftPressed_ || indexAt(event->position().toPoint()).isValid()) return;
+    const int rows = items_.rowCount();
+    if (rows > 0) SetCurrentRow(rows - 1);
+}
+
+void OutputList::mouseReleaseEvent(QMouseEvent* event) {
+    QListView::mouseReleaseEvent(event);
+    const bool click = leftPressed_ && event->button() == Qt::LeftButton;
+    leftPressed_ = false;
+    if (click && events_.onContinue) events_.onContinue();
 }
 
 OutputWindow::OutputWindow(const ScriptWindowEvents& events)
@@ -53,7 +64,6 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     setAttribute(Qt::WA_DeleteOnClose);
     SetExactTitle(*this, QString());
     list_->setObjectName("List1");
-    list_->setUniformItemSizes(true);
     list_->setFrameShape(QFrame::NoFrame);
     QPalette palette = list_->palette();
     palette.setColor(QPalette::Base, Qt::black);
@@ -81,6 +91,15 @@ OutputWindow::OutputWindow(const ScriptWindowEvents& events)
     CentreOnScreen(*this);
 }
 
+void OutputWindow::ShowFullScreen() {
+    // The window's fixed size gives way to the screen's.
+    setMinimumSize(0, 0);
+    setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+    // Without a window manager full screen alone keeps the old size.
+    if (const QScreen* shown = screen()) setGeometry(shown->geometry());
+    showFullScreen();
+}
+
 void OutputWindow::closeEvent(QCloseEvent* event) {
     timer_->stop();
     event->accept();
@@ -92,7 +111,6 @@ OutputWindowHost::OutputWindowHost(ScriptWindowEvents events) : events_(std::mov
     // reach for the window that is going.
     auto closed = events_.onClosed;
     events_.onClosed = [this, closed] {
-        pendingItems_.Clear();
         if (window_) window_->hide();
         window_.clear();
         if (closed) closed();
@@ -109,37 +127,18 @@ OutputWindow& OutputWindowHost::Ensure() {
 }
 
 OutputWindow* OutputWindowHost::Window() {
-    FlushItems();
+    if (window_) window_->List1()->Items().Flush();
     return window_;
 }
 
 void OutputWindowHost::Append(std::string_view item) {
-    if (!window_) Ensure();
-    pendingItems_.Append(item);
-    // A run appends without letting events in: the text waiting stays bounded all the same.
-    if (pendingItems_.Count() >= kItemsAtOnce || pendingItems_.Characters() >= kCharactersAtOnce) {
-        HandOverItems();
-    }
-    if (flushScheduled_) return;
-    flushScheduled_ = true;
-    QTimer::singleShot(0, window_.data(), [this] { FlushItems(); });
-}
-
-void OutputWindowHost::FlushItems() {
-    flushScheduled_ = false;
-    HandOverItems();
-}
-
-void OutputWindowHost::HandOverItems() {
-    if (pendingItems_.Count() == 0) return;
-    if (!window_) return pendingItems_.Clear();
-    QListWidget* list = window_->List1();
-    pendingItems_.HandOut([list](const QStringList& items) { list->addItems(items); });
+    ++itemChanges_;
+    Ensure().List1()->Items().Append(item);
 }
 
 void OutputWindowHost::Clear() {
-    pendingItems_.Clear();
-    if (window_) window_->List1()->clear();
+    ++itemChanges_;
+    if (window_) window_->List1()->Items().Clear();
 }
 
 void OutputWindowHost::SetTitle(const std::string& title) {
@@ -151,21 +150,21 @@ void OutputWindowHost::SetStatus(const std::string& text) {
 }
 
 void OutputWindowHost::SetFontSize(double points) {
-    QListWidget* list = Ensure().List1();
+    QListView* list = Ensure().List1();
     QFont font = list->font();
     font.setPointSizeF(points);
     list->setFont(font);
 }
 
 void OutputWindowHost::SetFontName(const std::string& name) {
-    QListWidget* list = Ensure().List1();
+    QListView* list = Ensure().List1();
     QFont font = list->font();
     font.setFamilies({ToQString(name)});
     list->setFont(font);
 }
 
 void OutputWindowHost::SetListColour(QPalette::ColorRole role, ColourValue colour) {
-    QListWidget* list = Ensure().List1();
+    QListView* list = Ensure().List1();
     QPalette palette = list->palette();
     palette.setColor(role, ToQColor(colour));
     list->setPalette(palette);
@@ -181,7 +180,11 @@ void OutputWindowHost::SetBackColour(ColourValue colour) {
 
 void OutputWindowHost::Show() {
     OutputWindow& window = Ensure();
-    window.show();
+    if (fullScreen_) {
+        window.ShowFullScreen();
+    } else {
+        window.show();
+    }
     window.raise();
     window.activateWindow();
 }

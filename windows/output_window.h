@@ -1,5 +1,5 @@
 #pragma once
-#include <QListWidget>
+#include <QListView>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -7,7 +7,7 @@
 
 #include "engine/output_surface.h"
 #include "engine/script_window_events.h"
-#include "platform/text_codec.h"
+#include "windows/output_items.h"
 
 class QLabel;
 class QStatusBar;
@@ -15,18 +15,28 @@ class QTimer;
 
 namespace corvelle {
 
-// The output list: every key goes to the script before the list handles it as usual; a click on
-// an item and a key that moves the selection end a wait.
-class OutputList : public QListWidget {
+// The output list: every key goes to the script before the list handles it as usual. Its click,
+// a left click anywhere in it, and a key that moves the selection end a wait. A click below the
+// last item selects the last item, as a list box does.
+class OutputList : public QListView {
     Q_OBJECT
 public:
     OutputList(const ScriptWindowEvents& events, QWidget* parent);
 
+    OutputItems& Items() { return items_; }
+    const OutputItems& Items() const { return items_; }
+    int CurrentRow() const { return currentIndex().row(); }
+    void SetCurrentRow(int row) { setCurrentIndex(items_.index(row)); }
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
     const ScriptWindowEvents& events_;
+    OutputItems items_;
+    bool leftPressed_ = false;
 };
 
 // The output window "output": List1, StatusBar1 and the one-second Timer1.
@@ -35,9 +45,10 @@ class OutputWindow : public QWidget {
 public:
     explicit OutputWindow(const ScriptWindowEvents& events);
 
-    QListWidget* List1() const { return list_; }
+    OutputList* List1() const { return list_; }
     QLabel* StatusText() const { return statusText_; }
     QTimer* Timer1() const { return timer_; }
+    void ShowFullScreen();
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -69,21 +80,22 @@ public:
     bool IsVisible() override;
     void SetTimerEnabled(bool enabled) override;
 
-    // The window, or nullptr when it does not exist now; its list holds every item appended.
+    // The window, or nullptr when it does not exist now; its list shows every item appended.
     OutputWindow* Window();
+    // Shows the window full screen from now on, as a kiosk wants it.
+    void SetFullScreen(bool fullScreen) { fullScreen_ = fullScreen; }
     OutputWindow& Ensure();
+
+    // Counts every change of the list's items, so that a caller can tell whether a line wrote
+    // to the list.
+    std::size_t ItemChanges() const { return itemChanges_; }
 
 private:
     void SetListColour(QPalette::ColorRole role, ColourValue colour);
-    void FlushItems();
-    void HandOverItems();
     ScriptWindowEvents events_;
+    std::size_t itemChanges_ = 0;
     QPointer<OutputWindow> window_;
-    // Items appended since the list last took them: the list takes them when it next could be
-    // seen, or a large slice at a time while a run appends line after line without letting
-    // events in.
-    SharedItemStrings pendingItems_;
-    bool flushScheduled_ = false;
+    bool fullScreen_ = false;
 };
 
 }  // namespace corvelle

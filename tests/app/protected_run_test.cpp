@@ -52,10 +52,10 @@ protected:
         program.start(CORVELLE_PROGRAM, {QString::fromStdString(path)});
         ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
     }
-    void ExpectEndedByItself() {
+    void ExpectEndedByItself(int exitStatus = 0) {
         ASSERT_TRUE(program.waitForFinished(kTimeoutMs)) << "the program is still running";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);
-        EXPECT_EQ(program.exitCode(), 0);
+        EXPECT_EQ(program.exitCode(), exitStatus);
     }
     ~ProtectedRunTest() override {
         if (program.state() != QProcess::NotRunning) {
@@ -81,11 +81,24 @@ TEST_F(ProtectedRunTest, TheRightRunPasswordInAnyCaseRunsTheScript) {
     EXPECT_EQ(TempFolder::ReadBytes(folder.Path("dst.txt")), "copied by the script");
 }
 
+// In a folder named in Cyrillic, a protected file named in CJK runs from the command line, and
+// its script's names resolve against that folder.
+TEST_F(ProtectedRunTest, AFileInAFolderNamedBeyondWindows1252Runs) {
+    const std::string dom = folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC");
+    TempFolder::WriteBytes(dom + "/src.txt", "copied in the folder");
+    const std::string path = dom + "/\xE9\x9F\xB3\xE6\xA5\xBD.qCP";
+    const EncodedFile encoded = EncodeProtectedFile({"edit", "", "COPY.src.txt,dst.txt"});
+    ASSERT_TRUE(encoded.ok() && WriteProtectedFile(path, encoded).ok);
+    Start(path);
+    ExpectEndedByItself();
+    EXPECT_EQ(TempFolder::ReadBytes(dom + "/dst.txt"), "copied in the folder");
+}
+
 TEST_F(ProtectedRunTest, AWrongRunPasswordIsRefusedAndTheProgramEnds) {
     Start(ProtectedShow("Go Now"));
     ASSERT_TRUE(TypeInto(program, "Tavrin 98", "Go"));
     ASSERT_TRUE(TypeInto(program, "Accessing CP File", ""));
-    ExpectEndedByItself();
+    ExpectEndedByItself(1);
     EXPECT_EQ(folder.Listing(), "show.qCP src.txt");  // nothing ran: no copy
 }
 

@@ -1,27 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QDir>
 #include <QFile>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "app/program.h"
-#include "app/startup_argument.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "engine/script_encoding.h"
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
 
 namespace corvelle::testing {
 namespace {
-
-TEST(StartupArgument, JoinsTheArgumentsAsOneText) {
-    char program[] = "corvelle", a[] = "my", b[] = "script.qvx";
-    char* argv[] = {program, a, b};
-    EXPECT_EQ(StartupArgumentFrom(3, argv), "my script.qvx");
-    EXPECT_EQ(StartupArgumentFrom(1, argv), "");
-}
 
 TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
     TestProgram test;
@@ -44,7 +39,7 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     TestProgram test(path.toStdString());
     Program& program = test.program;
     ASSERT_TRUE(program.Start());
-    EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.");
+    EXPECT_EQ(program.form1->EditorText(), "ECHO.one\r\nECHO.t\xC3\xA9o, comma\r\nBEEP.");
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
     EXPECT_TRUE(program.document.documentSaved);
     EXPECT_TRUE(program.document.hasFileName);
@@ -56,6 +51,44 @@ TEST(Startup, LoadsANamedScriptByteForByte) {
     QFile again(path);
     ASSERT_TRUE(again.open(QIODevice::ReadOnly));
     EXPECT_EQ(again.readAll(), QByteArray("ECHO.one\r\nECHO.t\xE9o, comma\r\nBEEP.\r\n"));
+}
+
+// Named on the command line in a folder whose name is Cyrillic, a script named in CJK opens in
+// its encoding, shown in the status bar, with its folder as the script's, and saves back whole.
+TEST(Startup, LoadsAScriptInAFolderNamedBeyondWindows1252) {
+    const struct {
+        QByteArray bytes;
+        std::string text;
+        const char* encoding;
+    } cases[] = {
+        {"\xEF\xBB\xBF"
+         "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\ntitle."
+         "\xE9\x9F\xB3\xE6\xA5\xBD\r\n",
+         "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\ntitle.\xE9\x9F\xB3\xE6\xA5\xBD",
+         "UTF-8 with BOM"},
+        {"echo.caf\xE9 \x80\r\n", "echo.caf\xC3\xA9 \xE2\x82\xAC", "Windows-1252"},
+    };
+    for (const auto& c : cases) {
+        QTemporaryDir dir;
+        ASSERT_TRUE(QDir(dir.path()).mkdir(QString::fromUtf8("Дом")));
+        const QString folder = dir.filePath(QString::fromUtf8("Дом"));
+        const QString path = folder + QString::fromUtf8("/音楽.qvx");
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(c.bytes);
+        file.close();
+        TestProgram test(QFile::encodeName(path).toStdString());
+        Program& program = test.program;
+        ASSERT_TRUE(program.Start()) << test.fake.log.Joined();
+        EXPECT_EQ(program.form1->EditorText(), c.text);
+        EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [" + path + "]");
+        EXPECT_EQ(program.form1->findChild<QLabel*>("EncodingText")->text(), c.encoding);
+        EXPECT_EQ(program.form1->DocumentFolder(), QFile::encodeName(folder).toStdString());
+        ASSERT_TRUE(program.form1->Files().SaveScript());
+        QFile again(path);
+        ASSERT_TRUE(again.open(QIODevice::ReadOnly));
+        EXPECT_EQ(again.readAll(), c.bytes);
+    }
 }
 
 TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
@@ -74,7 +107,7 @@ TEST(Startup, ABinaryFileLoadsAndRunsAsBytes) {
     // CR ends a line (here CR alone), so the text is the bytes with CR turned into CR LF.
     std::string expected(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     expected.replace(expected.find('\r'), 1, "\r\n");
-    EXPECT_EQ(program.form1->EditorText(), expected);
+    EXPECT_EQ(program.form1->EditorText(), Windows1252ToUtf8(expected));
 }
 
 TEST(Startup, APathThatCannotBeOpenedEndsTheProgram) {

@@ -323,6 +323,18 @@ TEST_F(ShownEditor, DroppedMediaInsertTheirLinesAtTheDropPointAsOneUndoStep) {
     EXPECT_EQ(EditorBytes(editor), text + "\r\nplaymidi./a.midi");
 }
 
+// A name with a line break would split the line that names it: that file is refused, named,
+// and the others of the drop go in.
+TEST_F(ShownEditor, ADroppedNameWithALineBreakIsRefused) {
+    SetEditorBytes(editor, "ECHO.keep");
+    QStringList refused;
+    QObject::connect(&editor, &CodeEditor::DropRefused,
+                     [&refused](const QString& path) { refused << path; });
+    Drop(editor, LineCentre(1), {"/pics/new\nline.png", "/s/a\rb.wav", "/pics/\u0414.png"});
+    EXPECT_EQ(refused, (QStringList{"/pics/new\nline.png", "/s/a\rb.wav"}));
+    EXPECT_EQ(EditorBytes(editor), "picture./pics/\xD0\x94.png\r\nECHO.keep");
+}
+
 TEST_F(ShownEditor, ADroppedScriptIsHandedOnToBeOpened) {
     SetEditorBytes(editor, "ECHO.keep");
     QStringList opened;

@@ -243,6 +243,28 @@ TEST_F(CommandInserterTest, CancelledQuestions) {
     }
 }
 
+// A picked file whose name holds a line break cannot be named in a line: it is refused, naming
+// the file, and nothing is typed. A name beyond Windows-1252 is typed as it is.
+TEST_F(CommandInserterTest, APickedNameWithALineBreakIsRefused) {
+    for (const char* name : {"/pics/new\nline.png", "/pics/new\rline.png"}) {
+        SCOPED_TRACE(name);
+        target.typed.clear();
+        fake.log.Clear();
+        Insert("picture.", File(name));
+        EXPECT_EQ(target.typed, "{END}");
+        EXPECT_EQ(
+            fake.log.Filter({"msgbox"}),
+            std::vector<std::string>{
+                "msgbox 48 \"Tavrin 98\" \"The file \\\"/pics/new line.png\\\" cannot be named "
+                "in a script: its name holds a line break, which would split the line.\""});
+        ExpectAllAnswersUsed();
+    }
+    target.typed.clear();
+    Insert("playwave.", File("/\xD0\x94\xD0\xBE\xD0\xBC/\xE9\x9F\xB3\xE6\xA5\xBD.wav"));
+    EXPECT_EQ(target.typed,
+              "playwave./\xD0\x94\xD0\xBE\xD0\xBC/\xE9\x9F\xB3\xE6\xA5\xBD.wav~{END}");
+}
+
 TEST_F(CommandInserterTest, ArgumentsArriveLiterallyWithOnlyTheClosingLineBreak) {
     Insert("run.", File("/home/ann/PROGRA~1/show+it^%{x}(1)[2].exe"));
     EXPECT_EQ(target.typed, "run./home/ann/PROGRA{~}1/show+it^%{x}(1)[2].exe~{END}");

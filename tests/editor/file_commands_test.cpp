@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "engine/script_encoding.h"
 #include "tests/support/fake_document_view.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
@@ -28,7 +29,7 @@ protected:
 
     // A document saved to `path` and then edited.
     void EditedDocument(const std::string& path, const std::string& text) {
-        document = {false, true, path};
+        document = {false, true, path, {}};
         view.caption = DocumentCaption(path);
         view.editorText = text;
         view.statusText = "*";
@@ -186,6 +187,101 @@ TEST_F(FileCommandsTest, OpenLoadsTheFileAndMarksItSaved) {
                   "form1.caption \"Corvelle - [" + path + "]\""}));
 }
 
+constexpr const char* kSavedAsUtf8 =
+    "Saved as UTF-8: the script holds characters Windows-1252 lacks.";
+const std::string kDom = "\xD0\x94\xD0\xBE\xD0\xBC";              // "Дом"
+const std::string kMusic = "\xE9\x9F\xB3\xE6\xA5\xBD";            // "音楽"
+const std::string kOmega = "\xCE\xA9mega\xE2\x86\x92x \xC3\xA9";  // "Ωmega→x é"
+
+// In a folder named in Cyrillic, a file named in CJK: each document keeps the encoding it was
+// read in, shown in the status bar, and a Windows-1252 one that comes to hold what the code page
+// lacks (typed, pasted, an input box's answer) is saved as UTF-8, saying so.
+TEST_F(FileCommandsTest, SaveKeepsTheEncodingOrWidensItToUtf8AndSaysSo) {
+    const std::string path = folder.MakeFolder(kDom) + "/" + kMusic + ".qvx";
+    const struct {
+        const char* name;
+        std::string onDisk;
+        std::string edited;  // the editor text before Save
+        std::string saved;
+        const char* encodingAfter;
+        const char* status;
+    } cases[] = {
+        {"Windows-1252 stays", "title.caf\xE9\r\n", "title.caf\xC3\xA9 \xE2\x82\xAC",
+         "title.caf\xE9 \x80\r\n", "Windows-1252", ""},
+        {"Windows-1252 widened", "title.caf\xE9\r\n", "title." + kOmega, "title." + kOmega + "\r\n",
+         "UTF-8", kSavedAsUtf8},
+        {"UTF-8 with its mark", std::string(kUtf8Mark) + "echo." + kDom + "\r\n", "echo." + kMusic,
+         "\xEF\xBB\xBF"
+         "echo." +
+             kMusic + "\r\n",
+         "UTF-8 with BOM", ""},
+        {"UTF-8 stays UTF-8 with only ASCII", "echo." + kDom + "\r\n", "echo.x", "echo.x\r\n",
+         "UTF-8", ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempFolder::WriteBytes(path, c.onDisk);
+        commands.OpenScriptFile(path);
+        view.SetEditorText(c.edited);
+        ASSERT_TRUE(commands.SaveScript());
+        EXPECT_EQ(TempFolder::ReadBytes(path), c.saved);
+        EXPECT_EQ(view.encodingText, c.encodingAfter);
+        EXPECT_EQ(view.statusText, c.status);
+        EXPECT_EQ(EncodingName(document.encoding), c.encodingAfter);
+        // Saved once as UTF-8, it stays so without a note.
+        ASSERT_TRUE(commands.SaveScript());
+        EXPECT_EQ(view.statusText, "");
+    }
+    // A new document is Windows-1252.
+    commands.NewFromMenu();
+    EXPECT_EQ(view.encodingText, "Windows-1252");
+}
+
+// Save As offers the encoding Save would use, and takes the one chosen; Windows-1252 for a text
+// that needs more is refused, naming the first such character and its line, with nothing
+// written.
+TEST_F(FileCommandsTest, SaveAsChoosesTheEncodingAndRefusesWindows1252ForWhatItLacks) {
+    const std::string folderPath = folder.MakeFolder(kDom);
+    const std::string text = "echo.caf\xC3\xA9\r\ntitle." + kOmega;
+    view.SetEditorText(text);
+    log.Clear();
+    boxes.fileChoices = {folderPath + "/a.qvx"};
+    boxes.encodingChoices = {"Windows-1252"};
+    EXPECT_FALSE(commands.SaveScriptAs());
+    EXPECT_EQ(commands.Comdia().encoding, "Windows-1252");
+    EXPECT_EQ(commands.Comdia().encodings,
+              (std::vector<std::string>{"Windows-1252", "UTF-8", "UTF-8 with BOM"}));
+    EXPECT_EQ(
+        Lines({"msgbox"}),
+        std::vector<std::string>{
+            "msgbox 48 \"Tavrin 98\" \"The script cannot be saved as Windows-1252: it lacks "
+            "\\\"\\xCE\\xA9\\\" (U+03A9) in line 2.\\nChoose UTF-8 to keep every character.\""});
+    EXPECT_EQ(folder.Listing(), kDom);
+    EXPECT_EQ(TempFolder::ReadBytes(folderPath + "/a.qvx"), "<missing>");
+    EXPECT_FALSE(document.hasFileName);
+
+    // The dialog proposes UTF-8 for such a text; taken as proposed, the note says why.
+    boxes.fileChoices = {folderPath + "/a.qvx"};
+    ASSERT_TRUE(commands.SaveScriptAs());
+    EXPECT_EQ(commands.Comdia().encoding, "UTF-8");
+    EXPECT_EQ(TempFolder::ReadBytes(folderPath + "/a.qvx"), text + "\r\n");
+    EXPECT_EQ(view.statusText, kSavedAsUtf8);
+
+    // Chosen outright, UTF-8 with its mark; then Windows-1252 for a text it can hold.
+    boxes.fileChoices = {folderPath + "/b.qvx"};
+    boxes.encodingChoices = {"UTF-8 with BOM"};
+    ASSERT_TRUE(commands.SaveScriptAs());
+    EXPECT_EQ(TempFolder::ReadBytes(folderPath + "/b.qvx"), "\xEF\xBB\xBF" + text + "\r\n");
+    EXPECT_EQ(view.statusText, "");
+    EXPECT_EQ(view.encodingText, "UTF-8 with BOM");
+    view.SetEditorText("echo.caf\xC3\xA9 \xE2\x82\xAC");
+    boxes.fileChoices = {folderPath + "/c.qvx"};
+    boxes.encodingChoices = {"Windows-1252"};
+    ASSERT_TRUE(commands.SaveScriptAs());
+    EXPECT_EQ(TempFolder::ReadBytes(folderPath + "/c.qvx"), "echo.caf\xE9 \x80\r\n");
+    EXPECT_EQ(view.encodingText, "Windows-1252");
+}
+
 // The whole file is read before anything changes.
 TEST_F(FileCommandsTest, OpenOfAnUnreadableFileIsReportedAndChangesNothing) {
     const std::string secret = folder.Path("secret.qvx");
@@ -268,7 +364,7 @@ TEST_F(FileCommandsTest, OpenWithTheDialogCancelledChangesNothing) {
 
 TEST_F(FileCommandsTest, NewFromTheMenuStartsAnUntitledDocument) {
     const std::string path = folder.Path("doc.qvx");
-    document = {true, true, path};
+    document = {true, true, path, {}};
     view.caption = DocumentCaption(path);
     view.SetEditorText("text");
     boxes.answers.push_back(box::kAnswerNo);
@@ -431,7 +527,7 @@ TEST_F(FileCommandsTest, YesWhoseSaveFailsOrIsCancelledKeepsTheChanges) {
         for (const bool cancelled : {true, false}) {
             if (cancelled) {
                 view.SetEditorText("untitled edit " + std::to_string(static_cast<int>(command)));
-                document = {false, false, ""};
+                document = {false, false, "", {}};
                 boxes.fileChoices = {std::nullopt, folder.Path("other.qvx")};
             } else {
                 EditedDocument(unwritable, "edited");
@@ -539,6 +635,33 @@ TEST_F(FileCommandsTest, SavesOntoAFullDeviceOrDiskAreReportedAndLoseNothing) {
     }
     limit.reset();
     EXPECT_EQ(TempFolder::ReadBytes(onDisk), old);
+}
+
+// Save and Save As over a file that has to be written in place, on a full disk: the save fails
+// and says so, and the old file is there again as it was.
+TEST_F(FileCommandsTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
+    const testing::CacheFolder cache(folder);
+    const std::string old(161723, 'o');
+    const std::string text = std::string(224 * 1024, 'n');
+    for (const bool saveAs : {false, true}) {
+        const testing::LockedFileOnFullDisk disk(folder, old);
+        if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+        EditedDocument(saveAs ? folder.Path("elsewhere.qvx") : disk.path(), text);
+        if (saveAs) boxes.fileChoices.push_back(disk.path());
+        {
+            testing::UnprivilegedFileAccess unprivileged;
+            EXPECT_FALSE(saveAs ? commands.SaveScriptAs() : commands.SaveScript());
+        }
+        EXPECT_EQ(Lines({"msgbox"}),
+                  std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script could not be "
+                                           "saved as " +
+                                           disk.path() +
+                                           ".\\nNo space left on device; its old contents were "
+                                           "put back.\""});
+        EXPECT_TRUE(TempFolder::ReadBytes(disk.path()) == old) << saveAs;
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(cache.KeptCopies(), "");
+    }
 }
 
 // A long load arrives in pieces with events processed in between, during which the text box

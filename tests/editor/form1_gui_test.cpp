@@ -2,8 +2,8 @@
 
 #include <QAction>
 #include <QDir>
+#include <QGuiApplication>
 #include <QLabel>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QScreen>
@@ -12,11 +12,13 @@
 #include <QTimer>
 
 #include "editor/form1.h"
+#include "editor/main_window_geometry.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/line_executor.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
+#include "platform/twips.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
 
@@ -42,10 +44,10 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
             EXPECT_EQ(window->StatusText()->text(), "Running");
             // The main window's status shows the line the run waits in.
             EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "PAUSE.");
-            QListWidget* list = window->List1();
-            ASSERT_EQ(list->count(), 3);
-            EXPECT_EQ(list->item(0)->text(), "Hello from Corvelle");
-            EXPECT_EQ(list->item(2)->text(), "Press any key to continue...");
+            OutputList* list = window->List1();
+            ASSERT_EQ(list->Items().rowCount(), 3);
+            EXPECT_EQ(list->Items().Text(0), "Hello from Corvelle");
+            EXPECT_EQ(list->Items().Text(2), "Press any key to continue...");
             EXPECT_EQ(list->palette().color(QPalette::Text), QColor(255, 255, 0));
             EXPECT_EQ(list->palette().color(QPalette::Base), QColor(0, 0, 128));
             EXPECT_EQ(list->font().family(), "DejaVu Sans");
@@ -54,7 +56,7 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
             SaveScreenshot("run.png");
             inspected = true;
             QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                              list->visualItemRect(list->item(0)).center());
+                              list->visualRect(list->Items().index(0)).center());
         },
         200);
     windows.form1().Run();
@@ -62,7 +64,7 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_TRUE(inspected);
     ASSERT_NE(windows.program.output->Window(), nullptr);
     EXPECT_FALSE(windows.program.output->Window()->isVisible());
-    EXPECT_EQ(windows.program.output->Window()->List1()->count(), 0);
+    EXPECT_EQ(windows.program.output->Window()->List1()->Items().rowCount(), 0);
     // Appearance stays for the next run.
     EXPECT_EQ(windows.program.output->Window()->windowTitle(), "Tour");
     EXPECT_EQ(windows.form1().StatusText(), "~");
@@ -70,26 +72,20 @@ TEST(Form1Gui, RunShowsTheOutputWindowInTheScriptsColoursAndFont) {
     EXPECT_EQ(windows.form1().findChild<QLabel*>("StatusText")->text(), "~");
 }
 
-// The status follows the engine's current line as it is when the label is updated, and a text
-// given in its place is shown as given; a status set afterwards replaces either.
+// The status follows the engine's current line as it is when the label is updated; a status set
+// afterwards replaces it.
 TEST(Form1Gui, StatusShowsTheCurrentLineWhenTheLabelIsUpdated) {
     TestProgram windows;
     auto* label = windows.form1().findChild<QLabel*>("StatusText");
     std::string& currentLine = windows.program.run.currentLine;
     currentLine = "ECHO.first";
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     currentLine = "ECHO.second";
     EXPECT_EQ(windows.form1().StatusText(), "ECHO.second");
     QCoreApplication::processEvents();
     EXPECT_EQ(label->text(), "ECHO.second");
 
-    const std::string other = "TIMER.3";
-    windows.form1().ShowCurrentLine(other);
-    currentLine = "ECHO.third";
-    QCoreApplication::processEvents();
-    EXPECT_EQ(label->text(), "TIMER.3");
-
-    windows.form1().ShowCurrentLine(currentLine);
+    windows.form1().ShowCurrentLine();
     windows.form1().SetStatusText("~");
     currentLine = "ECHO.fourth";
     QCoreApplication::processEvents();
@@ -151,21 +147,65 @@ TEST(Form1Gui, RunCommandsAreOutOfUseDuringEveryWait) {
     }
 }
 
-// Fixed both ways, and filled: the status bar ends the window, the editor meets it.
-TEST(Form1Gui, TheWindowIsFixedInSizeWithNoEmptyBand) {
+// It opens at its specified size, filled: the status bar ends the window, the editor meets it;
+// resized, the editor grows with it and the bars stay where they are.
+TEST(Form1Gui, OpensAtItsSizeAndTheEditorGrowsWithTheWindow) {
     TestProgram windows;
     Form1& form = windows.form1();
     form.CentreOnScreen();
     form.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
     const QSize size = form.size();
-    EXPECT_EQ(form.minimumSize(), form.maximumSize());
-    form.resize(size.width(), size.height() + 120);
-    EXPECT_EQ(form.size(), size);
-    const QRect status = form.statusBar()->geometry();
-    EXPECT_EQ(status.bottom(), form.rect().bottom());
-    const QRect text = form.Text1()->geometry();
-    EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
+    EXPECT_EQ(size.width(), TwipsToPixels(6750));
+    EXPECT_NEAR(form.Text1()->width(), TwipsToPixels(6735), 1);
+    EXPECT_EQ(form.Text1()->height(), TwipsToPixels(3675));
+    const auto expectFilled = [&form] {
+        const QRect status = form.statusBar()->geometry();
+        EXPECT_EQ(status.bottom(), form.rect().bottom());
+        const QRect text = form.Text1()->geometry();
+        EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
+        EXPECT_LE(form.rect().right() - text.right(), 2);
+    };
+    expectFilled();
+    form.resize(size.width() + 300, size.height() + 200);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(form.size(), QSize(size.width() + 300, size.height() + 200));
+    EXPECT_EQ(form.Text1()->height(), TwipsToPixels(3675) + 200);
+    expectFilled();
+}
+
+// Where it was and how large, on the screen it was on; centred at that size when its screen
+// is gone.
+TEST(Form1Gui, TheGeometryOfTheLastSessionIsRestored) {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const QRect area = screen->availableGeometry();
+    const QRect last(area.x() + 40, area.y() + 30, 700, 500);
+    struct Case {
+        QString screen;
+        QRect expected;
+    } cases[] = {
+        {screen->name(), last},
+        {"a screen unplugged since", QRect(area.x() + (area.width() - 700) / 2,
+                                           area.y() + (area.height() - 500) / 2, 700, 500)},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(RestoredFrame({c.screen, last, false}, QGuiApplication::screens(), screen),
+                  c.expected)
+            << c.screen.toStdString();
+    }
+    EXPECT_FALSE(RestoredFrame({}, QGuiApplication::screens(), screen).isValid());
+
+    {
+        TestProgram first;
+        first.form1().show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.form1()));
+        first.form1().setGeometry(last);
+        QCoreApplication::processEvents();
+        RememberMainWindowGeometry(first.form1());
+    }
+    TestProgram second;
+    second.program.Start();
+    EXPECT_EQ(second.form1().geometry().size(), last.size());
 }
 
 TEST(Form1Gui, MenuTreeAndShortcuts) {

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QLabel>
 #include <QMenu>
@@ -17,6 +18,7 @@
 #include <QTimer>
 #include <QTreeView>
 #include <atomic>
+#include <fstream>
 #include <thread>
 
 #include "editor/form1.h"
@@ -67,7 +69,12 @@ protected:
     // Lets the event loop run until the check has finished, or the time is up.
     bool WaitForFinish(int milliseconds = 20000) {
         bool late = false;
-        QTimer::singleShot(milliseconds, [&] { late = true; });
+        // Its own timer, gone with this call: a single shot armed here would fire into a later
+        // call's wait.
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, [&] { late = true; });
+        limit.start(milliseconds);
         const int before = finished;
         while (finished == before && !late) {
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
@@ -246,6 +253,66 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
     for (QAction* item : form1.menuBar()->findChildren<QAction*>()) {
         EXPECT_NE(item->text(), "Check Media") << item->objectName().toStdString();
     }
+}
+
+// What the process holds now: resident bytes, threads and open files.
+struct Holdings {
+    std::int64_t resident = 0;
+    int threads = 0;
+    int files = 0;
+};
+
+Holdings HeldNow() {
+    Holdings held;
+    std::ifstream statm("/proc/self/statm");
+    std::int64_t size = 0;
+    statm >> size >> held.resident;
+    held.resident *= ::sysconf(_SC_PAGESIZE);
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.starts_with("Threads:")) held.threads = std::stoi(line.substr(8));
+    }
+    held.files = static_cast<int>(
+        QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+    return held;
+}
+
+TEST_F(MediaCheckGui, MemoryThreadsAndFilesHoldStillOverTwoHundredChecks) {
+    std::string script;
+    for (int i = 0; i < 4; ++i) {
+        media.Midi("tune" + std::to_string(i) + ".mid", 1.0 + i);
+        script += "PLAYMIDI.tune" + std::to_string(i) + ".mid\r\n";
+    }
+    for (int i = 0; i < 3; ++i) {
+        media.Wav("sound" + std::to_string(i) + ".wav", 0.5 + i);
+        script += "PLAYWAVE.sound" + std::to_string(i) + ".wav\r\n";
+    }
+    for (int i = 0; i < 3; ++i) {
+        const std::string name = "slide" + std::to_string(i) + ".png";
+        ASSERT_TRUE(SavePicture(QuadrantImage({800 + 100 * i, 600}),
+                                QString::fromStdString(media.Folder() + "/" + name), "PNG"));
+        script += "PICTURE." + name + "\r\n";
+    }
+    form1.SetEditorText(script);
+    // New probes for every check, as the program makes them.
+    program.mediaProbes = nullptr;
+    Holdings at20;
+    for (int check = 1; check <= 200; ++check) {
+        command->Start();
+        ASSERT_TRUE(WaitForFinish()) << "check " << check;
+        ASSERT_TRUE(
+            command->Window()->Summary()->text().startsWith("No problems in 10 references"));
+        if (check == 20) at20 = HeldNow();
+        if (check == 5 || check == 20 || check == 100 || check == 200) {
+            const Holdings now = HeldNow();
+            std::printf("after %d checks: %.1f MB resident, %d threads, %d open files\n", check,
+                        now.resident / 1048576.0, now.threads, now.files);
+        }
+    }
+    const Holdings at200 = HeldNow();
+    EXPECT_LT(at200.resident - at20.resident, std::int64_t{10} << 20);
+    EXPECT_LE(at200.threads, at20.threads);
+    EXPECT_LE(at200.files, at20.files);
 }
 
 }  // namespace

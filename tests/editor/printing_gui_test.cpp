@@ -1,3 +1,4 @@
+#include <cups/cups.h>
 #include <gtest/gtest.h>
 
 #include <QAction>
@@ -9,6 +10,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSettings>
 #include <QTest>
 #include <QTimer>
 #include <functional>
@@ -72,12 +74,14 @@ protected:
     Form1& form1() { return *program_.form1; }
     QPrinter& printer() { return platform_.dialogs.Printer(); }
 
-    // Print... answered with OK (after chosen, when given); the job gets a name of its own.
+    // Print... answered with OK (after chosen, when given). The document has a name of its own,
+    // which the job is named after; returned without the extension, which the PDF queue drops
+    // from the names of its files.
     QString PrintAnswered(const std::string& text, QDialogButtonBox::StandardButton button,
                           const DialogAnswer& chosen = {}) {
         form1().SetEditorText(text);
         const QString job = PdfQueue::UniqueJobName("print");
-        printer().setDocName(job);
+        program_.document.documentPath = "/scripts/" + job.toStdString() + ".qvx";
         WhenPrinterDialogShown([&](QPrintDialog& dialog) {
             if (chosen) chosen(dialog);
             Press(dialog, button);
@@ -118,10 +122,10 @@ TEST_F(CupsPrinting, PrintsEveryLineAsWrittenOnePrintedLineEach) {
         {"lines in order, an empty one kept",
          "TITLE.Tour\r\nECHO.one and all\r\n\r\nECHO.fourth\r\nREM ; last",
          {"TITLE.Tour", "ECHO.one and all", "", "ECHO.fourth", "REM ; last"}},
-        {"Windows-1252 letters",
-         "ECHO.caf\xE9 \x80 5\r\nECHO.Stra\xDF"
-         "e",
-         {QString::fromUtf8("ECHO.café € 5"), QString::fromUtf8("ECHO.Straße")}},
+        {"letters beyond ASCII, beyond Windows-1252 too",
+         "ECHO.caf\xC3\xA9 \xE2\x82\xAC 5\r\nECHO.\xD0\x94\xD0\xBE\xD0\xBC "
+         "\xE9\x9F\xB3\xE6\xA5\xBD",
+         {QString::fromUtf8("ECHO.café € 5"), QString::fromUtf8("ECHO.Дом 音楽")}},
         {"an empty text is one empty line", "", {}},
         {"a lone LF breaks its line where the editor shows it broken",
          "ECHO.one\nmore\r\nREM",
@@ -242,6 +246,63 @@ TEST_F(CupsPrinting, ALongTextGoesOnOverFurtherPages) {
         printed << page;
     }
     EXPECT_EQ(Utf8(printed), Utf8(lines)) << "every line once, in order, none numbered";
+}
+
+// The printer chosen in Printer Setup is the one a later run of the program starts with, as long
+// as it is there; a cancelled setup changes nothing.
+TEST_F(CupsPrinting, ThePrinterChosenInPrinterSetupIsRememberedForTheNextRun) {
+    const auto setUp = [&](QDialogButtonBox::StandardButton button, const char* chosen) {
+        WhenPrinterDialogShown([=](QPrintDialog& dialog) {
+            Choose(dialog, chosen);
+            Press(dialog, button);
+        });
+        form1().Action("mnufprintsetup")->trigger();
+    };
+    const auto nextRunsPrinter = [] { return QtDialogs().Printer().printerName().toStdString(); };
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kName) << "the default printer, before any setup";
+    setUp(QDialogButtonBox::Ok, PdfQueue::kClosedName);
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kClosedName);
+    setUp(QDialogButtonBox::Cancel, PdfQueue::kPausedName);
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kClosedName);
+
+    QSettings(QSettings::UserScope, "Corvelle", "Corvelle").setValue("printer/name", "gone");
+    EXPECT_EQ(nextRunsPrinter(), PdfQueue::kName) << "a printer no longer there is not taken";
+}
+
+// A paused printer takes the job and holds it: that is said, not passed off as printed.
+TEST_F(CupsPrinting, AJobForAPausedPrinterIsSaidToWait) {
+    const QString job = PrintAnswered("ECHO.held", QDialogButtonBox::Ok, [](QPrintDialog& dialog) {
+        Choose(dialog, PdfQueue::kPausedName);
+    });
+    const int waiting = PdfQueue::CancelWaitingJobs(PdfQueue::kPausedName, job + ".qvx");
+    EXPECT_EQ(waiting, 1) << "the job waits in the paused queue";
+    EXPECT_EQ(fake_.log.Filter({"msgbox"}),
+              std::vector<std::string>{
+                  "msgbox 64 \"Tavrin 98\" \"The script was sent to the printer but is not "
+                  "printed yet.\\r\\n\\r\\nThe printer \\\"corvelle-paused\\\" is paused, so "
+                  "the job is waiting in its queue; it prints once the printer is resumed.\""});
+}
+
+// The print server goes away while the dialog is open (here: this thread is pointed at a
+// server that is not there): the message says so, not what the failed connection said.
+TEST_F(CupsPrinting, APrintServerThatGoesAwayIsSaidToBeUnreachable) {
+    const QString job = PrintAnswered("ECHO.nowhere", QDialogButtonBox::Ok, [](QPrintDialog&) {
+        cupsSetServer("/nonexistent/cups.sock");
+    });
+    cupsSetServer(nullptr);
+    EXPECT_EQ(
+        fake_.log.Filter({"msgbox"}),
+        std::vector<std::string>{"msgbox 48 \"Tavrin 98\" \"The script was not "
+                                 "printed.\\r\\n\\r\\nThe print server cannot be reached.\""});
+    EXPECT_FALSE(queue_->HasJob(job));
+}
+
+// The job goes by the script's file name, so that the queue lists it under that name.
+TEST_F(CupsPrinting, TheJobIsNamedAfterTheScript) {
+    const QString job = PrintAnswered("ECHO.named", QDialogButtonBox::Ok);
+    const QString pdf = queue_->WaitForJob(job);
+    EXPECT_FALSE(pdf.isEmpty()) << "no job named " << job.toStdString();
+    QFile::remove(pdf);
 }
 
 }  // namespace

@@ -34,9 +34,9 @@ TEST(RunCommand, AnswersToTheCheckQuestion) {
     };
     for (const RunCase& c : cases) {
         FakePlatform fake;
-        fake.mainWindow.editorText = c.text;
         fake.boxes.answers = {c.answer};
-        RunCommand(fake.ctx);
+        // False when nothing was checked or run.
+        EXPECT_EQ(RunCommand(fake.ctx, c.text), c.answer != box::kAnswerCancel) << c.name;
         std::vector<std::string> boxes;
         for (const auto& line : fake.log.Filter({"msgbox "})) boxes.push_back(line);
         EXPECT_EQ(boxes, c.boxes) << c.name;
@@ -49,11 +49,10 @@ TEST(RunCommand, AnswersToTheCheckQuestion) {
 
 TEST(SyntaxCheckCommand, SaysOkAlsoAfterARunThatCheckedFirst) {
     FakePlatform fake;
-    fake.mainWindow.editorText = "ECHO.x";
     fake.boxes.answers = {box::kAnswerYes};
-    RunCommand(fake.ctx);
+    RunCommand(fake.ctx, "ECHO.x");
     fake.log.Clear();
-    SyntaxCheckCommand(fake.ctx);
+    SyntaxCheckCommand(fake.ctx, "ECHO.x");
     EXPECT_EQ(fake.log.Filter({"msgbox"}),
               std::vector<std::string>{"msgbox 64 \"CHECK OK\" \"Syntax appears to be OK.\""});
     EXPECT_TRUE(fake.run.checkMode) << "check mode stays on after a check";

@@ -44,47 +44,107 @@ TEST(ScriptFile, CutsLinesAtCrLfAndLoneCr) {
         {"one\nline\r\ntwo", "one\nline\r\ntwo", 2},  // a lone LF stays inside its line
         {"\n", "\n", 1},
         {"x\n\r\n", "x\n", 1},
+        {"a\r\nb\r", "a\r\nb", 2},  // a lone CR at the very end
+        {"a\r\n\rb", "a\r\n\r\nb", 3},
     };
     for (const JoinCase& c : cases) {
         std::size_t lines = 99;
         EXPECT_EQ(JoinScriptLines(c.contents, &lines), c.text) << Quote(c.contents);
         EXPECT_EQ(lines, c.lines) << Quote(c.contents);
+        // Joining in the file's own buffer gives the same text.
+        std::string inPlace = c.contents;
+        lines = 99;
+        JoinScriptLinesInPlace(inPlace, &lines);
+        EXPECT_EQ(inPlace, c.text) << Quote(c.contents);
+        EXPECT_EQ(lines, c.lines) << Quote(c.contents);
     }
 }
 
+constexpr FileEncoding kWindows1252{ScriptEncoding::kWindows1252, false};
+constexpr FileEncoding kUtf8{ScriptEncoding::kUtf8, false};
+constexpr FileEncoding kUtf8Bom{ScriptEncoding::kUtf8, true};
+
 struct RoundTrip {
     std::string fileBytes;   // what is on disk first
-    std::string editorText;  // what Open gives
-    std::string savedBytes;  // what Save of that text writes
+    std::string editorText;  // what Open gives, UTF-8
+    FileEncoding encoding;   // how Open reads it
+    std::string savedBytes;  // what Save of that text writes; empty: the file's bytes again
 };
 
-TEST(ScriptFile, RealFilesRoundTrip) {
+// Open and Save of real files, in a folder whose name is Cyrillic and a file whose name is CJK:
+// each file is read in its encoding and written back byte for byte, mark included.
+TEST(ScriptFile, RealFilesRoundTripInTheirEncoding) {
+    const std::string w1252 = "title.caf\xE9 \x80 \xDF\r\necho.a\x9F\x8A\r\n";
+    const std::string words =
+        "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+        "title.\xE9\x9F\xB3\xE6\xA5\xBD\r\nplaywave.\xE9\x9F\xB3\xE6\xA5\xBD.wav\r\n";
     const RoundTrip cases[] = {
-        {"a\r\nb", "a\r\nb", "a\r\nb\r\n"},
-        {"a\r\nb\r\n", "a\r\nb", "a\r\nb\r\n"},
-        {"a\r\n\r\n", "a\r\n", "a\r\n\r\n"},
-        {"", "", "\r\n"},
-        {"no final break", "no final break", "no final break\r\n"},
-        {"echo.a\nb\r\nbeep.", "echo.a\nb\r\nbeep.", "echo.a\nb\r\nbeep.\r\n"},
-        {HighBytes(), HighBytes(), HighBytes() + "\r\n"},
-        {"x\r\n" + HighBytes() + "\r\ny", "x\r\n" + HighBytes() + "\r\ny",
-         "x\r\n" + HighBytes() + "\r\ny\r\n"},
+        // Windows-1252 as before: lines at CR LF or a lone CR, a final line end added.
+        {"a\r\nb", "a\r\nb", kWindows1252, "a\r\nb\r\n"},
+        {"a\r\n\r\n", "a\r\n", kWindows1252, ""},
+        {"", "", kWindows1252, "\r\n"},
+        {"echo.a\nb\r\nbeep.\r\n", "echo.a\nb\r\nbeep.", kWindows1252, ""},
+        {w1252, "title.caf\xC3\xA9 \xE2\x82\xAC \xC3\x9F\r\necho.a\xC5\xB8\xC5\xA0", kWindows1252,
+         ""},
+        {HighBytes() + "\r\n", Windows1252ToUtf8(HighBytes()), kWindows1252, ""},
+        // The bytes the code page leaves undefined come back as they were.
+        {"echo.\x81\x8D\x8F\x90\x9D\r\n", "echo.\xC2\x81\xC2\x8D\xC2\x8F\xC2\x90\xC2\x9D",
+         kWindows1252, ""},
+        // A lone LF inside a line, in both encodings.
+        {"echo.a\n\xE9\r\n", "echo.a\n\xC3\xA9", kWindows1252, ""},
+        {"echo.a\n\xD0\xB1\r\n", "echo.a\n\xD0\xB1", kUtf8, ""},
+        // UTF-8 with the mark, and without it when a multi-byte sequence shows it.
+        {std::string(kUtf8Mark) + words, words.substr(0, words.size() - 2), kUtf8Bom, ""},
+        {words, words.substr(0, words.size() - 2), kUtf8, ""},
+        {std::string(kUtf8Mark), "", kUtf8Bom, std::string(kUtf8Mark) + "\r\n"},
+        // Windows-1252 text that is also valid UTF-8 reads as UTF-8 ("Ã©" is "é", "Â " a no-break
+        // space), and is still written back unchanged.
+        {"echo.\xC3\xA9\r\n", "echo.\xC3\xA9", kUtf8, ""},
+        {"echo.\xC2\xA0x\r\n", "echo.\xC2\xA0x", kUtf8, ""},
+        // Not UTF-8: a lead byte without its continuation, an overlong form, a surrogate, a
+        // value past U+10FFFF, a continuation byte alone; and ASCII alone.
+        {"caf\xE9\r\n", "caf\xC3\xA9", kWindows1252, ""},
+        {"\xC3\xA9 \xE9\r\n", "\xC3\x83\xC2\xA9 \xC3\xA9", kWindows1252, ""},
+        {"\xC0\xAF\r\n", "\xC3\x80\xC2\xAF", kWindows1252, ""},
+        {"\xED\xA0\x80\r\n", "\xC3\xAD\xC2\xA0\xE2\x82\xAC", kWindows1252, ""},
+        {"\xF4\x90\x80\x80\r\n", "\xC3\xB4\xC2\x90\xE2\x82\xAC\xE2\x82\xAC", kWindows1252, ""},
+        {"\x80\r\n", "\xE2\x82\xAC", kWindows1252, ""},
+        {"echo.plain\r\n", "echo.plain", kWindows1252, ""},
     };
     TempFolder folder;
-    const std::string path = folder.Path("script.qvx");
+    const std::string path =
+        folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC") + "/\xE9\x9F\xB3\xE6\xA5\xBD.qvx";
     for (const RoundTrip& c : cases) {
         TempFolder::WriteBytes(path, c.fileBytes);
         const ScriptFileResult opened = ReadScriptFile(path);
         ASSERT_TRUE(opened.ok) << opened.error;
         EXPECT_EQ(opened.text, c.editorText) << Quote(c.fileBytes);
+        EXPECT_EQ(EncodingName(opened.encoding), EncodingName(c.encoding)) << Quote(c.fileBytes);
 
-        const ScriptWriteResult saved = WriteScriptFile(path, opened.text);
+        const ScriptWriteResult saved = WriteScriptFile(path, opened.text, opened.encoding);
         ASSERT_TRUE(saved.ok) << saved.error;
-        EXPECT_EQ(TempFolder::ReadBytes(path), c.savedBytes) << Quote(c.fileBytes);
+        const std::string expected = c.savedBytes.empty() ? c.fileBytes : c.savedBytes;
+        EXPECT_EQ(TempFolder::ReadBytes(path), expected) << Quote(c.fileBytes);
         // Saved and opened again: the text comes back unchanged.
         EXPECT_EQ(ReadScriptFile(path).text, c.editorText) << Quote(c.fileBytes);
     }
-    EXPECT_EQ(folder.Listing(), "script.qvx");  // no temporary file left behind
+    EXPECT_EQ(folder.Listing(), "\xD0\x94\xD0\xBE\xD0\xBC");  // no temporary file left behind
+}
+
+// A text Windows-1252 cannot hold is not written in it, and never as 0x1A: the first character
+// it lacks is found, which UTF-8 holds.
+TEST(ScriptFile, WindowsTextRefusesWhatItLacks) {
+    const std::string text = "echo.caf\xC3\xA9\r\ntitle.\xCE\xA9mega\xE2\x86\x92x";
+    EXPECT_EQ(FirstUnencodable(text, kWindows1252), text.find("\xCE"));
+    EXPECT_EQ(FirstUnencodable(text, kUtf8), std::string::npos);
+    EXPECT_EQ(FirstUnencodable("caf\xC3\xA9 \xE2\x82\xAC", kWindows1252), std::string::npos);
+    TempFolder folder;
+    const std::string path = folder.Path("s.qvx");
+    TempFolder::WriteBytes(path, "old\r\n");
+    EXPECT_FALSE(WriteScriptFile(path, text, kWindows1252).ok);
+    EXPECT_EQ(TempFolder::ReadBytes(path), "old\r\n");
+    ASSERT_TRUE(WriteScriptFile(path, text, kUtf8).ok);
+    EXPECT_EQ(TempFolder::ReadBytes(path), text + "\r\n");
 }
 
 TEST(ScriptFile, SavingKeepsTheFilePermissionsAndFollowsALink) {
@@ -131,6 +191,7 @@ TEST(ScriptFile, FailedWritesReportTheReasonAndKeepTheOldFile) {
 // a new file cannot be made there at all.
 TEST(ScriptFile, ReadOnlyFolderStillLetsAWritableFileBeSaved) {
     TempFolder folder;
+    const testing::CacheFolder cache(folder);  // the old contents are kept there meanwhile
     const std::string locked = folder.Path("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
     const std::string path = locked + "/script.qvx";

@@ -55,21 +55,8 @@ TEST(Toolbar, HasItsSevenButtonsInOrderWithSeparators) {
     EXPECT_EQ(toolbar.Button("print"), nullptr);
 }
 
-TEST(Toolbar, ProtectedFileButtonsWaitUntilEnabled) {
-    Toolbar toolbar;
-    for (const char* key : {"new", "open", "save", "run", "syntax"}) {
-        EXPECT_TRUE(toolbar.Button(key)->isEnabled()) << key;
-    }
-    EXPECT_FALSE(toolbar.Button("codeprotector")->isEnabled());
-    EXPECT_FALSE(toolbar.Button("opencodeprt")->isEnabled());
-    toolbar.SetProtectionEnabled(true);
-    EXPECT_TRUE(toolbar.Button("codeprotector")->isEnabled());
-    EXPECT_TRUE(toolbar.Button("opencodeprt")->isEnabled());
-}
-
 TEST(Toolbar, ClicksReachTheirSignals) {
     Toolbar toolbar;
-    toolbar.SetProtectionEnabled(true);
     toolbar.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
     std::vector<std::string> clicked;
@@ -93,9 +80,6 @@ TEST(Toolbar, ClicksReachTheirSignals) {
     }
     EXPECT_EQ(clicked, (std::vector<std::string>{"opencodeprt", "codeprotector", "syntax", "run",
                                                  "save", "open", "new"}));
-    toolbar.SetProtectionEnabled(false);
-    QTest::mouseClick(toolbar.widgetForAction(toolbar.Button("codeprotector")), Qt::LeftButton);
-    EXPECT_EQ(clicked.size(), 7u);
 }
 
 // Seven different pictures, rendered for 1x and 2x, with outlines on whole pixels.
@@ -139,7 +123,7 @@ TEST(Toolbar, FileButtonsReachTheFileCommands) {
     testing::FakeBoxes boxes{log};
     testing::FakeSystem system{log};
     testing::FakeDocumentView view{log};
-    DocumentState document{true, true, "/scripts/doc.qcp"};
+    DocumentState document{true, true, "/scripts/doc.qcp", {}};
     std::string startupArgument;
     FileCommands commands{document, startupArgument, view, boxes, boxes, system};
     view.onTextChanged = [&] { commands.OnTextChanged(); };

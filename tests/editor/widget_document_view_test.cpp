@@ -7,10 +7,12 @@
 #include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
 
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
+#include "engine/script_encoding.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/native_title.h"
@@ -161,7 +163,7 @@ TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
     boxes.fileChoices.push_back(path);
 
     commands.OpenScript();
-    EXPECT_EQ(view.EditorText(), contents);
+    EXPECT_EQ(view.EditorText(), Windows1252ToUtf8(contents));
     EXPECT_EQ(editor->document()->blockCount(), 4);
     EXPECT_TRUE(document.documentSaved);
     EXPECT_EQ(status, "");
@@ -174,6 +176,24 @@ TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
     editor->insertPlainText("x");
     EXPECT_FALSE(document.documentSaved);
     EXPECT_EQ(status, "*");
+}
+
+// A UTF-8 script with its mark, in a folder named in Cyrillic: the text box shows its letters,
+// a lone LF survives, and Save writes the same bytes, mark included.
+TEST_F(WidgetDocumentViewTest, AUtf8ScriptShowsItsLettersAndSavesBackWhole) {
+    const std::string contents =
+        "\xEF\xBB\xBF"
+        "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+        "title.\xE9\x9F\xB3\xE6\xA5\xBD\nx\r\n";
+    const std::string path = folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC") + "/s.qvx";
+    TempFolder::WriteBytes(path, contents);
+    boxes.fileChoices.push_back(path);
+    commands.OpenScript();
+    EXPECT_EQ(editor->document()->firstBlock().text(), QString::fromUtf8("echo.Привет мир"));
+    EXPECT_EQ(editor->document()->lastBlock().text(), QString::fromUtf8("title.音楽\u2028x"));
+    EXPECT_EQ(EncodingName(document.encoding), "UTF-8 with BOM");
+    ASSERT_TRUE(commands.SaveScript());
+    EXPECT_EQ(TempFolder::ReadBytes(path), contents);
 }
 
 }  // namespace

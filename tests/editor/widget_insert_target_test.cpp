@@ -103,10 +103,10 @@ TEST_F(WidgetInsertTargetTest, OneUndoRemovesTheWholeInsertion) {
     EXPECT_EQ(editor->toPlainText(), "abc");
 }
 
-TEST_F(WidgetInsertTargetTest, ABytesArgumentIsWindows1252) {
+TEST_F(WidgetInsertTargetTest, AnArgumentBeyondAsciiIsTypedWhole) {
     SetState(*editor, "|");
-    target.TypeCommand("echo.caf\xE9 \x80", true);
-    EXPECT_EQ(EditorBytes(*editor), "echo.caf\xE9 \x80\r\n");
+    target.TypeCommand("echo.caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9", true);
+    EXPECT_EQ(EditorBytes(*editor), "echo.caf\xC3\xA9 \xE2\x82\xAC \xCE\xA9\r\n");
 }
 
 TEST_F(WidgetInsertTargetTest, AReadOnlyEditorTakesNoKeys) {

@@ -4,6 +4,9 @@
 
 #include <string>
 
+#include "engine/line_parser.h"
+#include "engine/syntax_checker.h"
+
 namespace corvelle {
 namespace {
 
@@ -45,6 +48,17 @@ TEST(CommandTable, MatchesEachWordInAnyLetterCaseAndNothingElse) {
     }
     EXPECT_EQ(MatchCommand("", 0), nullptr);
     EXPECT_EQ(MatchCommand("Y.", 2), nullptr);
+}
+
+// The hover help of every row: a text, and an example that uses the row's own word and passes the
+// check.
+TEST(CommandTable, EveryRowHasHelpWithAWorkingExample) {
+    for (const CommandEntry& command : CommandTable()) {
+        SCOPED_TRACE(std::string(command.word));
+        EXPECT_FALSE(command.help.empty());
+        EXPECT_EQ(ParseLine(command.example).command, &command);
+        EXPECT_TRUE(JudgeLine(command.example, 0).ok);
+    }
 }
 
 }  // namespace

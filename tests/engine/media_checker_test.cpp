@@ -31,11 +31,15 @@ public:
     }
     ProgramFacts ProbeProgram(const std::string& commandLine, const std::string&) override {
         Count("run " + commandLine);
+        if (commandLine.starts_with("/locked/")) {
+            return {ProgramState::kFolderUnreadable, commandLine, commandLine};
+        }
         return {ProgramState::kFound, commandLine, "/bin/" + commandLine};
     }
     MatchFacts ProbeMatches(const std::string& pattern) override {
         Count("del " + pattern);
-        return {true, pattern.find('*') != std::string::npos ? 2 : 0};
+        if (pattern.starts_with("/locked/")) return {true, false, 0};
+        return {true, true, pattern.find('*') != std::string::npos ? 2 : 0};
     }
     DiscFacts ProbeDisc() override {
         Count("disc");
@@ -182,6 +186,7 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
     probes->pictures["/show/square.png"] = {true, {}, 800, 800, {12000, 12000}};
     probes->files["/show/broken.bmp"] = Regular();
     probes->pictures["/show/broken.bmp"] = {false, "Unable to read image data.", 0, 0, {}};
+    probes->files["/show/loop.wav"] = {FileState::kLinkLoop, 0, {}};
     probes->files["/show/in.txt"] = Regular(0);
     probes->files["/show/out"] = {FileState::kFolder, 0, {}};
     probes->files["/show"] = {FileState::kFolder, 0, {}};
@@ -192,7 +197,8 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         "PICTURE.broken.bmp\r\nRUN.gedit notes.txt\r\nCOPY.in.txt,copy.txt\r\n"
         "COPY.in.txt,out\r\nCOPY.in.txt,nowhere/copy.txt\r\nCOPY.,x\r\nCOPY.in.txt\r\n"
         "DEL.*.tmp\r\nDEL.old.tmp\r\nFONT.DejaVu Sans\r\nFONT.No Such "
-        "Face\r\nPLAYWAVE.tiny.wav\r\n");
+        "Face\r\nPLAYWAVE.tiny.wav\r\nPLAYWAVE.loop.wav\r\nDEL./locked/*.tmp\r\n"
+        "RUN./locked/tool\r\n");
     const Expected expected = {
         {Verdict::kOk, "Wave sound, plays for 1:15 min."},
         {Verdict::kWarning,
@@ -205,9 +211,10 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kError, "Not found: /show/gone.wav"},
         {Verdict::kError, "No file named."},
         // 9600 x 7200 twips is 640 x 480 at 15 twips a pixel.
-        {Verdict::kOk, "1920 \xD7 1080 pixels, shown at 640 \xD7 360."},
-        {Verdict::kOk, "320 \xD7 200 pixels, shown at its own size."},
-        {Verdict::kWarning, "800 \xD7 800 pixels, shown at its own size: larger than the screen."},
+        {Verdict::kOk, "1920 \xC3\x97 1080 pixels, shown at 640 \xC3\x97 360."},
+        {Verdict::kOk, "320 \xC3\x97 200 pixels, shown at its own size."},
+        {Verdict::kWarning,
+         "800 \xC3\x97 800 pixels, shown at its own size: larger than the screen."},
         {Verdict::kError, "Not a picture that can be read: Unable to read image data."},
         {Verdict::kOk, "Starts /bin/gedit notes.txt."},
         {Verdict::kOk, "Copies to /show/copy.txt."},
@@ -221,6 +228,9 @@ TEST_F(MediaCheckerTest, VerdictsForEachKindOfLine) {
         {Verdict::kWarning, "Not installed: another font would be shown instead."},
         {Verdict::kWarning,
          "Wave sound cut short: the file holds 0.017 s of the 1.2 s its header names."},
+        {Verdict::kError, "The path leads into a loop of links: /show/loop.wav"},
+        {Verdict::kError, "Cannot tell what it matches: the folder cannot be read: /locked"},
+        {Verdict::kError, "Cannot start it: the folder cannot be read: /locked"},
     };
     ExpectOneRowALine(rows, expected);
 }
@@ -255,7 +265,7 @@ TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
         {Verdict::kOk, "Copies to /show/maybe.png."},
         {Verdict::kWarning,
          "Copied here by line 6 from /show/slide.png, if that line runs. "
-         "320 \xD7 200 pixels, shown at its own size."},
+         "320 \xC3\x97 200 pixels, shown at its own size."},
         {Verdict::kError, "Not found: /show/gone.wav"},
         {Verdict::kError, "Not found: /show/lost.wav"},
         {Verdict::kOk, "Copies to /show/now.png."},

@@ -123,17 +123,6 @@ TEST(RunScript, AnyBytesRunAndCheckLineByLine) {
     }
 }
 
-TEST(RunScript, EditsDuringARunDoNotChangeIt) {
-    FakePlatform fake;
-    fake.mainWindow.editorText = "TIMER.1\r\nECHO.original";
-    fake.system.events.emplace_back("edit", [&] {
-        fake.mainWindow.editorText = "ECHO.edited";
-        OnTimerTick(fake.ctx);
-    });
-    RunScript(fake.ctx);
-    EXPECT_EQ(Appended(fake), std::vector<std::string>{"\"original\""});
-}
-
 TEST(Cleanups, EndTheProgramForAProtectedRun) {
     const struct {
         const char* argument;

@@ -222,6 +222,11 @@ TEST(Question, AnswerChoosesThePrefixedLines) {
     fake.boxes.whileBoxShown = [&] { pictureShownWithBox = fake.picture.visible; };
     fake.Run("QUESTION.Go on?\r\nY.ECHO.yes\r\nN.ECHO.no");
     EXPECT_FALSE(pictureShownWithBox);
+    // Hidden once, before the box.
+    const std::vector<std::string> hides = fake.log.Filter({"viewpic.hide", "msgbox "});
+    ASSERT_GE(hides.size(), 2u);
+    EXPECT_EQ(hides[0], "viewpic.hide");
+    EXPECT_EQ(hides[1], "msgbox 36 \"Question\" \"Go on?\"");
     EXPECT_EQ(
         fake.log.Filter({"msgbox ", "output.append"}),
         (std::vector<std::string>{"msgbox 36 \"Question\" \"Go on?\"", "output.append \"no\""}));

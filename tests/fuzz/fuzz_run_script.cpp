@@ -135,7 +135,7 @@ void RunOnce(std::string_view text, bool check) {
     fake.mainWindow.editorText = std::string(text);
     fake.run.checkMode = check;
     try {
-        RunScript(ctx);
+        RunScript(ctx, text);
     } catch (const std::exception& error) {
         std::fprintf(stderr, "exception escaped: %s\n", error.what());
         std::abort();

@@ -39,6 +39,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text = JoinScriptLines(contents, &lines);
     // An editor text joins its lines already: joining again changes nothing.
     FUZZ_CHECK(JoinScriptLines(text + "\r\n") == text);
+    std::string inPlace(contents);
+    std::size_t inPlaceLines = 0;
+    JoinScriptLinesInPlace(inPlace, &inPlaceLines);
+    FUZZ_CHECK(inPlace == text && inPlaceLines == lines);
 
     static const fuzz::ScratchFile scratch;
     const std::string& path = scratch.path;

@@ -108,10 +108,11 @@ TEST_F(GstDeviceTest, FilesThatCannotPlayFailToOpen) {
     EXPECT_FALSE(OpenFile("NoSuchDevice", media.Wav("tone.wav", 0.1)));
 }
 
-TEST_F(GstDeviceTest, FileNamesAreWindows1252Bytes) {
-    const std::string onDisk = media.Wav("t\xC3\xB6ne.wav", 0.1);  // "töne.wav" in UTF-8
-    const std::string asScriptBytes = media.Folder() + "/t\xF6ne.wav";
-    EXPECT_TRUE(OpenFile("WaveAudio", asScriptBytes)) << onDisk;
+// File names are the file system's own bytes: UTF-8, beyond Windows-1252 too.
+TEST_F(GstDeviceTest, FileNamesAreTheFileSystemsBytes) {
+    for (const char* name : {"t\xC3\xB6ne.wav", "\xE9\x9F\xB3\xE6\xA5\xBD.wav"}) {
+        EXPECT_TRUE(OpenFile("WaveAudio", media.Wav(name, 0.1))) << name;
+    }
 }
 
 TEST_F(GstDeviceTest, CommandsWithNothingOpen) {

@@ -81,7 +81,7 @@ TEST(QtDialogs, ABoxShowsItsTextTitleAndButtonsAndAnswersWithTheClickedOne) {
     for (const auto& c : cases) {
         bool seen = false;
         OnNextBox([&](QMessageBox& box) {
-            EXPECT_EQ(box.windowTitle(), QString("Title ") + QChar(0xE9));
+            EXPECT_EQ(box.windowTitle(), QString::fromUtf8("Title é Ω"));
             EXPECT_EQ(box.text(), "first\nsecond\nthird");
             EXPECT_EQ(box.icon(), IconForCode(c.code));
             EXPECT_EQ(box.standardButtons(), ButtonsForCode(c.code));
@@ -90,7 +90,8 @@ TEST(QtDialogs, ABoxShowsItsTextTitleAndButtonsAndAnswersWithTheClickedOne) {
             seen = true;
             box.button(c.click)->click();
         });
-        EXPECT_EQ(dialogs.MsgBox("first\r\nsecond\rthird", c.code, "Title \xE9"), c.answer);
+        EXPECT_EQ(dialogs.MsgBox("first\r\nsecond\rthird", c.code, "Title \xC3\xA9 \xCE\xA9"),
+                  c.answer);
         EXPECT_TRUE(seen) << c.code;
     }
 }

@@ -1,14 +1,18 @@
 #include "platform/qt_media_probes.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <fstream>
 #include <regex>
 
 #include "engine/media_checker.h"
 #include "platform/gst_device.h"
+#include "tests/support/file_fixtures.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_pictures.h"
 
@@ -20,7 +24,7 @@ using testing::MediaFixtures;
 struct Expected {
     std::string line;
     Verdict verdict;
-    const char* detail;  // a regular expression over the whole detail
+    std::string detail;  // a regular expression over the whole detail
 };
 
 class QtMediaProbesTest : public ::testing::Test {
@@ -106,8 +110,10 @@ TEST_F(QtMediaProbesTest, GeneratedMediaGetTheirVerdicts) {
             {"PLAYMIDI.good.mid", Verdict::kOk, "MIDI music, plays for 1\\.\\d s\\."},
             {"PLAYMIDI.text.mid", Verdict::kError, "Not a sound GStreamer can play: .+"},
             {"PLAYMIDI.missing.mid", Verdict::kError, "Not found: .*/missing\\.mid"},
-            {"Y.PICTURE.wide.png", Verdict::kOk, "1280 \xD7 720 pixels, shown at 640 \xD7 360\\."},
-            {"N.PICTURE.small.bmp", Verdict::kOk, "64 \xD7 48 pixels, shown at its own size\\."},
+            {"Y.PICTURE.wide.png", Verdict::kOk,
+             "1280 \xC3\x97 720 pixels, shown at 640 \xC3\x97 360\\."},
+            {"N.PICTURE.small.bmp", Verdict::kOk,
+             "64 \xC3\x97 48 pixels, shown at its own size\\."},
             {"PICTURE.broken.bmp", Verdict::kError, "Not a picture that can be read: .+"},
             {"PICTURE.", Verdict::kError, "No file named\\."},
             {"CDTRACK.2", Verdict::kOk, "Track 2 of 3\\."},
@@ -132,6 +138,32 @@ TEST_F(QtMediaProbesTest, GeneratedMediaGetTheirVerdicts) {
         disc);
 }
 
+// A UTF-8 script in a folder named in Cyrillic names files in CJK: each is found, probed and
+// judged as any other, its name resolved against that folder.
+TEST_F(QtMediaProbesTest, NamesBeyondWindows1252AreFoundInTheirFolder) {
+    const std::string dom = "\xD0\x94\xD0\xBE\xD0\xBC";
+    const std::string music = "\xE9\x9F\xB3\xE6\xA5\xBD";
+    ASSERT_TRUE(QDir(QString::fromStdString(folder)).mkdir(QString::fromStdString(dom)));
+    folder += dom + "/";
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(media.Wav("tone.wav", 0.5)),
+                            QString::fromStdString(folder + music + ".wav")));
+    ASSERT_TRUE(QFile::copy(QString::fromStdString(media.Midi("tune.mid", 1.0)),
+                            QString::fromStdString(folder + music + ".mid")));
+    ASSERT_TRUE(testing::SavePicture(testing::QuadrantImage({64, 48}),
+                                     QString::fromStdString(folder + dom + ".png"), "PNG"));
+    ExpectRows(
+        {
+            {"PLAYWAVE." + music + ".wav", Verdict::kOk, "Wave sound, plays for 0\\.5 s\\."},
+            {"PLAYMIDI." + music + ".mid", Verdict::kOk, "MIDI music, plays for 1\\.\\d s\\."},
+            {"PICTURE." + dom + ".png", Verdict::kOk,
+             "64 \xC3\x97 48 pixels, shown at its own size\\."},
+            {"COPY." + music + ".wav," + dom + ".wav", Verdict::kOk,
+             "Copies to .*/" + dom + "/" + dom + "\\.wav\\."},
+            {"DEL.*.wav", Verdict::kOk, "Matches 1 file now\\."},
+        },
+        "");
+}
+
 TEST_F(QtMediaProbesTest, PathsThatCannotNameAFileGetAClearVerdict) {
     ASSERT_TRUE(QFile::copy(QString::fromStdString(media.Wav("good.wav", 0.2)),
                             QString::fromStdString(folder + "sound.wav")));
@@ -153,6 +185,84 @@ TEST_F(QtMediaProbesTest, PathsThatCannotNameAFileGetAClearVerdict) {
         folder + "no-such-disc.cue");
 }
 
+// A wave header for 16-bit stereo at 44.1 kHz naming the largest data chunk a RIFF file can
+// hold, on a sparse file of 10 GB: nothing but the header need be read to know its length.
+std::string SparseWave(const std::string& path) {
+    QByteArray header("RIFF");
+    auto put = [&](std::uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i) header.append(static_cast<char>((value >> (8 * i)) & 0xFF));
+    };
+    const std::uint32_t dataBytes = 0xFFFFFF00u;
+    put(dataBytes + 36, 4);
+    header.append("WAVEfmt ");
+    put(16, 4);
+    put(1, 2);
+    put(2, 2);
+    put(44100, 4);
+    put(44100 * 4, 4);
+    put(4, 2);
+    put(16, 2);
+    header.append("data");
+    put(dataBytes, 4);
+    QFile file(QString::fromStdString(path));
+    if (!file.open(QIODevice::WriteOnly) || file.write(header) != header.size()) return {};
+    if (!file.resize(std::int64_t{10} << 30)) return {};
+    return path;
+}
+
+TEST_F(QtMediaProbesTest, TheRealReasonIsNamedWhenAPathLeadsNowhereOrIsHuge) {
+    ASSERT_EQ(::symlink((folder + "loop-b.wav").c_str(), (folder + "loop-a.wav").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "loop-a.wav").c_str(), (folder + "loop-b.wav").c_str()), 0);
+    ASSERT_EQ(::symlink((folder + "loop-a.wav").c_str(), (folder + "loop.png").c_str()), 0);
+    ASSERT_FALSE(SparseWave(folder + "huge.wav").empty());
+    ExpectRows(
+        {
+            {"PLAYWAVE.loop-a.wav", Verdict::kError,
+             "The path leads into a loop of links: .*/loop-a\\.wav"},
+            {"PICTURE.loop.png", Verdict::kError,
+             "The path leads into a loop of links: .*/loop\\.png"},
+            {"COPY.loop-b.wav,copy.wav", Verdict::kError,
+             "The path leads into a loop of links: .*/loop-b\\.wav"},
+            // 0xFFFFFF00 bytes at 176,400 a second.
+            {"PLAYWAVE.huge.wav", Verdict::kOk, "Wave sound, plays for 6:45:48 h\\."},
+        },
+        "");
+}
+
+TEST_F(QtMediaProbesTest, AFolderThatCannotBeReadIsNamedAsTheReason) {
+    QDir(QString::fromStdString(folder)).mkdir("open");
+    media.Text("open/tool.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((folder + "open/tool.sh").c_str(), 0755), 0);
+    QDir(QString::fromStdString(folder)).mkdir("locked");
+    media.Text("locked/tool.sh", "#!/bin/sh\n");
+    ASSERT_EQ(::chmod((folder + "locked/tool.sh").c_str(), 0755), 0);
+    media.Text("locked/old.tmp", "");
+    // The temporary folder is the owner's alone; the user below must be let in to it.
+    ASSERT_EQ(::chmod(folder.c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder + "open").c_str(), 0755), 0);
+    ASSERT_EQ(::chmod((folder + "locked").c_str(), 0), 0);
+    std::shared_ptr<QtMediaProbes> probes = Probes("", GstMultimediaDevice::kDefaultSoundfont);
+    MatchFacts locked;
+    MatchFacts open;
+    ProgramFacts hidden;
+    ProgramFacts seen;
+    {
+        testing::UnprivilegedFileAccess nobody;
+        locked = probes->ProbeMatches(folder + "locked/*.tmp");
+        open = probes->ProbeMatches(folder + "open/*.tmp");
+        hidden = probes->ProbeProgram(folder + "locked/tool.sh", folder);
+        seen = probes->ProbeProgram(folder + "open/tool.sh", folder);
+    }
+    ::chmod((folder + "locked").c_str(), 0755);
+    EXPECT_TRUE(locked.folderFound);
+    EXPECT_FALSE(locked.folderReadable);
+    EXPECT_TRUE(open.folderReadable);
+    EXPECT_EQ(open.matched, 0);
+    EXPECT_EQ(hidden.state, ProgramState::kFolderUnreadable);
+    EXPECT_EQ(hidden.path, folder + "locked/tool.sh");
+    EXPECT_EQ(seen.state, ProgramState::kFound);
+}
+
 TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
     media.Midi("tune.mid", 0.5);
     media.Wav("chime.wav", 0.5);
@@ -164,6 +274,53 @@ TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
             {"PLAYWAVE.chime.wav", Verdict::kOk, "Wave sound, plays for 0\\.5 s\\."},
         },
         "", "/no/such/font.sf2");
+}
+
+// Bytes this process has read from files so far.
+std::int64_t BytesRead() {
+    std::ifstream io("/proc/self/io");
+    std::string field;
+    std::int64_t value = 0;
+    while (io >> field >> value) {
+        if (field == "rchar:") return value;
+    }
+    return 0;
+}
+
+class RepeatedCheckTest : public QtMediaProbesTest {
+protected:
+    std::string FourMidiFiles() {
+        std::string script;
+        for (int i = 0; i < 4; ++i) {
+            media.Midi("tune" + std::to_string(i) + ".mid", 1.0 + i);
+            script += "PLAYMIDI.tune" + std::to_string(i) + ".mid\r\n";
+        }
+        return script;
+    }
+
+    // One check as Check Media makes it: probes and checker new each time.
+    int CheckOnce(const std::vector<MediaReference>& references) {
+        MediaChecker checker(Probes("", GstMultimediaDevice::kDefaultSoundfont),
+                             {folder, {19200, 15360}, std::chrono::seconds(5)});
+        int ok = 0;
+        checker.Check(references, [&](const MediaResult& result) {
+            ok += result.finding.verdict == Verdict::kOk ? 1 : 0;
+        });
+        return ok;
+    }
+};
+
+TEST_F(RepeatedCheckTest, TheSoundfontIsReadOncePerCheckNotOncePerMidiFile) {
+    const std::vector<MediaReference> references = FindMediaReferences(FourMidiFiles());
+    ASSERT_EQ(CheckOnce(references), 4);  // plugins and caches warmed up
+    const std::int64_t soundfont =
+        QFileInfo(QString::fromStdString(GstMultimediaDevice::kDefaultSoundfont)).size();
+    ASSERT_GT(soundfont, 1 << 20);
+    const std::int64_t before = BytesRead();
+    ASSERT_EQ(CheckOnce(references), 4);
+    const std::int64_t read = BytesRead() - before;
+    // Once a check reads it once; once a probe, four times.
+    EXPECT_LT(read, soundfont * 3 / 2) << read << " bytes read for a soundfont of " << soundfont;
 }
 
 }  // namespace

@@ -173,6 +173,7 @@ TEST(CopyFile, AShortWriteReportsTheReason) {
 // A folder that allows no new file does not keep the user from replacing a file they may write.
 TEST(CopyFile, WritesInPlaceWhereTheFolderAllowsNoTemporaryFile) {
     testing::TempFolder folder;
+    const testing::CacheFolder cache(folder);  // the old contents are kept there meanwhile
     QtSystemServices system;
     const std::string locked = folder.Path("locked");
     ASSERT_EQ(::mkdir(locked.c_str(), 0755), 0);
@@ -194,6 +195,28 @@ TEST(CopyFile, WritesInPlaceWhereTheFolderAllowsNoTemporaryFile) {
         EXPECT_FALSE(system.CopyFile(folder.Path("new"), locked + "/other", &error));
     }
     EXPECT_EQ(error, "Permission denied");
+}
+
+// COPY onto a file that has to be written in place, on a full disk: the copy fails and says so,
+// and the destination holds its old contents again.
+TEST(CopyFile, AFailedCopyInPlaceOnAFullDiskPutsTheOldFileBack) {
+    testing::TempFolder folder;
+    const testing::CacheFolder cache(folder);
+    const std::string old(161723, 'o');
+    const testing::LockedFileOnFullDisk disk(folder, old);
+    if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+    testing::TempFolder::WriteBytes(folder.Path("new"), std::string(224 * 1024, 'n'));
+    QtSystemServices system;
+    std::string error;
+    bool copied = true;
+    {
+        testing::UnprivilegedFileAccess unprivileged;
+        copied = system.CopyFile(folder.Path("new"), disk.path(), &error);
+    }
+    EXPECT_FALSE(copied);
+    EXPECT_EQ(error, "No space left on device; its old contents were put back");
+    EXPECT_TRUE(testing::TempFolder::ReadBytes(disk.path()) == old);
+    EXPECT_EQ(cache.KeptCopies(), "");
 }
 
 // The straightforward reading of the rule, to hold the fast matcher against.

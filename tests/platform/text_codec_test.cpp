@@ -5,160 +5,15 @@
 namespace corvelle {
 namespace {
 
-TEST(TextCodec, RoundTripsAllByteValues) {
-    std::string all;
-    for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-    EXPECT_EQ(FromQString(ToQString(all)), all);
-    for (int b = 0; b < 256; ++b) {
-        const std::string one(1, static_cast<char>(b));
-        EXPECT_EQ(FromQString(ToQString(one)), one) << b;
+// Qt's text and the program's UTF-8 turn into each other without loss, beyond the Basic
+// Multilingual Plane too.
+TEST(TextCodec, RoundTripsUtf8) {
+    for (const char* text :
+         {"", "ECHO.Hello", "caf\xC3\xA9 \xE2\x82\xAC", "\xD0\x94\xD0\xBE\xD0\xBC",
+          "\xE9\x9F\xB3\xE6\xA5\xBD.wav", "\xF0\x9F\x8E\xB5 x"}) {
+        EXPECT_EQ(FromQString(ToQString(text)), text);
     }
-}
-
-// The check reads sixteen bytes at a time: every byte value at every place of two blocks and of
-// the tail that follows the last whole block.
-TEST(TextCodec, FindsTheBytesWhereTheCodePagesDiffer) {
-    for (int b = 0; b < 256; ++b) {
-        for (std::size_t at = 0; at < 35; ++at) {
-            std::string text(35, 'a');
-            text[at] = static_cast<char>(b);
-            EXPECT_EQ(HasWindows1252OnlyBytes(text), b >= 0x80 && b <= 0x9F) << b << " at " << at;
-        }
-    }
-    EXPECT_FALSE(HasWindows1252OnlyBytes(""));
-}
-
-TEST(TextCodec, MapsTheWindowsRange) {
-    EXPECT_EQ(ToQString("\x80"), QString(QChar(0x20AC)));
-    EXPECT_EQ(ToQString("caf\xE9 \x93x\x94"), QString::fromUtf8("café “x”"));
-    EXPECT_EQ(FromQString(QString::fromUtf8("€ é")), "\x80 \xE9");
-    // Outside the code page: the substitute character.
-    EXPECT_EQ(FromQString(QString::fromUtf8("\u4E2D")), "\x1A");
-}
-
-// Items convert one by one as ToQString converts them, whether or not the code pages differ in
-// them, and come out after what the list already held.
-TEST(SharedItemStrings, ConvertsEachItemAsGathered) {
-    const struct {
-        std::vector<std::string> items;
-        QStringList strings;
-    } cases[] = {
-        {{"one", "", "two"}, {"one", "", "two"}},
-        {{"caf\xE9", "\x80x", "\x81\x8D\x9F"},
-         {QString::fromUtf8("café"), QString::fromUtf8("€x"), ToQString("\x81\x8D\x9F")}},
-        {{}, {}},
-    };
-    for (const auto& c : cases) {
-        SharedItemStrings items;
-        for (const std::string& item : c.items) items.Append(item);
-        EXPECT_EQ(items.Count(), c.items.size());
-        QStringList strings{"before"};
-        items.MoveInto(strings);
-        EXPECT_EQ(strings, QStringList{"before"} + c.strings);
-        EXPECT_EQ(items.Count(), 0U);
-        for (const QString& string : strings) EXPECT_EQ(string.utf16()[string.size()], u'\0');
-    }
-}
-
-// Latin-1 items are widened sixteen bytes at a time and the rest as one last, overlapping block:
-// every length around those blocks, with bytes from the whole Latin-1 range.
-TEST(SharedItemStrings, WidensLatin1ItemsOfEveryLength) {
-    SharedItemStrings items;
-    QStringList expected;
-    for (std::size_t length = 0; length <= 50; ++length) {
-        std::string item;
-        for (std::size_t i = 0; i < length; ++i) {
-            const auto b = static_cast<unsigned char>((length * 31 + i * 7) % 224);
-            item += static_cast<char>(b < 0x80 ? b : b + 0x20);  // skip 0x80 to 0x9F
-        }
-        items.Append(item);
-        expected.push_back(QString::fromLatin1(item.data(), static_cast<qsizetype>(length)));
-    }
-    QStringList strings;
-    items.MoveInto(strings);
-    ASSERT_EQ(strings.size(), expected.size());
-    for (qsizetype i = 0; i < strings.size(); ++i) EXPECT_EQ(strings[i], expected[i]) << i;
-}
-
-// The block grows while items come, many times over its first size, and a new block starts
-// after each hand-over; Clear drops what was not handed out.
-TEST(SharedItemStrings, GrowsAndStartsAfreshAfterEachHandOver) {
-    SharedItemStrings items;
-    items.Append("dropped");
-    items.Clear();
-    EXPECT_EQ(items.Count(), 0U);
-    EXPECT_EQ(items.Characters(), 0U);
-    QStringList strings;
-    for (int round = 0; round < 3; ++round) {
-        for (int i = 0; i < 10000; ++i) items.Append("item " + std::to_string(round * 10000 + i));
-        items.MoveInto(strings);
-    }
-    ASSERT_EQ(strings.size(), 30000);
-    for (int i = 0; i < 30000; ++i) ASSERT_EQ(strings[i], QString("item %1").arg(i));
-}
-
-// The strings share their block, yet each behaves as a string of its own: a change to one
-// leaves the others as they were, and the last one left may grow in the block's room without
-// touching what the others held.
-TEST(SharedItemStrings, SharedStringsStayIndependent) {
-    QString kept;
-    QStringList strings;
-    {
-        SharedItemStrings items;
-        for (const char* item : {"alpha", "beta", "gamma"}) items.Append(item);
-        items.MoveInto(strings);
-    }
-    strings[0] += " changed";
-    strings[1].replace(0, 1, "B");
-    EXPECT_EQ(strings, (QStringList{"alpha changed", "Beta", "gamma"}));
-    kept = strings[2];
-    strings.clear();
-    EXPECT_EQ(kept, "gamma");
-    kept.append(QString(100, u'x'));
-    EXPECT_EQ(kept, "gamma" + QString(100, u'x'));
-    kept.prepend("<");
-    EXPECT_EQ(kept.left(6), "<gamma");
-}
-
-// HandOut lets take copy what it keeps, then drops the list's own references at once: what take
-// kept stays whole whichever way it kept it, and a take that fails leaves nothing behind. (The
-// sanitized build checks that each block is freed exactly once.)
-TEST(SharedItemStrings, HandedOutStringsStayWholeHoweverTheyAreKept) {
-    QStringList copied;
-    QStringList list;
-    QString one;
-    {
-        SharedItemStrings items;
-        for (int round = 0; round < 3; ++round) {
-            for (int i = 0; i < 100; ++i) items.Append("item " + std::to_string(round * 100 + i));
-            items.HandOut([&](const QStringList& strings) {
-                ASSERT_EQ(strings.size(), 100);
-                if (round == 0) {
-                    for (const QString& string : strings) copied.push_back(string);
-                } else if (round == 1) {
-                    list = strings;
-                } else {
-                    one = strings[42];
-                }
-            });
-            EXPECT_EQ(items.Count(), 0U);
-        }
-        items.Append("thrown away");
-        EXPECT_THROW(items.HandOut([](const QStringList&) { throw std::runtime_error("no"); }),
-                     std::runtime_error);
-        EXPECT_EQ(items.Count(), 0U);
-        items.Append("after");
-        QStringList after;
-        items.HandOut([&](const QStringList& strings) { after = strings; });
-        EXPECT_EQ(after, QStringList{"after"});
-    }
-    ASSERT_EQ(copied.size(), 100);
-    ASSERT_EQ(list.size(), 100);
-    for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(copied[i], QString("item %1").arg(i));
-        EXPECT_EQ(list[i], QString("item %1").arg(100 + i));
-    }
-    EXPECT_EQ(one, "item 242");
+    EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
 }
 
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
@@ -168,7 +23,7 @@ TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {
         AppendFromQString(bytes, piece);
     }
     EXPECT_EQ(bytes.substr(1), FromQString(text));
-    EXPECT_EQ(bytes, "<caf\xE9 \x80\x1A\x1A x");
+    EXPECT_EQ(bytes, "<caf\xC3\xA9 \xE2\x82\xAC\xE4\xB8\xAD\xF0\x9F\x98\x80 x");
 }
 
 }  // namespace

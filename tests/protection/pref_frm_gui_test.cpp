@@ -21,7 +21,7 @@ protected:
         mainWindow.resize(300, 200);
         mainWindow.show();
         state.editPassword = "Edit Me";
-        state.runPassword = "r\xE9n";
+        state.runPassword = "r\xC3\xA9n";
     }
     ~PrefFRMTest() override { delete dialog.data(); }
 
@@ -107,7 +107,7 @@ TEST_F(PrefFRMTest, CancelTheCloseBoxAndEscapeChangeNothing) {
         closeIt(*dialog);
         ExpectUnloaded();
         EXPECT_EQ(state.editPassword, "Edit Me");
-        EXPECT_EQ(state.runPassword, "r\xE9n");
+        EXPECT_EQ(state.runPassword, "r\xC3\xA9n");
     }
 }
 

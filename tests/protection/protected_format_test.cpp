@@ -109,13 +109,17 @@ TEST(ProtectedFormat, RefusesWhatWouldNotComeBackWhole) {
 }
 
 TEST(ProtectedFormat, ProblemMessagesNameTheLineButNoPasswordCharacter) {
-    FormatProblem text{Kind::Unencipherable, Part::Text, 7, 0xFF};
+    FormatProblem text{Kind::Unencipherable, Part::Text, 7, 0xFF, {}};
     EXPECT_EQ(DescribeFormatProblem(text),
-              "During encryption there was an error.\nThe character \"\xFF\" (code 255) in line 7 "
-              "cannot be stored in a protected file.\nNothing was saved.");
-    FormatProblem mark{Kind::EndMark, Part::Text, 3, '#'};
+              "During encryption there was an error.\nThe character \"\xC3\xBF\" (code 255) in "
+              "line 7 cannot be stored in a protected file.\nNothing was saved.");
+    // One the code page lacks is named by its code point.
+    FormatProblem lacking{Kind::Unencipherable, Part::Text, 2, 0, "\xCE\xA9"};
+    EXPECT_NE(DescribeFormatProblem(lacking).find("\"\xCE\xA9\" (U+03A9) in line 2"),
+              std::string::npos);
+    FormatProblem mark{Kind::EndMark, Part::Text, 3, '#', {}};
     EXPECT_NE(DescribeFormatProblem(mark).find("Line 3 holds a \"#\""), std::string::npos);
-    FormatProblem password{Kind::Unencipherable, Part::RunPassword, 0, 0xC8};
+    FormatProblem password{Kind::Unencipherable, Part::RunPassword, 0, 0xC8, {}};
     const std::string message = DescribeFormatProblem(password);
     EXPECT_NE(message.find("run password"), std::string::npos);
     EXPECT_EQ(message.find('\xC8'), std::string::npos);
@@ -165,6 +169,25 @@ TEST(ProtectedFormat, LaterLinesJoinIntoTheBody) {
     // The text ends at its first "#", even when the file holds more.
     const std::string cut = kGoldenFile.substr(0, 23) + EncryptText("ECHO.a#ECHO.b", kKey).text;
     EXPECT_EQ(Decode(cut).text, "ECHO.a");
+}
+
+// A typed answer is UTF-8: its characters match the stored Windows-1252 ones, and a character
+// beyond the code page matches none (it must not stand in for another, as a substitute did).
+TEST(ProtectedFormat, TypedAnswersMatchByTheirCharacters) {
+    const struct {
+        std::string stored;
+        std::string answer;
+        bool matches;
+    } cases[] = {
+        {";EDITPSW=pw\x80x", "PW\xE2\x82\xACX", true},
+        {";EDITPSW=caf\xE9", "CAF\xC3\x89", true},
+        {";EDITPSW=pw\x1A\x80x", "PW\xD0\x96\xE2\x82\xACX", false},
+        {";EDITPSW=pw\x80x", "pw\xCE\xA9\xE2\x82\xACx", false},
+        {";EDITPSW=caf\xE9", "caf\xE9", false},  // not UTF-8: no character at all
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(AnswerMatches(c.stored, kEditLinePrefix, c.answer), c.matches) << c.answer;
+    }
 }
 
 TEST(ProtectedFormat, PasswordsMatchWholeAndWithoutRegardToCase) {

@@ -32,7 +32,7 @@ protected:
     ProtectedOpenTest() {
         view.caption = DocumentCaption(plain);
         view.SetEditorText("ECHO.unsaved edit");
-        document = {false, true, plain};
+        document = {false, true, plain, {}};
         log.Clear();
     }
     void ExpectDocumentUnchanged() {
@@ -231,7 +231,7 @@ TEST_F(ProtectedRunTest, TheRunPasswordIsAskedMaskedAndComparedWithoutCase) {
             EXPECT_EQ(Asked(), (Lines{kRunPrompt, "system.end"}));
         } else {
             EXPECT_EQ(Output(), Lines{});
-            EXPECT_EQ(Asked(), (Lines{kRunPrompt, kNotCorrect, "system.end"}));
+            EXPECT_EQ(Asked(), (Lines{kRunPrompt, kNotCorrect, "system.end 1"}));
         }
     }
 }
@@ -239,9 +239,10 @@ TEST_F(ProtectedRunTest, TheRunPasswordIsAskedMaskedAndComparedWithoutCase) {
 TEST_F(ProtectedRunTest, AnInvalidFileIsReportedAndTheProgramEnds) {
     TempFolder::WriteBytes(plain, "ECHO.Hello, world.\r\n");
     EXPECT_TRUE(RunFile(plain));
-    EXPECT_EQ(Asked(), (Lines{kDecryptError, kInvalid, "system.end"}));
+    // A file that cannot be opened ends the program with the status a command line reads so.
+    EXPECT_EQ(Asked(), (Lines{kDecryptError, kInvalid, "system.end 2"}));
     EXPECT_TRUE(RunFile(folder.Path("missing.qCP")));
-    EXPECT_EQ(Asked(), (Lines{kInvalid, "system.end"}));
+    EXPECT_EQ(Asked(), (Lines{kInvalid, "system.end 2"}));
     EXPECT_EQ(Output(), Lines{});
 }
 
@@ -251,6 +252,8 @@ TEST_F(ProtectedRunTest, AnInterruptedRunEndsTheProgramToo) {
     EXPECT_TRUE(RunFile(path));
     EXPECT_EQ(Output(), (Lines{"output.append \"before\"",
                                "output.append \"Press any key to continue...\""}));
+    // Escape is a run that did not reach its end.
+    EXPECT_EQ(log.Filter({"system.end"}), Lines{"system.end 1"});
 }
 
 }  // namespace

@@ -26,7 +26,7 @@ protected:
     ProtectedSaveTest() {
         view.SetEditorText("ECHO.one\r\nECHO.two");
         view.caption = "Corvelle - [/old/place.qvx]";
-        document = {false, true, "/old/place.qvx"};
+        document = {false, true, "/old/place.qvx", {}};
         log.Clear();
     }
     DecodedFile Read(const std::string& path) {
@@ -107,7 +107,7 @@ TEST_F(ProtectedSaveTest, CancelInTheDialogChangesNothingButKeepsThePasswords) {
 TEST_F(ProtectedSaveTest, ToolbarSaveRewritesAProtectedPathInAnyLetterCase) {
     for (const std::string name : {"a.qCP", "b.QCP", "c.qcp", "dqcp"}) {
         const std::string path = folder.Path(name);
-        document = {false, false, path};
+        document = {false, false, path, {}};
         state.editPassword = "";
         state.runPassword = "";
         view.SetEditorText("ECHO." + name);
@@ -122,7 +122,7 @@ TEST_F(ProtectedSaveTest, ToolbarSaveRewritesAProtectedPathInAnyLetterCase) {
     }
     // A plain path takes the plain Save.
     const std::string plain = folder.Path("plain.qvx");
-    document = {false, true, plain};
+    document = {false, true, plain, {}};
     files.ToolbarSave();
     EXPECT_EQ(TempFolder::ReadBytes(plain), "ECHO.dqcp\r\n");
 }
@@ -136,10 +136,21 @@ TEST_F(ProtectedSaveTest, RefusesTextThatWouldNotComeBackWhole) {
         std::string edit, run, text;
         std::string message;
     } cases[] = {
-        {"e", "r", "ECHO.a\r\nECHO.caf\xE9",
+        {"e", "r", "ECHO.a\r\nECHO.caf\xC3\xA9",
          "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe character "
-         "\\\"\\xE9\\\" (code 233) in line 2 cannot be stored in a protected file.\\nNothing was "
-         "saved.\""},
+         "\\\"\\xC3\\xA9\\\" (code 233) in line 2 cannot be stored in a protected file.\\nNothing "
+         "was saved.\""},
+        // A character beyond the code page is named, with its line, and is never stored as
+        // another.
+        {"e", "r", "ECHO.a\r\nECHO.b\r\nTITLE.\xCE\xA9",
+         "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe character "
+         "\\\"\\xCE\\xA9\\\" (U+03A9) in line 3 cannot be stored in a protected file.\\nNothing "
+         "was saved.\""},
+        // A "#" before it is refused first, as it comes first.
+        {"e", "r", "ECHO.#\r\nTITLE.\xCE\xA9",
+         "msgbox 48 \"DANGER\" \"Line 1 holds a \\\"#\\\". A protected file gives its script "
+         "back only up to the first \\\"#\\\", so the rest of the script would be lost.\\n"
+         "Nothing was saved.\""},
         {"e", "r", "ECHO.a\r\nECHO.b\r\nECHO.#1",
          "msgbox 48 \"DANGER\" \"Line 3 holds a \\\"#\\\". A protected file gives its script "
          "back only up to the first \\\"#\\\", so the rest of the script would be lost.\\n"
@@ -147,13 +158,19 @@ TEST_F(ProtectedSaveTest, RefusesTextThatWouldNotComeBackWhole) {
         {"e#", "r", "ECHO.a",
          "msgbox 48 \"DANGER\" \"The edit password holds a \\\"#\\\", which a protected file "
          "cannot keep: the password would end before it.\\nNothing was saved.\""},
-        {"e", "\xFF", "ECHO.a",
+        {"e", "\xC3\xBF", "ECHO.a",
          "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe run password "
+         "holds a character that a protected file cannot store.\\nNothing was saved.\""},
+        // A password character beyond the code page is refused alike, neither it nor the
+        // password named: it would otherwise be stored as a substitute that any such
+        // character matches.
+        {"pw\xCE\xA9\xE2\x82\xACx", "r", "ECHO.a",
+         "msgbox 48 \"DANGER\" \"During encryption there was an error.\\nThe edit password "
          "holds a character that a protected file cannot store.\\nNothing was saved.\""},
     };
     for (const auto& c : cases) {
         for (const bool again : {false, true}) {
-            document = {false, false, path};
+            document = {false, false, path, {}};
             view.SetEditorText(c.text);
             state.editPassword = c.edit;
             state.runPassword = c.run;
@@ -177,7 +194,7 @@ TEST_F(ProtectedSaveTest, RefusesTextThatWouldNotComeBackWhole) {
 TEST_F(ProtectedSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
     const std::string path = SavedFile("kept.qCP", "old", "", "ECHO.old");
     const std::string before = TempFolder::ReadBytes(path);
-    document = {false, false, path};
+    document = {false, false, path, {}};
     view.SetEditorText(std::string(100000, 'x'));
     log.Clear();
     {
@@ -203,6 +220,41 @@ TEST_F(ProtectedSaveTest, AFailedWriteIsReportedAndKeepsTheOldFile) {
                   folder.Path("missing/new.qCP") + ".\\nNo such file or directory.\"");
     EXPECT_EQ(document.documentPath, path);
     EXPECT_EQ(view.statusText, "*");
+}
+
+// The protected save over a file that has to be written in place, on a full disk: as the
+// toolbar's Save of the document's own file and through the dialog, answered Yes to replace.
+TEST_F(ProtectedSaveTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
+    const testing::CacheFolder cache(folder);
+    const std::string old = TempFolder::ReadBytes(
+        SavedFile("old.qCP", "edit", "", std::string(80000, 'o') + "\r\nECHO.old"));
+    for (const bool toolbar : {true, false}) {
+        const testing::LockedFileOnFullDisk disk(folder, old);
+        if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
+        document = {false, false, toolbar ? disk.path() : folder.Path("place.qvx"), {}};
+        state.editPassword = state.runPassword = "edit";
+        view.SetEditorText(std::string(224 * 1024, 'n'));
+        if (!toolbar) boxes.fileChoices.push_back(disk.path());
+        log.Clear();
+        {
+            testing::UnprivilegedFileAccess unprivileged;
+            if (toolbar) {
+                files.ToolbarSave();
+            } else {
+                save.SaveCodeProtectedFile();
+            }
+        }
+        EXPECT_EQ(Asked().back(),
+                  "msgbox 16 \"Tavrin 98\" \"The protected file could not be "
+                  "saved as " +
+                      disk.path() +
+                      ".\\nNo space left on device; its old contents were put "
+                      "back.\"");
+        EXPECT_TRUE(TempFolder::ReadBytes(disk.path()) == old) << toolbar;
+        EXPECT_EQ(Read(disk.path()).text, std::string(80000, 'o') + "\r\nECHO.old");
+        EXPECT_FALSE(document.documentSaved);
+        EXPECT_EQ(cache.KeptCopies(), "");
+    }
 }
 
 }  // namespace

@@ -19,12 +19,15 @@ public:
     void SetEditorReadOnly(bool readOnly) override;
     void SetCaption(const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
+    // Kept, not logged: it changes with every open and save.
+    void SetEncodingText(const std::string& text) override { encodingText = text; }
     void SetBusyPointer(bool busy) override;
     void ProcessPendingEvents() override;
 
     std::string editorText;
     std::string caption = "Corvelle - [Untitled.qvx]";
     std::string statusText;
+    std::string encodingText;
     bool readOnly = false;
     bool busy = false;
     bool logTextChanges = true;

@@ -180,6 +180,10 @@ int FakeBoxes::ShowFile(const char* kind, CommonDialog& dialog) {
     fileChoices.pop_front();
     if (!choice) return kCancelError;
     dialog.fileName = *choice;
+    if (!dialog.encodings.empty() && !encodingChoices.empty()) {
+        dialog.encoding = encodingChoices.front();
+        encodingChoices.pop_front();
+    }
     return 0;
 }
 int FakeBoxes::ShowOpen(CommonDialog& dialog) {
@@ -197,9 +201,24 @@ int FakeBoxes::ShowPrinter(int flags) {
 }
 
 // --- printer ---
-std::string FakePrinter::PrintText(const std::string& editorText) {
-    log_.Add("printer.print " + Quote(editorText) + (failure.empty() ? "" : " failed"));
-    return failure;
+PrintOutcome FakePrinter::PrintText(const std::string& editorText, const std::string& jobName) {
+    log_.Add("printer.print " + Quote(jobName) + " " + Quote(editorText) +
+             (outcome.kind == PrintOutcome::Kind::Printed ? "" : " " + std::string(OutcomeName())));
+    return outcome;
+}
+
+const char* FakePrinter::OutcomeName() const {
+    switch (outcome.kind) {
+        case PrintOutcome::Kind::Printed:
+            return "printed";
+        case PrintOutcome::Kind::Waiting:
+            return "waiting";
+        case PrintOutcome::Kind::Cancelled:
+            return "cancelled";
+        case PrintOutcome::Kind::Failed:
+            return "failed";
+    }
+    return "";
 }
 
 // --- system ---
@@ -236,9 +255,9 @@ void FakeSystem::ProcessEvents() {
     log_.Add("event " + name);
     deliver();
 }
-void FakeSystem::EndProgram() {
+void FakeSystem::EndProgram(int exitStatus) {
     if (beforeEnd) beforeEnd();
-    log_.Add("system.end");
+    log_.Add(EndOfProgram(exitStatus));
     throw ProgramEnded{};
 }
 void FakeSystem::SetBusyPointer(bool b) {
@@ -308,7 +327,7 @@ bool FakePlatform::Run(const std::string& text, bool check) {
     mainWindow.editorText = text;
     run.checkMode = check;
     try {
-        RunScript(ctx);
+        RunScript(ctx, text);
     } catch (const ProgramEnded&) {
         return true;
     }

@@ -17,6 +17,11 @@ namespace corvelle::testing {
 // Thrown by the fake's EndProgram, so that a test sees the end of the program.
 struct ProgramEnded {};
 
+// How the end of the program is logged: "system.end", and its exit status when not 0.
+inline std::string EndOfProgram(int exitStatus) {
+    return exitStatus == 0 ? "system.end" : "system.end " + std::to_string(exitStatus);
+}
+
 // Runs a command; true when it ended the program.
 template <typename Command>
 bool EndsTheProgram(Command command) {
@@ -122,6 +127,8 @@ public:
     std::deque<InputBoxAnswer> inputs;
     // A chosen path, or nullopt for Cancel.
     std::deque<std::optional<std::string>> fileChoices;
+    // The encoding a save dialog that offers them comes back with; none: the one preset.
+    std::deque<std::string> encodingChoices;
     std::deque<int> printerResults;
     // Called while a message box is up (after it was logged, before it returns).
     std::function<void()> whileBoxShown;
@@ -141,7 +148,7 @@ public:
     DeleteResult DeleteFiles(const std::string& pattern) override;
     void Beep() override;
     void ProcessEvents() override;
-    void EndProgram() override;
+    void EndProgram(int exitStatus) override;
     void SetBeforeEnd(std::function<void()> hook) override { beforeEnd = std::move(hook); }
     TwipSize ScreenSize() override { return screen; }
     void SetBusyPointer(bool busy) override;
@@ -165,19 +172,21 @@ private:
 class FakePrinter : public TextPrinter {
 public:
     explicit FakePrinter(Transcript& log) : log_(log) {}
-    std::string PrintText(const std::string& editorText) override;
+    PrintOutcome PrintText(const std::string& editorText, const std::string& jobName) override;
 
-    // Why the next jobs fail; empty: they go out.
-    std::string failure;
+    // How the next jobs end.
+    PrintOutcome outcome;
 
 private:
+    const char* OutcomeName() const;
     Transcript& log_;
 };
 
 class FakeMainWindow : public MainWindowSurface {
 public:
-    explicit FakeMainWindow(Transcript& log) : log_(log) {}
+    FakeMainWindow(Transcript& log, const RunState& run) : log_(log), run_(run) {}
     void SetStatusText(const std::string& text) override;
+    void ShowCurrentLine() override { SetStatusText(run_.currentLine); }
     void SetBusyPointer(bool busy) override;
     std::string EditorText() override { return editorText; }
     void RequestClose() override;
@@ -195,6 +204,7 @@ public:
 
 private:
     Transcript& log_;
+    const RunState& run_;
 };
 
 // All fakes, one run state and the context that joins them.
@@ -219,7 +229,7 @@ public:
     FakeBoxes boxes{log};
     FakePrinter printer{log};
     FakeSystem system{log};
-    FakeMainWindow mainWindow{log};
+    FakeMainWindow mainWindow{log, run};
     EngineContext ctx{run, startupArgument, output, picture, device, boxes, system, mainWindow};
 };
 

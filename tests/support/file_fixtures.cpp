@@ -14,6 +14,7 @@
 #include <csignal>
 #include <stdexcept>
 
+#include "platform/file_replace.h"
 #include "platform/text_codec.h"
 
 namespace corvelle::testing {
@@ -40,6 +41,11 @@ std::string TempFolder::FullDevice() const {
 
 std::string TempFolder::Path(const std::string& name) const {
     return FromQString(dir_.path()) + "/" + name;
+}
+
+std::string TempFolder::MakeFolder(const std::string& name) const {
+    if (!QDir(dir_.path()).mkpath(ToQString(name))) throw std::runtime_error("cannot make " + name);
+    return Path(name);
 }
 
 void TempFolder::WriteBytes(const std::string& path, const std::string& bytes) {
@@ -137,6 +143,53 @@ SmallFileSystem::SmallFileSystem(const std::string& folder, unsigned long bytes)
 
 SmallFileSystem::~SmallFileSystem() {
     if (mounted_) ::umount2(folder_.c_str(), MNT_DETACH);
+}
+
+CacheFolder::CacheFolder(const TempFolder& folder) {
+    hadOld_ = qEnvironmentVariableIsSet("XDG_CACHE_HOME");
+    old_ = qgetenv("XDG_CACHE_HOME");
+    const std::string cache = folder.Path("cache");
+    ::mkdir(cache.c_str(), 0777);
+    ::chmod(cache.c_str(), 0777);
+    qputenv("XDG_CACHE_HOME", QByteArray::fromStdString(cache));
+}
+
+CacheFolder::~CacheFolder() {
+    if (hadOld_) {
+        qputenv("XDG_CACHE_HOME", old_);
+    } else {
+        qunsetenv("XDG_CACHE_HOME");
+    }
+}
+
+std::string CacheFolder::KeptCopies() const {
+    std::string names;
+    for (const QString& name : QDir(KeptCopiesFolder()).entryList(QDir::Files, QDir::Name)) {
+        if (!names.empty()) names += " ";
+        names += FromQString(name);
+    }
+    return names;
+}
+
+LockedFileOnFullDisk::LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents)
+    : root_(folder.Path("disk")), disk_(root_, 256 * 1024) {
+    if (!disk_.mounted()) return;
+    const std::string locked = root_ + "/rodir";
+    ::mkdir(locked.c_str(), 0755);
+    path_ = locked + "/old.qCP";
+    TempFolder::WriteBytes(path_, contents);
+    ::chown(path_.c_str(), kNobody, kNobody);
+    FillUp();
+}
+
+void LockedFileOnFullDisk::FillUp(const std::string& name) const {
+    QFile fill(ToQString(root_ + "/" + name));
+    fill.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    const QByteArray page(4096, 'f');
+    while (fill.write(page) == page.size()) {
+    }
+    while (fill.write("f", 1) == 1) {
+    }
 }
 
 }  // namespace corvelle::testing

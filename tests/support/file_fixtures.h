@@ -1,4 +1,5 @@
 #pragma once
+#include <QByteArray>
 #include <QTemporaryDir>
 #include <string>
 #include <vector>
@@ -9,8 +10,10 @@ namespace corvelle::testing {
 class TempFolder {
 public:
     TempFolder();
-    // The path of a name inside the folder, as Windows-1252 bytes.
+    // The path of a name inside the folder, as UTF-8, the file system's bytes.
     std::string Path(const std::string& name) const;
+    // A folder made inside it (a name such as "Дом"), its path.
+    std::string MakeFolder(const std::string& name) const;
     static void WriteBytes(const std::string& path, const std::string& bytes);
     static std::string ReadBytes(const std::string& path);
     // Names in the folder, "." and ".." left out, sorted.
@@ -76,5 +79,41 @@ private:
     std::string folder_;
     bool mounted_ = false;
 };
+
+// Sets the user's cache folder (XDG_CACHE_HOME) to a folder of its own that anyone may write,
+// for as long as it lives, so that copies kept there are seen and kept out of the real one.
+class CacheFolder {
+public:
+    explicit CacheFolder(const TempFolder& folder);
+    ~CacheFolder();
+    CacheFolder(const CacheFolder&) = delete;
+    CacheFolder& operator=(const CacheFolder&) = delete;
+    // The names of the copies kept of files written in place, sorted, space-separated.
+    std::string KeptCopies() const;
+
+private:
+    QByteArray old_;
+    bool hadOld_ = false;
+};
+
+// A file that the unprivileged user may write, in a folder where they may make no file, on a
+// tmpfs that is then filled up: a save over it must be written in place, and the disk has no
+// room for it to grow. Mounting needs root; mounted() says whether it worked.
+class LockedFileOnFullDisk {
+public:
+    LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents);
+    bool mounted() const { return disk_.mounted(); }
+    const std::string& path() const { return path_; }
+    // Takes what room is left on the disk, in a file of its own at the disk's top.
+    void FillUp(const std::string& name = "fill") const;
+    std::string Top(const std::string& name) const { return root_ + "/" + name; }
+
+private:
+    std::string root_;
+    SmallFileSystem disk_;
+    std::string path_;
+};
+constexpr const char* kNoSmallDisk =
+    "a tmpfs cannot be mounted here (that needs root), so a real full disk cannot be tried";
 
 }  // namespace corvelle::testing

@@ -1,5 +1,7 @@
 #include "tests/support/printed_pdf.h"
 
+#include <cups/cups.h>
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDeadlineTimer>
@@ -7,6 +9,7 @@
 #include <QFileInfo>
 #include <QPrinterInfo>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTest>
 
 namespace corvelle::testing {
@@ -71,6 +74,19 @@ bool PdfQueue::HasJob(const QString& jobName) const {
     return !JobFiles(folder, jobName).isEmpty();
 }
 
+int PdfQueue::CancelWaitingJobs(const char* queue, const QString& jobName) {
+    cups_job_t* jobs = nullptr;
+    const int count = cupsGetJobs2(CUPS_HTTP_DEFAULT, &jobs, queue, 0, CUPS_WHICHJOBS_ACTIVE);
+    int cancelled = 0;
+    for (int i = 0; i < count; ++i) {
+        if (jobName != QString::fromUtf8(jobs[i].title)) continue;
+        cupsCancelJob2(CUPS_HTTP_DEFAULT, queue, jobs[i].id, 0);
+        ++cancelled;
+    }
+    cupsFreeJobs(count, jobs);
+    return cancelled;
+}
+
 QList<QStringList> PdfPages(const QString& path) {
     QProcess text;
     text.start("pdftotext", {"-layout", "-enc", "UTF-8", path, "-"});
@@ -90,6 +106,37 @@ QList<QStringList> PdfPages(const QString& path) {
         pages << lines;
     }
     return pages;
+}
+
+QList<PdfPage> PdfWordBoxes(const QString& path) {
+    QProcess boxes;
+    boxes.start("pdftotext", {"-bbox", path, "-"});
+    if (!boxes.waitForFinished(30000)) return {};
+    const QString html = QString::fromUtf8(boxes.readAllStandardOutput());
+    static const QRegularExpression tag(
+        R"re(<page width="([\d.]+)" height="([\d.]+)"|<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)")re");
+    QList<PdfPage> pages;
+    for (auto match = tag.globalMatch(html); match.hasNext();) {
+        const QRegularExpressionMatch m = match.next();
+        if (!m.captured(1).isEmpty()) {
+            pages.append({QSizeF(m.captured(1).toDouble(), m.captured(2).toDouble()), {}});
+        } else if (!pages.isEmpty()) {
+            pages.back().words.append(
+                QRectF(QPointF(m.captured(3).toDouble(), m.captured(4).toDouble()),
+                       QPointF(m.captured(5).toDouble(), m.captured(6).toDouble())));
+        }
+    }
+    return pages;
+}
+
+QString PdfTitle(const QString& path) {
+    QProcess info;
+    info.start("pdfinfo", {path});
+    if (!info.waitForFinished(10000)) return {};
+    for (const QString& line : QString::fromUtf8(info.readAllStandardOutput()).split('\n')) {
+        if (line.startsWith("Title:")) return line.mid(6).trimmed();
+    }
+    return {};
 }
 
 std::vector<std::string> Utf8(const QStringList& lines) {

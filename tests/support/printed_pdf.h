@@ -1,4 +1,6 @@
 #pragma once
+#include <QRectF>
+#include <QSizeF>
 #include <QString>
 #include <QStringList>
 #include <optional>
@@ -12,6 +14,7 @@ namespace corvelle::testing {
 struct PdfQueue {
     static constexpr const char* kName = "corvelle-pdf";
     static constexpr const char* kClosedName = "corvelle-closed";
+    static constexpr const char* kPausedName = "corvelle-paused";
     // The queue when it is there and the default printer; otherwise why not.
     static std::optional<PdfQueue> Find(QString* whyNot);
 
@@ -21,6 +24,8 @@ struct PdfQueue {
     QString WaitForJob(const QString& jobName, int timeoutMs = 60000) const;
     // Whether any PDF of a job named so has arrived.
     bool HasJob(const QString& jobName) const;
+    // Cancels the jobs named so that wait in a queue; how many there were.
+    static int CancelWaitingJobs(const char* queue, const QString& jobName);
 
     QString folder;
 };
@@ -28,6 +33,16 @@ struct PdfQueue {
 // The text of a PDF as pdftotext lays it out, a page at a time: each page's lines with trailing
 // blanks cut, trailing empty lines dropped.
 QList<QStringList> PdfPages(const QString& path);
+
+// A page of a PDF and where its words lie on it, in points from its top left corner.
+struct PdfPage {
+    QSizeF size;
+    QList<QRectF> words;
+};
+QList<PdfPage> PdfWordBoxes(const QString& path);
+
+// The Title of a PDF's document information.
+QString PdfTitle(const QString& path);
 
 // Lines as UTF-8, which test failures show as text.
 std::vector<std::string> Utf8(const QStringList& lines);

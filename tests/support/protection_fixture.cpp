@@ -9,10 +9,8 @@ namespace corvelle::testing {
 
 ProtectionFixture::ProtectionFixture()
     : open(state, document, platform.startupArgument, view, files,
-           {boxes, boxes, system, [this] {
-                platform.mainWindow.editorText = view.editorText;
-                RunScript(platform.ctx);
-            }}) {
+           {boxes, boxes, system,
+            [this](std::string_view text) { RunScript(platform.ctx, text); }}) {
     view.onTextChanged = [this] { files.OnTextChanged(); };
     files.SetProtectedSave([this](bool) { save.SaveAgain(); });
 }

@@ -19,8 +19,7 @@ RealDeviceEngine::RealDeviceEngine() {
 
 void RealDeviceEngine::Run(const std::string& text) {
     fake.log.Clear();
-    fake.mainWindow.editorText = text;
-    RunScript(ctx);
+    RunScript(ctx, text);
 }
 
 void RealDeviceEngine::At(const std::string& line, std::function<void()> action) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QTemporaryDir>
 
 #include "tests/support/window_manager.h"
 
@@ -11,6 +12,10 @@
 int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
+    // What the program remembers between sessions starts empty in every test process, and no
+    // test sees or changes the user's own settings.
+    QTemporaryDir settings;
+    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
 #ifdef CORVELLE_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", CORVELLE_TEST_SCALE_FACTOR);
 #endif

@@ -12,8 +12,8 @@ TestProgram::TestProgram(std::string startupArgument, MultimediaDevice* device)
                              fake.printer, [this] { return MakeMediaProbes(); }},
               std::move(startupArgument)) {
     system.SetScreenWindow(program.form1.get());
-    system.SetEndProgram([this] {
-        fake.log.Add("system.end");
+    system.SetEndProgram([this](int exitStatus) {
+        fake.log.Add(EndOfProgram(exitStatus));
         ++ends;
     });
 }

@@ -14,7 +14,7 @@ namespace corvelle::testing {
 // The real Program, with its windows and all its wiring, built on the recording fake's message
 // boxes, file dialogs and device (or a real device given here) and on Qt's system services for
 // real events, screen and files. Ending the program is substituted: it is logged as
-// "system.end" and counted, and the program goes on.
+// "system.end" (with the exit status when not 0) and counted, and the program goes on.
 class TestProgram {
 public:
     explicit TestProgram(std::string startupArgument = "", MultimediaDevice* device = nullptr);

@@ -6,7 +6,6 @@
 #include <QAction>
 #include <QApplication>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -57,8 +56,8 @@ protected:
     QStringList OutputItems() const {
         QStringList items;
         if (program.output->Window() == nullptr) return items;
-        QListWidget* list = program.output->Window()->List1();
-        for (int i = 0; i < list->count(); ++i) items << list->item(i)->text();
+        OutputList* list = program.output->Window()->List1();
+        for (int i = 0; i < list->Items().rowCount(); ++i) items << list->Items().Text(i);
         return items;
     }
 
@@ -108,7 +107,7 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     QTest::keyClick(window.Text1(), Qt::Key_Return);
     EXPECT_EQ(OutputItems(), QStringList{QString::fromUtf8(" Grüße ")});
     EXPECT_EQ(program.run.currentLine,
-              "ECHO. Gr\xFC\xDF"
+              "ECHO. Gr\xC3\xBC\xC3\x9F"
               "e ");
     EXPECT_EQ(window.Text1()->text(), QString::fromUtf8("ECHO. Grüße "));
     EXPECT_EQ(window.focusWidget(), window.Text1());
@@ -120,6 +119,25 @@ TEST_F(Immediate, EnterRunsTheLineAsTypedAndKeepsTextAndFocus) {
     Type(window, "");
     QTest::keyClick(window.Text1(), Qt::Key_Return);
     EXPECT_EQ(OutputItems().last(), "Error in command line parameter.");
+}
+
+TEST_F(Immediate, ARunLineStaysSelectedAndSaysWhenItsOutputWentUnseen) {
+    ImmediateWindow& window = Open();
+    Type(window, "ECHO.first");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_EQ(window.Text1()->selectedText(), "ECHO.first");
+    EXPECT_EQ(window.Text1()->toolTip(), "Its output went to the output window, which is hidden.");
+    // Typing replaces the line that ran.
+    QTest::keyClicks(window.Text1(), "BEEP.");
+    EXPECT_EQ(window.Text1()->text(), "BEEP.");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_TRUE(window.Text1()->toolTip().isEmpty());  // the list did not change
+    Type(window, "SHOW.");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    Type(window, "ECHO.seen");
+    QTest::keyClick(window.Text1(), Qt::Key_Return);
+    EXPECT_TRUE(window.Text1()->toolTip().isEmpty());  // the window shows it
+    EXPECT_EQ(OutputItems(), (QStringList{"first", "seen"}));
 }
 
 TEST_F(Immediate, UpAndDownRecallTheLinesRunBeforeAsAShellDoes) {

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <QListWidget>
 
 #include "platform/text_codec.h"
 
@@ -13,33 +12,31 @@ namespace {
 // What the list shows, item by item, as code-page bytes.
 std::vector<std::string> Shown(OutputWindowHost& host) {
     std::vector<std::string> items;
-    QListWidget* list = host.Window()->List1();
-    for (int i = 0; i < list->count(); ++i) items.push_back(FromQString(list->item(i)->text()));
+    OutputList* list = host.Window()->List1();
+    for (int i = 0; i < list->Items().rowCount(); ++i)
+        items.push_back(FromQString(list->Items().Text(i)));
     return items;
 }
 
-// Items wait until the list can be seen or is asked for, and are handed over in slices while
-// very many are appended: every one arrives once, in order, converted on its own, on either
-// side of a slice's end.
+// Items wait until the next event pass or until the list is asked for: every one arrives once,
+// in order, converted on its own.
 TEST(OutputWindowHost, HandsOverEveryItemInOrder) {
-    constexpr int kCount = 300000;  // more than a slice holds
+    constexpr int kCount = 5000;
     std::vector<std::string> items;
     for (int i = 0; i < kCount; ++i) items.push_back("item " + std::to_string(i));
     items[3] = "";
-    items[4500] = "\x80uro \x93quoted\x94";  // bytes where Windows-1252 is not Latin-1
-    items[4501] = "caf\xE9";
-    items[(1 << 18) - 1] = "last of a slice \x80";
-    items[1 << 18] = "first of the next \x80";
+    items[4500] = "\xE2\x82\xACuro \xE2\x80\x9Cquoted\xE2\x80\x9D";  // beyond ASCII
+    items[4501] = "caf\xC3\xA9 \xD0\x94\xD0\xBE\xD0\xBC";
     items[kCount - 1] = std::string("nul\0byte", 8);
     OutputWindowHost host{ScriptWindowEvents{}};
     for (const std::string& item : items) host.Append(item);
     EXPECT_EQ(Shown(host), items);
-    EXPECT_EQ(host.Window()->List1()->item(4500)->text(), QString::fromUtf8("€uro “quoted”"));
+    EXPECT_EQ(host.Window()->List1()->Items().Text(4500), QString::fromUtf8("€uro “quoted”"));
 
     host.Append("after");
     QCoreApplication::processEvents();  // the next event pass hands it over by itself
-    EXPECT_EQ(host.Window()->List1()->count(), kCount + 1);
-    EXPECT_EQ(host.Window()->List1()->item(kCount)->text(), "after");
+    EXPECT_EQ(host.Window()->List1()->Items().rowCount(), kCount + 1);
+    EXPECT_EQ(host.Window()->List1()->Items().Text(kCount), "after");
 }
 
 TEST(OutputWindowHost, ClearAndCloseDropItemsNotHandedOver) {

@@ -6,7 +6,6 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QListWidget>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTest>
@@ -135,7 +134,7 @@ TEST_F(PictureWindowGui, ShowsEachFormatFittedAndCentredOnAFramelessFullScreenWi
         ExpectQuadrantsShown(c.shown);
         EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy pointer is restored";
     }
-    EXPECT_TRUE(output->Window() == nullptr || output->Window()->List1()->count() == 0);
+    EXPECT_TRUE(output->Window() == nullptr || output->Window()->List1()->Items().rowCount() == 0);
 }
 
 TEST_F(PictureWindowGui, ALargePhotoIsDecodedOnlyAtItsShownSize) {
@@ -239,15 +238,15 @@ TEST_F(PictureWindowGui, NothingThatIsNotAPictureIsShown) {
         PictureWindow* window = test.program.picture->Window();
         EXPECT_TRUE(window == nullptr || !window->isVisible()) << line;
     }
-    const QListWidget* list = output->Window()->List1();
-    ASSERT_EQ(list->count(), 4);
-    for (int i = 0; i < list->count(); ++i)
-        EXPECT_EQ(list->item(i)->text(), "Error file not found.");
+    const OutputList* list = output->Window()->List1();
+    ASSERT_EQ(list->Items().rowCount(), 4);
+    for (int i = 0; i < list->Items().rowCount(); ++i)
+        EXPECT_EQ(list->Items().Text(i), "Error file not found.");
     // A JPEG cut short still decodes, the missing rows grey, as other viewers show it.
     Line("PICTURE." + jpeg);
     EXPECT_TRUE(Window().isVisible());
     EXPECT_TRUE(Window().Image1()->isVisible());
-    EXPECT_EQ(list->count(), 4);
+    EXPECT_EQ(list->Items().rowCount(), 4);
 }
 
 // A pipe without a writer would block the read for ever, a device would never end.
@@ -257,8 +256,9 @@ TEST_F(PictureWindowGui, PipesAndDevicesAreRefusedAtOnce) {
         Line("PICTURE." + special.path);
         PictureWindow* window = test.program.picture->Window();
         EXPECT_TRUE(window == nullptr || !window->isVisible()) << special.name;
-        const QListWidget* list = output->Window()->List1();
-        EXPECT_EQ(list->item(list->count() - 1)->text(), "Error file not found.") << special.name;
+        const OutputList* list = output->Window()->List1();
+        EXPECT_EQ(list->Items().Text(list->Items().rowCount() - 1), "Error file not found.")
+            << special.name;
     }
 }
 
@@ -309,8 +309,9 @@ TEST_F(PictureWindowGui, ClicksContinueAndKeysGoToTheScript) {
 // TIMER and the run.
 TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
     const std::string name = Picture("wide.jpg", {2 * screen.width(), screen.height()}, "JPG");
-    test.form1().SetEditorText("PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
-                               "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached");
+    const std::string script = "PICTURE." + name + "\r\nPAUSE.\r\nECHO.after the pause\r\n" +
+                               "PICTURE." + name + "\r\nTIMER.60\r\nECHO.not reached";
+    test.form1().SetEditorText(script);
     bool paused = false;
     bool timed = false;
     QTimer::singleShot(200, [&] {
@@ -322,22 +323,22 @@ TEST_F(PictureWindowGui, ClickEndsAPauseAndEscapeEndsATimedWaitDuringARealRun) {
             timed = true;
             EXPECT_TRUE(Window().isVisible());
             EXPECT_TRUE(output->Window()->Timer1()->isActive()) << "the TIMER is waiting";
-            QListWidget* list = output->Window()->List1();
-            ASSERT_GE(list->count(), 2);
-            EXPECT_EQ(list->item(list->count() - 1)->text(), "after the pause");
+            OutputList* list = output->Window()->List1();
+            ASSERT_GE(list->Items().rowCount(), 2);
+            EXPECT_EQ(list->Items().Text(list->Items().rowCount() - 1), "after the pause");
             QTest::keyClick(&Window(), Qt::Key_Escape);
         });
     });
     QElapsedTimer clock;
     clock.start();
-    RunScript(test.ctx());
+    RunScript(test.ctx(), script);
     EXPECT_TRUE(paused);
     EXPECT_TRUE(timed);
     EXPECT_LT(clock.elapsed(), 10000);
     EXPECT_EQ(run.failStatus, kFail);
     EXPECT_FALSE(Window().isVisible()) << "the abort clean-up hides the picture window";
     EXPECT_FALSE(output->Window()->Timer1()->isActive());
-    EXPECT_EQ(output->Window()->List1()->count(), 0);
+    EXPECT_EQ(output->Window()->List1()->Items().rowCount(), 0);
 }
 
 }  // namespace

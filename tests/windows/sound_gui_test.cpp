@@ -2,7 +2,6 @@
 // and Escape pressed in the output list while it waits.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QTest>
 
 #include "engine/sound_commands.h"
@@ -57,8 +56,8 @@ TEST_F(SoundGui, EscapeInTheOutputListStopsTheSoundAndTheRun) {
     int itemsAtEscape = -1;
     WhenIdle(
         [&] {
-            QListWidget* list = windows.program.output->Window()->List1();
-            itemsAtEscape = list->count();
+            OutputList* list = windows.program.output->Window()->List1();
+            itemsAtEscape = list->Items().rowCount();
             framesAtEscape = capture.Frames();
             QTest::keyClick(list, Qt::Key_Escape);
         },

@@ -1,9 +1,9 @@
 // The waits on the real output window and the real event loop, under a display.
 #include <gtest/gtest.h>
 
-#include <QListWidget>
 #include <QTest>
 #include <QTimer>
+#include <optional>
 
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
@@ -30,9 +30,10 @@ protected:
     void Run(const std::string& script) {
         windows.fake.log.Clear();
         windows.fake.boxes.answers = {box::kAnswerYes};
-        windows.form1().SetEditorText(script + "\r\nQUESTION.after");
+        const std::string text = script + "\r\nQUESTION.after";
+        windows.form1().SetEditorText(text);
         windows.run().checkMode = false;
-        Watched([this] { RunScript(windows.ctx()); });
+        Watched([&] { RunScript(windows.ctx(), text); });
     }
 
     void RunImmediate(const std::string& line) {
@@ -45,12 +46,12 @@ protected:
 
     bool WentOn() const { return !windows.fake.log.Filter({"msgbox 36"}).empty(); }
 
-    QListWidget* List() { return windows.program.output->Window()->List1(); }
+    OutputList* List() { return windows.program.output->Window()->List1(); }
 
     void ExpectCleanedUp() {
         EXPECT_FALSE(windows.program.output->IsVisible());
         if (windows.program.output->Window() != nullptr) {
-            EXPECT_EQ(List()->count(), 0);
+            EXPECT_EQ(List()->Items().rowCount(), 0);
             EXPECT_FALSE(windows.program.output->Window()->Timer1()->isActive());
         }
         EXPECT_FALSE(windows.run().waiting);
@@ -71,10 +72,9 @@ TEST_F(RealWait, EscapeInTheListEndsTheRun) {
 
 TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
     During([this] {
-        QListWidgetItem* item = List()->item(0);
-        ASSERT_NE(item, nullptr);
+        ASSERT_EQ(List()->Items().rowCount(), 1);
         QTest::mouseClick(List()->viewport(), Qt::LeftButton, {},
-                          List()->visualItemRect(item).center());
+                          List()->visualRect(List()->Items().index(0)).center());
     });
     Run("ECHO.before\r\nTIMER.30");
     EXPECT_EQ(windows.run().failStatus, "");
@@ -82,42 +82,52 @@ TEST_F(RealWait, ClickOnAnItemEndsTheWaitAndTheRunGoesOn) {
     ExpectCleanedUp();
 }
 
-// The list's own click ends a wait: the left button on an item, or a key that moves the
-// selection. Other presses do not.
+// The list's click ends a wait: the left button anywhere in the list, below the last item too
+// (which selects the last item, as a list box does), or a key that moves the selection. Other
+// presses do not.
 TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
-    const auto at = [this](int row) { return List()->visualItemRect(List()->item(row)).center(); };
+    const auto at = [this](int row) {
+        return List()->visualRect(List()->Items().index(row)).center();
+    };
+    const auto click = [this](Qt::MouseButton button, QPoint where) {
+        QTest::mouseClick(List()->viewport(), button, {}, where);
+    };
+    const auto belowTheLast = [&] { return QPoint(at(2).x(), List()->viewport()->height() - 3); };
     const struct {
         const char* what;
         std::function<void()> act;
         bool ends;
+        std::optional<int> selectedRow;  // after the action, where it matters
     } cases[] = {
-        {"left click on an item",
-         [&] { QTest::mouseClick(List()->viewport(), Qt::LeftButton, {}, at(1)); }, true},
-        {"right click on an item",
-         [&] { QTest::mouseClick(List()->viewport(), Qt::RightButton, {}, at(1)); }, false},
-        {"left click below the last item",
-         [&] {
-             QTest::mouseClick(
-                 List()->viewport(), Qt::LeftButton, {},
-                 at(2) + QPoint(0, 5 * List()->visualItemRect(List()->item(2)).height()));
-         },
-         false},
+        {"left click on an item", [&] { click(Qt::LeftButton, at(1)); }, true, 1},
+        {"right click on an item", [&] { click(Qt::RightButton, at(1)); }, false, std::nullopt},
+        {"middle click on an item", [&] { click(Qt::MiddleButton, at(1)); }, false, std::nullopt},
+        {"left click below the last item", [&] { click(Qt::LeftButton, belowTheLast()); }, true, 2},
+        {"right click below the last item", [&] { click(Qt::RightButton, belowTheLast()); }, false,
+         -1},
         {"down arrow that moves the selection",
          [&] {
-             List()->setCurrentRow(0);
+             List()->SetCurrentRow(0);
              QTest::keyClick(List(), Qt::Key_Down);
          },
-         true},
+         true, 1},
         {"up arrow on the first item",
          [&] {
-             List()->setCurrentRow(0);
+             List()->SetCurrentRow(0);
              QTest::keyClick(List(), Qt::Key_Up);
          },
-         false},
+         false, 0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        During(c.act);
+        During([&] {
+            ASSERT_LT(at(2).y() + 20, belowTheLast().y());  // room below the items
+            List()->setCurrentIndex({});
+            c.act();
+            if (c.selectedRow) {
+                EXPECT_EQ(List()->CurrentRow(), *c.selectedRow);
+            }
+        });
         // What the action did not end, Escape ends a little later.
         QTimer escape;
         escape.setSingleShot(true);
@@ -130,6 +140,20 @@ TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
         ExpectCleanedUp();
         windows.run().failStatus.clear();
     }
+}
+
+// The Run command runs the text as it was when the run started.
+TEST_F(RealWait, EditsDuringARunDoNotChangeIt) {
+    windows.fake.boxes.answers = {box::kAnswerNo, box::kAnswerYes};  // run without a check
+    windows.form1().SetEditorText("ECHO.before\r\nTIMER.30\r\nQUESTION.original");
+    During([this] {
+        windows.form1().SetEditorText("QUESTION.edited");
+        QTest::keyClick(List(), Qt::Key_Space);
+    });
+    Watched([this] { windows.form1().Run(); });
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox 36"}),
+              std::vector<std::string>{"msgbox 36 \"Question\" \"original\""});
+    ExpectCleanedUp();
 }
 
 TEST_F(RealWait, TheWindowTimerCountsTheSeconds) {
@@ -164,7 +188,8 @@ TEST_F(RealWait, ClosingTheOutputWindowEndsAnImmediateTimer) {
 TEST_F(RealWait, KeyInAPauseContinuesAndHidesTheWindowAgain) {
     During([this] {
         EXPECT_TRUE(windows.program.output->IsVisible());
-        EXPECT_EQ(List()->item(List()->count() - 1)->text(), "Press any key to continue...");
+        EXPECT_EQ(List()->Items().Text(List()->Items().rowCount() - 1),
+                  "Press any key to continue...");
         QTest::keyClick(List(), Qt::Key_Space);
     });
     RunImmediate("PAUSE.");

@@ -1,0 +1,53 @@
+#include "editor/main_window_geometry.h"
+
+#include <QScreen>
+#include <QSettings>
+#include <QWidget>
+
+namespace corvelle {
+
+namespace {
+
+constexpr const char* kScreen = "mainWindow/screen";
+constexpr const char* kNormal = "mainWindow/normal";
+constexpr const char* kMaximised = "mainWindow/maximised";
+
+QRect Centred(QSize size, const QRect& area) {
+    size = size.boundedTo(area.size());
+    return {area.x() + (area.width() - size.width()) / 2,
+            area.y() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+}  // namespace
+
+WindowGeometry RememberedMainWindowGeometry() {
+    QSettings settings;
+    return {settings.value(kScreen).toString(), settings.value(kNormal).toRect(),
+            settings.value(kMaximised).toBool()};
+}
+
+void RememberMainWindowGeometry(const QWidget& window) {
+    QSettings settings;
+    const QScreen* screen = window.screen();
+    settings.setValue(kScreen, screen != nullptr ? screen->name() : QString());
+    // The frame it has when not maximised, so that a restore after a maximised end still works.
+    const QRect normal = window.isMaximized() ? window.normalGeometry() : window.geometry();
+    settings.setValue(kNormal, normal);
+    settings.setValue(kMaximised, window.isMaximized());
+    settings.sync();  // the program may end at once, without the settings' own flush
+}
+
+QRect RestoredFrame(const WindowGeometry& geometry, const QList<QScreen*>& screens,
+                    const QScreen* primary) {
+    if (!geometry.IsSet()) return {};
+    for (const QScreen* screen : screens) {
+        if (screen->name() == geometry.screen &&
+            screen->availableGeometry().contains(geometry.normal.topLeft())) {
+            return geometry.normal;
+        }
+    }
+    if (primary == nullptr) return {};
+    return Centred(geometry.normal.size(), primary->availableGeometry());
+}
+
+}  // namespace corvelle

@@ -1,0 +1,97 @@
+// The real program killed with SIGKILL while its text is unsaved, then started again: the text
+// comes back, byte for byte.
+#include <gtest/gtest.h>
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QThread>
+
+#include "tests/support/file_fixtures.h"
+
+namespace corvelle {
+namespace {
+
+using testing::TempFolder;
+
+constexpr int kTimeoutMs = 60000;
+
+QString XdoTool(const QStringList& arguments) {
+    QProcess xdotool;
+    xdotool.start("xdotool", arguments);
+    if (!xdotool.waitForFinished(kTimeoutMs)) return {};
+    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
+}
+
+class RecoveryKillTest : public ::testing::Test {
+protected:
+    void Start(const std::string& script) {
+        program = std::make_unique<QProcess>();
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path("")));
+        program->setProcessEnvironment(env);
+        program->start(CORVELLE_PROGRAM, {QString::fromStdString(script)});
+        ASSERT_TRUE(program->waitForStarted(kTimeoutMs));
+    }
+    // Waits for the program's window of this title and gives it the keyboard.
+    bool Focus(const QString& title) {
+        const QString window =
+            XdoTool({"search", "--all", "--sync", "--onlyvisible", "--pid",
+                     QString::number(program->processId()), "--name", "^" + title})
+                .section('\n', 0, 0);
+        if (window.isEmpty()) return false;
+        XdoTool({"windowfocus", "--sync", window});
+        return true;
+    }
+    QStringList Copies() const {
+        return QDir(QString::fromStdString(data.Path("Corvelle/recovery")))
+            .entryList({"*.recovery"}, QDir::Files);
+    }
+    bool Eventually(const std::function<bool()>& condition) {
+        QDeadlineTimer deadline(20000);
+        while (!condition()) {
+            if (deadline.hasExpired()) return false;
+            QThread::msleep(50);
+        }
+        return true;
+    }
+    void Kill() {
+        program->kill();  // SIGKILL: nothing of the program's own runs
+        program->waitForFinished(kTimeoutMs);
+    }
+    ~RecoveryKillTest() override {
+        if (program && program->state() != QProcess::NotRunning) Kill();
+    }
+
+    TempFolder data, shows;
+    std::unique_ptr<QProcess> program;
+};
+
+TEST_F(RecoveryKillTest, TextTypedBeforeAKillIsRestoredAndSavedWhereItBelongs) {
+    const std::string script = shows.Path("show.qvx");
+    // Bytes beyond ASCII come from the file: typing them through xdotool races its keymap.
+    const std::string before = "echo.caf\xE9 \x80\x81\r\necho.lone\nLF\r\n";
+    TempFolder::WriteBytes(script, before);
+    Start(script);
+    ASSERT_TRUE(Focus("Corvelle - "));
+    XdoTool({"key", "ctrl+End", "Return"});
+    XdoTool({"type", "--delay", "20", "echo.two"});
+    ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
+    QThread::msleep(300);  // the copy of the last key, not of an earlier one
+    Kill();
+    EXPECT_EQ(TempFolder::ReadBytes(script), before);  // nothing was saved
+
+    Start(script);
+    ASSERT_TRUE(Focus("Recover Unsaved Work"));
+    XdoTool({"key", "Return"});  // Yes
+    ASSERT_TRUE(Focus("Corvelle - "));
+    XdoTool({"key", "ctrl+s"});
+    ASSERT_TRUE(Eventually([&] { return TempFolder::ReadBytes(script) != before; }));
+    EXPECT_EQ(TempFolder::ReadBytes(script), before + "echo.two\r\n");
+    // Saved: no copy is left to offer again.
+    EXPECT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
+}
+
+}  // namespace
+}  // namespace corvelle
