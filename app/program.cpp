@@ -37,7 +37,7 @@ Program::Program(PlatformBundle bundle, std::string argument)
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(
-        ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
+        PictureEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
                                                         platform.system, mainWindow});
