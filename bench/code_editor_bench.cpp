@@ -1,27 +1,31 @@
-// The script editor with highlighting and live marks against a plain text box, measured side
-// by side in one run: opening a long script, one keystroke in its middle, and judging all its
-// lines in idle slices against the Syntax Check of the same text.
+// The script editor (Scintilla with the script lexer and the live marks) against a bare
+// QsciScintilla, measured side by side in one run:
+// - start-up to idle, as whole processes, with a 100,000-line and a 1,000,000-line script, and
+//   with a 10 MB file of one line; the peak memory of each process beside it;
+// - one keystroke in the middle of a 100,000-line script, and at the end of the 10 MB line.
+// A process counts as idle once its main thread has used no CPU for a while; the bare widget is
+// this program itself, started with --bare FILE.
+#include <Qsci/qsciscintilla.h>
+#include <time.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QKeyEvent>
-#include <QPlainTextEdit>
+#include <QProcess>
 #include <QSaveFile>
 #include <QTemporaryDir>
-#include <QTest>
-#include <QTextBlock>
-#include <QTimer>
+#include <QThread>
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <string>
 #include <vector>
 
 #include "bench/bench_support.h"
 #include "editor/code_editor.h"
 #include "editor/editor_text.h"
-#include "editor/file_commands.h"
 #include "editor/form1.h"
-#include "editor/live_check.h"
-#include "editor/script_highlighter.h"
 #include "platform/text_codec.h"
 #include "tests/support/test_program.h"
 
@@ -31,11 +35,8 @@ using namespace corvelle;
 using bench::Median;
 using bench::Ms;
 
-constexpr int kLines = 100000;
-
-// A script of many kinds of lines, every one of which passes the check, so that Syntax Check
-// reads it to the end.
-std::string LongScript() {
+// Many kinds of lines, every one of which passes the check.
+std::string LongScript(int lines) {
     const char* kinds[] = {"echo.Line %d of a long script, caf\xE9 ok",
                            "TITLE.Part %d",
                            "; a comment, number %d",
@@ -45,8 +46,9 @@ std::string LongScript() {
                            "N.TIMER.%d",
                            "CDTRACK.%d"};
     std::string text;
+    text.reserve(static_cast<std::size_t>(lines) * 32);
     char line[96];
-    for (int i = 0; i < kLines; ++i) {
+    for (int i = 0; i < lines; ++i) {
         if (i > 0) text += "\r\n";
         std::snprintf(line, sizeof line, kinds[i % 8], i % 250 + 1);
         text += line;
@@ -54,65 +56,144 @@ std::string LongScript() {
     return text;
 }
 
-double Best(const std::vector<double>& values) {
-    return *std::min_element(values.begin(), values.end());
+std::string OneLongLine(std::size_t bytes) {
+    std::string text = "echo.";
+    while (text.size() < bytes) text += "a long line of text, ";
+    return text;
 }
 
-// Notes when the event loop turns: the longest gap between two turns is how long the window
-// could not answer.
-class Pulse {
-public:
-    Pulse() {
-        QObject::connect(&timer_, &QTimer::timeout,
-                         [this] { turns_.push_back(clock_.nsecsElapsed()); });
-        timer_.start(1);
-        clock_.start();
-    }
-    void Restart() {
-        turns_.clear();
-        clock_.start();
-        turns_.push_back(0);
-    }
-    double LongestGapMs() {
-        qint64 gap = 0;
-        for (std::size_t i = 1; i < turns_.size(); ++i)
-            gap = std::max(gap, turns_[i] - turns_[i - 1]);
-        return Ms(std::max(gap, clock_.nsecsElapsed() - turns_.back()));
-    }
+void WriteFile(const std::string& path, const std::string& text) {
+    QSaveFile file(ToQString(path));
+    file.open(QIODevice::WriteOnly);
+    file.write(text.data(), static_cast<qint64>(text.size()));
+    file.commit();
+}
 
-private:
-    QTimer timer_;
-    QElapsedTimer clock_;
-    std::vector<qint64> turns_;
+// The bare widget: the decoded file set into a QsciScintilla in UTF-8 mode, shown.
+int RunBare(const QString& path) {
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly)) return 1;
+    const QByteArray bytes = file.readAll();
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    editor.resize(450, 245);
+    editor.setText(
+        ToQString(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))));
+    editor.show();
+    return QApplication::exec();
+}
+
+// The process's time on the CPU so far, every thread included, in nanoseconds; -1 once it is
+// gone.
+long long CpuNs(qint64 pid) {
+    clockid_t clock{};
+    timespec time{};
+    if (clock_getcpuclockid(static_cast<pid_t>(pid), &clock) != 0) return -1;
+    if (clock_gettime(clock, &time) != 0) return -1;
+    return static_cast<long long>(time.tv_sec) * 1'000'000'000 + time.tv_nsec;
+}
+
+double PeakRssMb(qint64 pid) {
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("VmHWM:", 0) == 0) return std::stod(line.substr(6)) / 1024.0;
+    }
+    return 0;
+}
+
+struct Startup {
+    double seconds = 0;
+    double rssMb = 0;
 };
+
+// Starts a program and waits until it has been idle for 300 ms: the time to idle is when it last
+// used the CPU before that.
+Startup TimeToIdle(const QString& program, const QStringList& arguments) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    QElapsedTimer clock;
+    clock.start();
+    process.start(program, arguments);
+    process.waitForStarted();
+    const qint64 pid = process.processId();
+    long long lastCpu = -1;
+    qint64 lastBusy = 0;
+    while (clock.elapsed() < 60000) {
+        QThread::msleep(5);
+        const long long cpu = CpuNs(pid);
+        const qint64 now = clock.nsecsElapsed();
+        if (cpu < 0) break;
+        // Less than a tenth of a millisecond of CPU in 5 ms is a process waiting for events.
+        if (cpu - lastCpu > 100'000) lastBusy = now;
+        lastCpu = cpu;
+        if (now - lastBusy > 300'000'000 && lastBusy > 0) break;
+    }
+    Startup result{static_cast<double>(lastBusy) / 1e9, PeakRssMb(pid)};
+    process.kill();
+    process.waitForFinished();
+    return result;
+}
+
+struct StartupPair {
+    Startup corvelle, bare;
+};
+
+StartupPair CompareStartup(const QString& corvelle, const QString& self, const QString& script,
+                           int rounds) {
+    std::vector<double> ours, bare, ourRss, bareRss;
+    for (int round = 0; round < rounds; ++round) {
+        // Taking turns at going first, so that neither always finds the file cache cold.
+        const auto runOurs = [&] {
+            const Startup s = TimeToIdle(corvelle, {script});
+            ours.push_back(s.seconds);
+            ourRss.push_back(s.rssMb);
+        };
+        const auto runBare = [&] {
+            const Startup s = TimeToIdle(self, {"--bare", script});
+            bare.push_back(s.seconds);
+            bareRss.push_back(s.rssMb);
+        };
+        if (round % 2 == 0) runOurs();
+        runBare();
+        if (round % 2 == 1) runOurs();
+    }
+    return {{Median(ours), Median(ourRss)}, {Median(bare), Median(bareRss)}};
+}
+
+void PrintStartup(const char* what, const StartupPair& pair, double limit) {
+    const double ratio = pair.corvelle.seconds / pair.bare.seconds;
+    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f (limit %.2f) %s\n",
+                what, pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
+                pair.bare.rssMb, ratio, limit, ratio <= limit ? "OK" : "OVER");
+}
+
+// Key press and release sent to the editor, then the event passes that judge, style and
+// repaint what the key changed.
+double Keystroke(QsciScintilla& editor, const QString& text) {
+    QElapsedTimer clock;
+    clock.start();
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(&editor, &press);
+    QKeyEvent release(QEvent::KeyRelease, Qt::Key_X, Qt::NoModifier, text);
+    QApplication::sendEvent(&editor, &release);
+    QApplication::processEvents();
+    editor.viewport()->repaint();
+    return Ms(clock.nsecsElapsed());
+}
+
+double MedianKeystroke(QsciScintilla& editor, int keys) {
+    std::vector<double> times;
+    for (int i = 0; i < keys; ++i) times.push_back(Keystroke(editor, "x"));
+    return Median(times);
+}
 
 void Settle() {
     for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
-void WaitUntilDone(CodeEditor& editor) {
-    while (!editor.IsDeferredWorkDone()) {
-        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    }
-}
-
-// Key press and release sent to the editor, then the event passes that repaint it.
-double Keystroke(QPlainTextEdit& editor, Qt::Key key, const QString& text) {
-    QElapsedTimer clock;
-    clock.start();
-    QKeyEvent press(QEvent::KeyPress, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&editor, &press);
-    QKeyEvent release(QEvent::KeyRelease, key, Qt::NoModifier, text);
-    QApplication::sendEvent(&editor, &release);
-    QApplication::processEvents();
-    return Ms(clock.nsecsElapsed());
-}
-
-void CaretToMiddle(QPlainTextEdit& editor) {
-    QTextCursor cursor(editor.document()->findBlockByNumber(kLines / 2));
-    cursor.movePosition(QTextCursor::EndOfBlock);
-    editor.setTextCursor(cursor);
-    editor.centerCursor();
+void CaretAt(QsciScintilla& editor, long position) {
+    Sci(editor, QsciScintillaBase::SCI_GOTOPOS, position);
     editor.setFocus();
     Settle();
 }
@@ -120,143 +201,81 @@ void CaretToMiddle(QPlainTextEdit& editor) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     QApplication app(argc, argv);
-    QTemporaryDir dir;
-    const std::string path = FromQString(dir.path()) + "/long.qvx";
-    const std::string text = LongScript();
-    {
-        QSaveFile file(ToQString(path));
-        file.open(QIODevice::WriteOnly);
-        file.write(text.data(), static_cast<qint64>(text.size()));
-        file.write("\r\n");
-        file.commit();
-    }
-    std::printf("script: %d lines, %.2f MB\n", kLines, static_cast<double>(text.size()) / 1e6);
+    const QStringList arguments = QApplication::arguments();
+    if (arguments.size() == 3 && arguments[1] == "--bare") return RunBare(arguments[2]);
+    const QString corvelle = QString::fromUtf8(CORVELLE_PROGRAM);
+    const QString self = QApplication::applicationFilePath();
 
-    testing::TestProgram test;
-    Form1& form1 = test.form1();
+    QTemporaryDir dir;
+    const std::string hundredK = FromQString(dir.path()) + "/100k.qvx";
+    const std::string million = FromQString(dir.path()) + "/1m.qvx";
+    const std::string longLine = FromQString(dir.path()) + "/line.qvx";
+    const std::string text = LongScript(100000);
+    WriteFile(hundredK, text + "\r\n");
+    WriteFile(million, LongScript(1000000) + "\r\n");
+    const std::string line = OneLongLine(10 * 1000 * 1000);
+    WriteFile(longLine, line);
+    std::printf("scripts: 100,000 lines (%.1f MB), 1,000,000 lines, one line of %.1f MB\n",
+                static_cast<double>(text.size()) / 1e6, static_cast<double>(line.size()) / 1e6);
+
+    std::printf("start-up to idle, whole process, medians of 3 (memory: peak RSS)\n");
+    PrintStartup("100,000 lines:", CompareStartup(corvelle, self, ToQString(hundredK), 3), 1.5);
+    PrintStartup("1,000,000 lines:", CompareStartup(corvelle, self, ToQString(million), 3), 2.0);
+    const StartupPair lineStartup = CompareStartup(corvelle, self, ToQString(longLine), 3);
+    PrintStartup("one 10 MB line:", lineStartup, 1e9);
+    std::printf("%-44s %7.0f ms (limit 2000) %s\n",
+                "one 10 MB line opens to idle within 2 s:", lineStartup.corvelle.seconds * 1e3,
+                lineStartup.corvelle.seconds <= 2.0 ? "OK" : "OVER");
+
+    // Keystrokes, in process: the real window's Text1 against a bare widget of the same size
+    // and font, with no lexer.
+    testing::TestProgram windows;
+    Form1& form1 = windows.form1();
     form1.show();
     CodeEditor& editor = *form1.Text1();
-    QPlainTextEdit plain;
-    plain.setLineWrapMode(QPlainTextEdit::NoWrap);
-    plain.setFont(editor.font());
-    plain.setFixedSize(editor.size());
-    plain.show();
-    if (!QTest::qWaitForWindowExposed(&form1) || !QTest::qWaitForWindowExposed(&plain)) return 1;
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.setFont(editor.font());
+    bare.setFixedSize(editor.size());
+    bare.show();
     Settle();
 
-    Pulse pulse;
-    const QString widgetText = EditorBytesToWidgetText(text);
-    std::vector<double> setPlain, open, openGap, idle, idleGap;
-    constexpr int kRounds = 5;
-    for (int round = 0; round < kRounds; ++round) {
-        plain.clear();
-        Settle();
-        QElapsedTimer clock;
-        clock.start();
-        plain.setPlainText(widgetText);
-        plain.viewport()->repaint();
-        setPlain.push_back(Ms(clock.nsecsElapsed()));
-
-        // Both start from an empty text box: clearing a long text is Qt's own cost.
-        editor.clear();
-        test.program.document.documentSaved = true;  // nothing to save: Open asks nothing
-        WaitUntilDone(editor);
-        test.fake.boxes.fileChoices.push_back(path);
-        Settle();
-        pulse.Restart();
-        clock.start();
-        form1.Files().OpenScript();
-        editor.viewport()->repaint();
-        open.push_back(Ms(clock.nsecsElapsed()));
-        openGap.push_back(pulse.LongestGapMs());
-        if (form1.EditorText() != text) {
-            std::fprintf(stderr, "Open did not load the script\n");
-            return 1;
+    form1.SetEditorText(text);
+    bare.setText(ToQString(text));
+    editor.FinishChecks();
+    const long middle = Sci(editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, 50000);
+    CaretAt(editor, middle);
+    CaretAt(bare, Sci(bare, QsciScintillaBase::SCI_GETLINEENDPOSITION, 50000));
+    constexpr int kKeys = 41;
+    double ours = 0, plain = 0;
+    {
+        std::vector<double> oursRounds, plainRounds;
+        for (int round = 0; round < 3; ++round) {
+            oursRounds.push_back(MedianKeystroke(editor, kKeys));
+            plainRounds.push_back(MedianKeystroke(bare, kKeys));
         }
-        pulse.Restart();
-        clock.start();
-        WaitUntilDone(editor);
-        idle.push_back(Ms(clock.nsecsElapsed()));
-        idleGap.push_back(pulse.LongestGapMs());
+        ours = Median(oursRounds);
+        plain = Median(plainRounds);
     }
-    const QTextBlock last = editor.document()->lastBlock();
-    if (last.layout()->formats().isEmpty()) {
-        std::fprintf(stderr, "the last line was not styled\n");
+    std::printf("%-44s %7.3f ms | bare %7.3f ms | ratio %.2f (limit 1.50) %s\n",
+                "keystroke in a 100,000-line script:", ours, plain, ours / plain,
+                ours / plain <= 1.5 ? "OK" : "OVER");
+
+    form1.SetEditorText(line);
+    bare.setText(ToQString(line));
+    Settle();
+    CaretAt(editor, Sci(editor, QsciScintillaBase::SCI_GETLENGTH));
+    CaretAt(bare, Sci(bare, QsciScintillaBase::SCI_GETLENGTH));
+    const double lineKey = MedianKeystroke(editor, kKeys);
+    const double bareLineKey = MedianKeystroke(bare, kKeys);
+    std::printf("%-44s %7.3f ms | bare %7.3f ms | limit 2 ms %s\n",
+                "keystroke at the end of the 10 MB line:", lineKey, bareLineKey,
+                lineKey < 2.0 ? "OK" : "OVER");
+    if (form1.EditorText().size() != line.size() + kKeys) {
+        std::fprintf(stderr, "the keys did not reach the editor\n");
         return 1;
     }
-
-    // One keystroke in the middle: a letter, then Backspace, so that the text stays as it was.
-    CaretToMiddle(plain);
-    CaretToMiddle(editor);
-    std::vector<double> plainKeys, editorKeys;
-    constexpr int kKeys = 60;
-    for (int i = 0; i < kKeys; ++i) {
-        const bool letter = i % 2 == 0;
-        const Qt::Key key = letter ? Qt::Key_X : Qt::Key_Backspace;
-        const QString typed = letter ? "x" : "\b";
-        if (i % 4 < 2) {
-            plainKeys.push_back(Keystroke(plain, key, typed));
-            editorKeys.push_back(Keystroke(editor, key, typed));
-        } else {
-            editorKeys.push_back(Keystroke(editor, key, typed));
-            plainKeys.push_back(Keystroke(plain, key, typed));
-        }
-    }
-    if (form1.EditorText() != text || EditorBytes(plain) != text) {
-        std::fprintf(stderr, "the keystrokes did not leave the text as it was\n");
-        return 1;
-    }
-
-    // Syntax Check of the text in the window against the live check of the same text.
-    std::vector<double> check, liveBusy, liveWall;
-    for (int round = 0; round < kRounds; ++round) {
-        Settle();
-        QElapsedTimer clock;
-        clock.start();
-        form1.SyntaxCheck();
-        check.push_back(Ms(clock.nsecsElapsed()));
-        if (test.fake.log.Filter({"msgbox 64 \"CHECK OK\""}).size() !=
-            static_cast<size_t>(round) + 1) {
-            std::fprintf(stderr, "the check did not pass the whole text\n");
-            return 1;
-        }
-
-        editor.clear();
-        Settle();
-        const qint64 busyBefore = editor.Checks().Work().BusyNs();
-        clock.start();
-        form1.SetEditorText(text);
-        while (!editor.Checks().Work().IsIdle()) {
-            QApplication::processEvents(QEventLoop::WaitForMoreEvents);
-        }
-        liveWall.push_back(Ms(clock.nsecsElapsed()));
-        liveBusy.push_back(Ms(editor.Checks().Work().BusyNs() - busyBefore));
-        WaitUntilDone(editor);
-    }
-
-    const auto row = [](const char* what, const std::vector<double>& v) {
-        std::printf("%-46s %8.1f ms (best %.1f)\n", what, Median(v), Best(v));
-    };
-    std::printf("medians of %d rounds, %d keystrokes\n", kRounds, kKeys);
-    row("setPlainText into a plain QPlainTextEdit:", setPlain);
-    row("Open into the editor, lines on screen styled:", open);
-    std::printf(
-        "  Open ratio %.2f (limit 1.50); longest gap between event passes %.1f ms "
-        "(worst %.1f, limit 20)\n",
-        Median(open) / Median(setPlain), Median(openGap),
-        *std::max_element(openGap.begin(), openGap.end()));
-    row("then the rest judged and styled in idle slices:", idle);
-    std::printf("  longest gap between event passes meanwhile %.1f ms (worst %.1f, limit 20)\n",
-                Median(idleGap), *std::max_element(idleGap.begin(), idleGap.end()));
-    row("keystroke to repaint, plain QPlainTextEdit:", plainKeys);
-    row("keystroke to repaint, the editor:", editorKeys);
-    std::printf("  keystroke ratio %.2f (limit 2.00)\n", Median(editorKeys) / Median(plainKeys));
-    row("Syntax Check of the text:", check);
-    row("live check of the text, work in idle slices:", liveBusy);
-    std::printf(
-        "  live check ratio %.2f (limit 2.00); from the text set to all lines judged "
-        "%.1f ms\n",
-        Median(liveBusy) / Median(check), Median(liveWall));
     return 0;
 }

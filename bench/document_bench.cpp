@@ -1,10 +1,12 @@
-// Opening and saving a long script through the file commands, against the plain widget and
-// file calls doing the same work, measured side by side in one run.
+// Opening and saving a long script through the file commands into the real editor, against a
+// bare Scintilla widget and plain file calls doing the same work, measured side by side in one
+// run.
+#include <Qsci/qsciscintilla.h>
+
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -15,6 +17,7 @@
 
 #include "bench/bench_support.h"
 #include "bench/chosen_file.h"
+#include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "editor/widget_document_view.h"
@@ -97,15 +100,19 @@ int Measure(QTemporaryDir& dir, bool utf8) {
                 static_cast<double>(fileText.size() + 2) / 1e6);
 
     QMainWindow window;
-    auto* editor = new QPlainTextEdit(&window);
+    auto* editor = new CodeEditor(&window);
     window.setCentralWidget(editor);
     window.resize(450, 290);
     window.show();
+    QsciScintilla bare;
+    bare.setUtf8(true);
+    bare.resize(450, 290);
+    bare.show();
     QApplication::processEvents();
 
     ChosenFile platform;
     platform.path = script;
-    TimedView view(window, *editor, nullptr);
+    TimedView view(window, *editor, nullptr, nullptr);
     DocumentState document;
     std::string startupArgument;
     FileCommands commands(document, startupArgument, view, platform, platform, platform);
@@ -116,17 +123,19 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(5);
 
-    const QString widgetText = EditorBytesToWidgetText(text);
+    // The baseline: the decoded text set into a bare widget, as the file commands set it.
+    const QString widgetText = ToQString(text);
     const std::string saved = (utf8 ? std::string(kUtf8Mark) : std::string()) + fileText + "\r\n";
     std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
     std::vector<int> passes, tickCounts;
     QElapsedTimer clock;
     constexpr int kRounds = 7;
     for (int round = 0; round < kRounds; ++round) {
-        editor->clear();
+        bare.clear();
         QApplication::processEvents();
         clock.start();
-        editor->setPlainText(widgetText);
+        bare.setText(widgetText);
+        QApplication::processEvents();
         setPlain.push_back(Ms(clock.nsecsElapsed()));
 
         editor->clear();
@@ -137,6 +146,7 @@ int Measure(QTemporaryDir& dir, bool utf8) {
         ticks = 0;
         view.clock.start();
         commands.OpenScript();
+        QApplication::processEvents();  // the marks of the last piece
         const qint64 total = view.clock.nsecsElapsed();
         open.push_back(Ms(total));
         qint64 gap = 0, last = 0;
@@ -180,7 +190,7 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     const double saveRatio = Median(save) / Median(writeOnly);
     std::printf("medians of %d rounds for Open, %d for Save (best in brackets)\n", kRounds,
                 kSaveRounds);
-    std::printf("setPlainText of the text:         %8.1f ms (%.1f)\n", Median(setPlain),
+    std::printf("setText of the text, bare widget: %8.1f ms (%.1f)\n", Median(setPlain),
                 *std::min_element(setPlain.begin(), setPlain.end()));
     std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50) %s\n",
                 Median(open), *std::min_element(open.begin(), open.end()), openRatio,

@@ -1,7 +1,6 @@
 // Protected files against plain scripts of the same text, measured side by side in one run.
 #include <QApplication>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <cstdio>
 #include <string>
@@ -9,6 +8,7 @@
 #include "app/program.h"
 #include "bench/bench_support.h"
 #include "bench/chosen_file.h"
+#include "editor/code_editor.h"
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "editor/script_file.h"
@@ -86,7 +86,7 @@ void BenchFiles(const std::string& text, const std::string& folder) {
 // Save and open through the commands, on a real editor, as the user gets them.
 void BenchCommands(const std::string& text, const std::string& folder) {
     QMainWindow window;
-    auto* editor = new QPlainTextEdit(&window);
+    auto* editor = new CodeEditor(&window);
     window.setCentralWidget(editor);
     window.resize(450, 290);
     window.show();
@@ -94,7 +94,7 @@ void BenchCommands(const std::string& text, const std::string& folder) {
 
     ChosenFile platform;
     platform.password = "edit";
-    WidgetDocumentView view(window, *editor, nullptr);
+    WidgetDocumentView view(window, *editor, nullptr, nullptr);
     DocumentState document;
     std::string startupArgument;
     ProtectionState state;

@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QGuiApplication>
 #include <QListView>
-#include <QPlainTextEdit>
 #include <QStringListModel>
 #include <QTemporaryDir>
 
@@ -207,18 +206,18 @@ void BenchStartup() {
             program.form1->hide();
         });
     });
-    const QString widgetText = ToQString(text).replace("\r\n", "\n");
+    const QString widgetText = ToQString(text);
     const double baseline = BestOf(3, [&] {
         QtPlatform platform;
         Program program(platform.Bundle(), "");
         Form1& form1 = *program.form1;
         form1.show();
         return Time([&] {
-            form1.Text1()->setPlainText(widgetText);
+            form1.Text1()->setText(widgetText);
             QCoreApplication::processEvents();
         });
     });
-    Report("start-up with a 100,000-line script vs setPlainText", startup, baseline, 1.5);
+    Report("start-up with a 100,000-line script vs setText of it", startup, baseline, 1.5);
 }
 
 }  // namespace

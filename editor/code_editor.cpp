@@ -1,26 +1,41 @@
 #include "editor/code_editor.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QContextMenuEvent>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
-#include <QPainter>
-#include <QScrollBar>
-#include <QTextDocument>
 #include <QToolTip>
 #include <QUrl>
 #include <algorithm>
 
 #include "editor/dropped_file.h"
-#include "editor/line_number_gutter.h"
+#include "editor/editor_text.h"
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
 #include "engine/command_table.h"
+#include "engine/line_parser.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
 
 namespace {
+
+// Margins, left to right.
+constexpr int kMarkerMargin = 0;  // the debugger's
+constexpr int kNumberMargin = 1;
+constexpr int kCheckMargin = 2;
+
+constexpr int kBreakpointMarker = 1;
+constexpr int kTextChanges =
+    QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
+constexpr int kCurrentLineMarker = 2;
+
+int MarkerNumber(CodeEditor::LineMarker marker) {
+    return marker == CodeEditor::LineMarker::Breakpoint ? kBreakpointMarker : kCurrentLineMarker;
+}
 
 QStringList LocalFiles(const QMimeData* mime) {
     QStringList files;
@@ -39,43 +54,137 @@ bool TakesDrop(const QMimeData* mime) {
     });
 }
 
+QString WithoutMnemonic(QString text) {
+    return text.remove('&').section('\t', 0, 0);
+}
+
 }  // namespace
 
 CodeEditor::CodeEditor(QWidget* parent)
-    : QPlainTextEdit(parent),
-      // The check connects to the document first, so that styling sees fresh verdicts.
-      liveCheck_(new LiveCheck(
-          *document(), [this] { return lastAnswer_ ? lastAnswer_() : 0; }, this)),
-      highlighter_(new ScriptHighlighter(*document(), palette(), this)),
-      gutter_(new LineNumberGutter(*this)) {
-    connect(liveCheck_, &LiveCheck::VerdictChanged, this, &CodeEditor::OnVerdictChanged);
-    for (DeferredBlocks* work : {&liveCheck_->Work(), &highlighter_->Work()}) {
-        connect(work, &DeferredBlocks::Finished, this, [this] {
-            if (IsDeferredWorkDone()) emit DeferredWorkDone();
-        });
+    : QsciScintilla(parent),
+      lexer_(new ScriptLexer(palette(), font(), this)),
+      liveCheck_(new LiveCheck(*this)) {
+    setUtf8(true);
+    setEolMode(EolWindows);
+    setWrapMode(WrapNone);
+    // Only text changes are of interest: styling and marks report nothing, which spares a
+    // notification for every styled run of a long text.
+    Sci(*this, SCI_SETMODEVENTMASK, kTextChanges);
+    Sci(*this, SCI_SETSCROLLWIDTH, 1);
+    Sci(*this, SCI_SETSCROLLWIDTHTRACKING, 1);
+    // Ctrl+A is Save As here.
+    if (QsciCommand* selectAll = standardCommands()->find(QsciCommand::SelectAll)) {
+        selectAll->setKey(0);
     }
-    connect(this, &QPlainTextEdit::blockCountChanged, this, &CodeEditor::UpdateGutterWidth);
-    connect(this, &QPlainTextEdit::updateRequest, this, &CodeEditor::UpdateGutter);
-    UpdateGutterWidth();
+    setLexer(lexer_);
+    SetUpMargins();
+    ApplyFont();
+    ApplyPalette();
+    connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::UpdateNumberMarginWidth);
+    connect(this, &QsciScintilla::marginClicked, this,
+            [this](int margin, int line, Qt::KeyboardModifiers) {
+                if (margin == kMarkerMargin)
+                    emit MarkerMarginClicked(ScriptLineOfWidgetLine(*this, line));
+            });
 }
 
 CodeEditor::~CodeEditor() = default;
 
-void CodeEditor::SetLastAnswerSource(std::function<int()> lastAnswer) {
-    lastAnswer_ = std::move(lastAnswer);
-    RefreshChecks();
+void CodeEditor::SetUpMargins() {
+    setMarginType(kMarkerMargin, SymbolMargin);
+    setMarginMarkerMask(kMarkerMargin, (1 << kBreakpointMarker) | (1 << kCurrentLineMarker));
+    setMarginSensitivity(kMarkerMargin, true);
+    markerDefine(Circle, kBreakpointMarker);
+    markerDefine(RightArrow, kCurrentLineMarker);
+
+    setMarginType(kNumberMargin, NumberMargin);
+    setMarginMarkerMask(kNumberMargin, 0);
+
+    setMarginType(kCheckMargin, SymbolMargin);
+    setMarginMarkerMask(kCheckMargin, 1 << LiveCheck::kMarker);
+    markerDefine(SmallRectangle, LiveCheck::kMarker);
+
+    indicatorDefine(SquiggleIndicator, LiveCheck::kIndicator);
+    setIndicatorDrawUnder(false, LiveCheck::kIndicator);
+    UpdateNumberMarginWidth();
 }
 
-void CodeEditor::RefreshChecks() {
-    liveCheck_->Refresh();
+void CodeEditor::UpdateNumberMarginWidth() {
+    // The width changes with the number of digits, not with every line a load adds.
+    const int digits = static_cast<int>(QString::number(std::max(1, lines())).size());
+    if (digits == numberDigits_) return;
+    numberDigits_ = digits;
+    setMarginWidth(kNumberMargin, QString(digits + 1, '9'));
 }
 
-void CodeEditor::GoToLine(std::int64_t line) {
-    const int number = static_cast<int>(std::clamp<std::int64_t>(line, 1, blockCount()));
-    QTextCursor cursor(document()->findBlockByNumber(number - 1));
-    setTextCursor(cursor);
-    centerCursor();
+void CodeEditor::ApplyPalette() {
+    const QPalette colours = palette();
+    const ScriptColours script = ScriptColours::For(colours);
+    lexer_->SetPalette(colours);
+    setMarginsBackgroundColor(colours.color(QPalette::Window));
+    setMarginsForegroundColor(colours.color(QPalette::WindowText));
+    setIndicatorForegroundColor(script.rejected, LiveCheck::kIndicator);
+    setMarkerBackgroundColor(script.rejected, LiveCheck::kMarker);
+    setMarkerForegroundColor(script.rejected, LiveCheck::kMarker);
+    setMarkerBackgroundColor(QColor(0xC0, 0x20, 0x20), kBreakpointMarker);
+    setMarkerBackgroundColor(QColor(0xE0, 0xB0, 0x00), kCurrentLineMarker);
+    setCaretForegroundColor(colours.color(QPalette::Text));
+    setSelectionBackgroundColor(colours.color(QPalette::Highlight));
+    setSelectionForegroundColor(colours.color(QPalette::HighlightedText));
+}
+
+void CodeEditor::ApplyFont() {
+    const QFont font = this->font();
+    lexer_->SetFont(font);
+    setMarginsFont(font);
+    const int symbols = QFontMetrics(font).height();
+    setMarginWidth(kMarkerMargin, symbols);
+    setMarginWidth(kCheckMargin, symbols / 2);
+    numberDigits_ = 0;
+    UpdateNumberMarginWidth();
+}
+
+void CodeEditor::AppendText(const std::string& bytes) {
+    if (bytes.empty()) return;
+    const int first = lines() - 1;
+    Sci(*this, SCI_SETMODEVENTMASK, 0);
+    AppendEditorBytes(*this, bytes);
+    Sci(*this, SCI_SETMODEVENTMASK, kTextChanges);
+    liveCheck_->Touch(first, lines() - 1);
+    UpdateNumberMarginWidth();
+    emit textChanged();
+}
+
+void CodeEditor::GoToLine(std::int64_t scriptLine) {
+    const int line = WidgetLineOfScriptLine(*this, scriptLine);
+    setCursorPosition(line, 0);
+    const int onScreen = static_cast<int>(Sci(*this, SCI_LINESONSCREEN));
+    setFirstVisibleLine(std::max(0, line - onScreen / 2));
     setFocus();
+}
+
+std::int64_t CodeEditor::CaretScriptLine() const {
+    int line = 0, index = 0;
+    getCursorPosition(&line, &index);
+    return ScriptLineOfWidgetLine(*this, line);
+}
+
+void CodeEditor::SetLineMarker(LineMarker marker, std::int64_t scriptLine, bool shown) {
+    const int line = WidgetLineOfScriptLine(*this, scriptLine);
+    if (shown) {
+        if (!HasLineMarker(marker, scriptLine)) markerAdd(line, MarkerNumber(marker));
+    } else {
+        markerDelete(line, MarkerNumber(marker));
+    }
+}
+
+bool CodeEditor::HasLineMarker(LineMarker marker, std::int64_t scriptLine) const {
+    const int line = WidgetLineOfScriptLine(*this, scriptLine);
+    return (markersAtLine(line) & (1u << MarkerNumber(marker))) != 0;
+}
+
+void CodeEditor::ClearLineMarkers(LineMarker marker) {
+    markerDeleteAll(MarkerNumber(marker));
 }
 
 void CodeEditor::AddContextEntries(const QList<QAction*>& entries, int position) {
@@ -84,7 +193,14 @@ void CodeEditor::AddContextEntries(const QList<QAction*>& entries, int position)
 }
 
 QMenu* CodeEditor::BuildContextMenu(const QPoint& pos) {
-    QMenu* menu = createStandardContextMenu(pos);
+    (void)pos;
+    QMenu* menu = createStandardContextMenu();
+    for (QAction* action : menu->actions()) {
+        // Its usual key, Ctrl+A, is Save As here; the menu must not promise it.
+        if (WithoutMnemonic(action->text()).compare("Select All", Qt::CaseInsensitive) == 0) {
+            action->setShortcut({});
+        }
+    }
     QAction* firstStandard = menu->actions().value(0);
     for (QAction* entry : std::as_const(contextEntries_)) {
         if (entry == nullptr) {
@@ -99,81 +215,62 @@ QMenu* CodeEditor::BuildContextMenu(const QPoint& pos) {
     return menu;
 }
 
-QString CodeEditor::RejectionText(const QTextBlock& block) const {
-    return QString::fromUtf8(liveCheck_->VerdictOf(block).Reason());
+int CodeEditor::LineHeight() const {
+    return std::max(1, static_cast<int>(Sci(*this, SCI_TEXTHEIGHT, 0)));
 }
 
-QString CodeEditor::HelpAt(const QPoint& pos, const QTextBlock& block) const {
-    const LineParts parts = SplitLine(block.text());
-    if (parts.command == nullptr) return {};
-    QTextCursor start(block);
-    start.setPosition(block.position() + parts.wordStart);
-    QTextCursor end(block);
-    end.setPosition(block.position() + parts.argumentStart);
-    const QRect first = cursorRect(start);
-    const QRect last = cursorRect(end);
-    if (pos.x() < first.left() || pos.x() >= last.left() || pos.y() < first.top() ||
-        pos.y() > first.bottom()) {
+int CodeEditor::LineAtY(int y) const {
+    if (y < 0) return -1;
+    const int visible = firstVisibleLine() + y / LineHeight();
+    const int line = static_cast<int>(Sci(*this, SCI_DOCLINEFROMVISIBLE, visible));
+    return visible < static_cast<int>(Sci(*this, SCI_GETLINECOUNT)) ? line : -1;
+}
+
+int CodeEditor::LineTop(int line) const {
+    const int position = static_cast<int>(Sci(*this, SCI_POSITIONFROMLINE, line));
+    return static_cast<int>(Sci(*this, SCI_POINTYFROMPOSITION, 0, position));
+}
+
+int CodeEditor::TextLeft() const {
+    int left = 0;
+    for (int margin = 0; margin < margins(); ++margin) left += marginWidth(margin);
+    return left;
+}
+
+bool CodeEditor::IsMarkedRejected(int line) const {
+    return liveCheck_->IsRejected(line);
+}
+
+void CodeEditor::FinishChecks() {
+    liveCheck_->JudgePending();
+}
+
+QString CodeEditor::HelpAt(const QPoint& pos, int line) const {
+    if (pos.x() < TextLeft()) return {};
+    const int position =
+        static_cast<int>(Sci(*this, SCI_CHARPOSITIONFROMPOINTCLOSE, pos.x(), pos.y()));
+    if (position < 0) return {};
+    const ScriptLineSpan span = ScriptLineAround(*this, line);
+    const ScriptLineText text(WidgetText(*this), span.start, span.end);
+    const ParsedLine parsed = ParseLine(text.Bytes());
+    const CommandEntry* command = parsed.command;
+    if (command == nullptr) return {};
+    if (position < text.PositionOf(parsed.WordStart()) ||
+        position >= text.PositionOf(parsed.ArgumentStart())) {
         return {};
     }
-    const CommandEntry& command = *parts.command;
-    return QString::fromUtf8(command.word) + "  " + QString::fromUtf8(command.help) +
-           "\nExample: " + QString::fromUtf8(command.example);
+    return QString::fromUtf8(command->word) + "  " + QString::fromUtf8(command->help) +
+           "\nExample: " + QString::fromUtf8(command->example);
 }
 
-QString CodeEditor::ToolTipAt(const QPoint& pos) {
-    const QTextBlock block = BlockAtY(pos.y());
-    if (!block.isValid()) return {};
+QString CodeEditor::ToolTipAt(const QPoint& pos) const {
+    const int line = LineAtY(pos.y());
+    if (line < 0) return {};
     QStringList parts;
-    if (LiveCheck::IsRejected(block)) parts << RejectionText(block);
-    const QString help = HelpAt(pos, block);
+    if (liveCheck_->IsRejected(line)) parts << liveCheck_->Reason(line);
+    const QString help = HelpAt(pos, line);
     if (!help.isEmpty()) parts << help;
     return parts.join("\n\n");
-}
-
-QList<CodeEditor::VisibleLine> CodeEditor::VisibleLines() const {
-    QList<VisibleLine> lines;
-    const int height = viewport()->height();
-    QTextBlock block = firstVisibleBlock();
-    const QPointF offset = contentOffset();
-    while (block.isValid()) {
-        const QRectF box = blockBoundingGeometry(block).translated(offset);
-        if (box.top() > height) break;
-        if (block.isVisible()) {
-            lines.append({block, qRound(box.top()), qRound(box.height())});
-        }
-        block = block.next();
-    }
-    return lines;
-}
-
-QTextBlock CodeEditor::BlockAtY(int y) const {
-    for (const VisibleLine& line : VisibleLines()) {
-        if (y >= line.top && y < line.top + line.height) return line.block;
-    }
-    return {};
-}
-
-void CodeEditor::PrepareVisibleLines() {
-    const QTextBlock first = firstVisibleBlock();
-    if (!first.isValid()) return;
-    // A generous guess at the last line on screen: laying out to find it would cost more.
-    const int lines = viewport()->height() / std::max(1, fontMetrics().height()) + 2;
-    QTextBlock last = first;
-    for (int i = 0; i < lines && last.next().isValid(); ++i) last = last.next();
-    const int from = first.position();
-    const int to = last.position() + last.length();
-    liveCheck_->Work().DoNow(from, to);
-    highlighter_->Work().DoNow(from, to);
-}
-
-void CodeEditor::FinishDeferredWork() {
-    liveCheck_->Work().Finish();
-    highlighter_->Work().Finish();
-}
-
-bool CodeEditor::IsDeferredWorkDone() const {
-    return liveCheck_->Work().IsIdle() && highlighter_->Work().IsIdle();
 }
 
 bool CodeEditor::event(QEvent* event) {
@@ -185,7 +282,7 @@ bool CodeEditor::event(QEvent* event) {
             return true;
         }
     }
-    return QPlainTextEdit::event(event);
+    return QsciScintilla::event(event);
 }
 
 bool CodeEditor::viewportEvent(QEvent* event) {
@@ -199,30 +296,13 @@ bool CodeEditor::viewportEvent(QEvent* event) {
         }
         return true;
     }
-    return QPlainTextEdit::viewportEvent(event);
-}
-
-void CodeEditor::paintEvent(QPaintEvent* event) {
-    PrepareVisibleLines();
-    QPlainTextEdit::paintEvent(event);
-}
-
-void CodeEditor::resizeEvent(QResizeEvent* event) {
-    QPlainTextEdit::resizeEvent(event);
-    const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), gutter_->WidthNeeded(), area.height());
+    return QsciScintilla::viewportEvent(event);
 }
 
 void CodeEditor::changeEvent(QEvent* event) {
-    QPlainTextEdit::changeEvent(event);
-    if (event->type() == QEvent::PaletteChange) highlighter_->SetPalette(palette());
-    if (event->type() == QEvent::FontChange) UpdateGutterWidth();
-}
-
-void CodeEditor::focusInEvent(QFocusEvent* event) {
-    // A run or a line of the Immediate window may have answered a question meanwhile.
-    RefreshChecks();
-    QPlainTextEdit::focusInEvent(event);
+    QsciScintilla::changeEvent(event);
+    if (event->type() == QEvent::PaletteChange) ApplyPalette();
+    if (event->type() == QEvent::FontChange) ApplyFont();
 }
 
 void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
@@ -231,54 +311,30 @@ void CodeEditor::contextMenuEvent(QContextMenuEvent* event) {
     menu->popup(event->globalPos());
 }
 
-void CodeEditor::UpdateGutterWidth() {
-    // The count changes with every line a load adds; the width only with its number of digits.
-    if (viewportMargins().left() == gutter_->WidthNeeded() && gutter_->width() != 0) return;
-    setViewportMargins(gutter_->WidthNeeded(), 0, 0, 0);
-    const QRect area = contentsRect();
-    gutter_->setGeometry(area.left(), area.top(), gutter_->WidthNeeded(), area.height());
-}
-
-CodeEditor::GutterView CodeEditor::CurrentGutterView() const {
-    return {firstVisibleBlock().blockNumber(), blockCount(), document()->lineCount(),
-            qRound(contentOffset().y())};
-}
-
-void CodeEditor::UpdateGutter(const QRect& rect, int dy) {
-    if (dy != 0) {
-        gutter_->scroll(0, dy);
-    } else if (gutter_->PaintedView() != CurrentGutterView()) {
-        // Typing within a line repaints the text but leaves the numbers where they were.
-        gutter_->update(0, rect.y(), gutter_->width(), rect.height());
-    }
-}
-
-void CodeEditor::OnVerdictChanged(const QTextBlock& block) {
-    highlighter_->Restyle(block);
-    gutter_->update();
-}
-
 void CodeEditor::dragEnterEvent(QDragEnterEvent* event) {
     if (TakesDrop(event->mimeData())) {
+        if (isReadOnly()) return event->ignore();
         event->acceptProposedAction();
         return;
     }
-    QPlainTextEdit::dragEnterEvent(event);
+    QsciScintilla::dragEnterEvent(event);
 }
 
 void CodeEditor::dragMoveEvent(QDragMoveEvent* event) {
     if (TakesDrop(event->mimeData())) {
+        if (isReadOnly()) return event->ignore();
         event->acceptProposedAction();
         return;
     }
-    QPlainTextEdit::dragMoveEvent(event);
+    QsciScintilla::dragMoveEvent(event);
 }
 
 void CodeEditor::dropEvent(QDropEvent* event) {
     if (!TakesDrop(event->mimeData())) {
-        QPlainTextEdit::dropEvent(event);
+        QsciScintilla::dropEvent(event);
         return;
     }
+    if (isReadOnly()) return event->ignore();  // a text is loading
     event->acceptProposedAction();
     const QStringList files = LocalFiles(event->mimeData());
     for (const QString& file : files) {
@@ -301,27 +357,30 @@ void CodeEditor::dropEvent(QDropEvent* event) {
 }
 
 void CodeEditor::InsertLinesAt(const QPoint& pos, const QStringList& lines) {
-    QTextBlock block = cursorForPosition(pos).block();
-    const VisibleLine* below = nullptr;
-    const QList<VisibleLine> visible = VisibleLines();
-    if (!visible.isEmpty() && pos.y() >= visible.last().top + visible.last().height &&
-        !visible.last().block.next().isValid()) {
-        below = &visible.last();  // under the last line: the lines go after it
-    }
-    QTextCursor cursor(block);
-    cursor.beginEditBlock();
-    const QString text = lines.join(QChar('\n'));
-    if (block.text().isEmpty()) {
-        cursor.insertText(text);
-    } else if (below != nullptr) {
-        cursor.movePosition(QTextCursor::EndOfBlock);
-        cursor.insertText(QChar('\n') + text);
+    int line = LineAtY(pos.y());
+    const bool below = line < 0;  // under the last line: the lines go after it
+    if (below) line = this->lines() - 1;
+    const ScriptLineSpan span = ScriptLineAround(*this, line);
+    const QByteArray text = lines.join("\r\n").toUtf8();
+    const auto insert = [this](int position, const QByteArray& bytes) {
+        SendScintilla(SCI_INSERTTEXT, static_cast<std::uintptr_t>(position), bytes.constData());
+    };
+    int caret = 0;
+    beginUndoAction();
+    if (span.start == span.end) {
+        insert(span.start, text);
+        caret = span.start + static_cast<int>(text.size());
+    } else if (below) {
+        const QByteArray after = "\r\n" + text;
+        insert(span.end, after);
+        caret = span.end + static_cast<int>(after.size());
     } else {
-        cursor.insertText(text + QChar('\n'));
-        cursor.movePosition(QTextCursor::PreviousCharacter);
+        const QByteArray before = text + "\r\n";
+        insert(span.start, before);
+        caret = span.start + static_cast<int>(text.size());
     }
-    cursor.endEditBlock();
-    setTextCursor(cursor);
+    endUndoAction();
+    Sci(*this, SCI_GOTOPOS, caret);
     setFocus();
 }
 

@@ -1,100 +1,104 @@
 #pragma once
+#include <Qsci/qsciscintilla.h>
+
 #include <QList>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <functional>
+#include <cstdint>
 
 class QMenu;
 
 namespace corvelle {
 
-class LineNumberGutter;
 class LiveCheck;
-class ScriptHighlighter;
+class ScriptLexer;
 
-// The script editor Text1: a plain text box that knows the language. It highlights the lines
-// by the command table, marks every line that the check rejects (underline, gutter mark, tool
-// tip with the reason), numbers the lines, explains a command word under the pointer, and takes
-// dropped scripts and media files.
-class CodeEditor : public QPlainTextEdit {
+// The script editor Text1, on Scintilla. It styles the lines by the command table, marks every
+// line that the check rejects (underline, margin mark, tool tip with the reason), numbers the
+// lines, explains a command word under the pointer, and takes dropped scripts and media files.
+//
+// Its text is held as UTF-8 with every line end kept (see editor_text.h): a lone CR or LF shows
+// as a line break, so the lines on screen ("widget lines", from 0) and the script lines that a
+// run and the checker count (from 1) can differ. Everything that names a line to the user or to
+// the engine speaks of script lines.
+class CodeEditor : public QsciScintilla {
     Q_OBJECT
 public:
     explicit CodeEditor(QWidget* parent = nullptr);
     ~CodeEditor() override;
 
-    // Where the last QUESTION's answer is read; Y. and N. lines are judged by it.
-    void SetLastAnswerSource(std::function<int()> lastAnswer);
-    // Judges the lines again when the last answer has changed since the marks were made.
-    void RefreshChecks();
+    // Adds text at the end, outside the undo history, also while read-only: a long load
+    // arrives in pieces. Scintilla tells its accessibility layer of each insertion with a count
+    // of the whole text before it, so a piece is added without notifications; its lines are
+    // judged and the change is signalled once, as for any change.
+    void AppendText(const std::string& bytes);
 
-    // Caret to the start of a line (1-based, clamped to the text), scrolled into view.
-    void GoToLine(std::int64_t line);
+    // Caret to the start of a script line (clamped to the text), scrolled to the middle of the
+    // view, and the focus to the editor.
+    void GoToLine(std::int64_t scriptLine);
+    // The script line the caret is on.
+    std::int64_t CaretScriptLine() const;
 
-    // Entries of the context menu, above Qt's standard ones, in order; nullptr is a separator.
+    // Markers on script lines, drawn in the leftmost margin, which is kept for them: a run's
+    // debugger shows its breakpoints and the line it stopped at there. A marker stays on its
+    // line while lines above it are edited. A click in that margin is reported with the line.
+    enum class LineMarker { Breakpoint, CurrentLine };
+    void SetLineMarker(LineMarker marker, std::int64_t scriptLine, bool shown);
+    bool HasLineMarker(LineMarker marker, std::int64_t scriptLine) const;
+    void ClearLineMarkers(LineMarker marker);
+
+    // Entries of the context menu, above Scintilla's standard ones, in order; nullptr is a
+    // separator.
     void AddContextEntries(const QList<QAction*>& entries, int position = -1);
     // The context menu for a click at pos (viewport coordinates); the caller owns it.
     QMenu* BuildContextMenu(const QPoint& pos);
 
     // What the tool tip says for a point of the viewport: why the line is rejected and what
     // the command word under the point does; empty when there is nothing to say.
-    QString ToolTipAt(const QPoint& pos);
-    // The reason for a rejected block.
-    QString RejectionText(const QTextBlock& block) const;
+    QString ToolTipAt(const QPoint& pos) const;
+    // The widget line shown at a height of the viewport, or -1 below the last line.
+    int LineAtY(int y) const;
+    // The top of a widget line in the viewport and the height of a line.
+    int LineTop(int line) const;
+    int LineHeight() const;
+    // The viewport's x of the first text column.
+    int TextLeft() const;
 
-    struct VisibleLine {
-        QTextBlock block;
-        int top, height;  // in viewport pixels
-    };
-    QList<VisibleLine> VisibleLines() const;
-    QTextBlock BlockAtY(int y) const;
-    // What the gutter's numbers depend on: it is drawn again only when this changes, or a mark.
-    struct GutterView {
-        int firstBlock, blocks, lines, top;
-        bool operator==(const GutterView&) const = default;
-    };
-    GutterView CurrentGutterView() const;
-    // Brings the judging and styling of the lines on screen up to date before they are drawn.
-    void PrepareVisibleLines();
+    // True when the check rejects the script line that holds the widget line.
+    bool IsMarkedRejected(int line) const;
+    // Judges the lines a change touched now, instead of at the next event pass.
+    void FinishChecks();
 
-    LiveCheck& Checks() { return *liveCheck_; }
-    ScriptHighlighter& Highlighter() { return *highlighter_; }
-    LineNumberGutter& Gutter() { return *gutter_; }
-    // Every deferred judging and styling done: for tests and benchmarks.
-    void FinishDeferredWork();
-    bool IsDeferredWorkDone() const;
+    // The font of every style and margin (QsciScintilla's own setFont would set only the
+    // default style's, which the lexer's styles override).
+    void setFont(const QFont& font) { QWidget::setFont(font); }
 
 signals:
     // A script file was dropped on the editor: it is to be opened as Open opens a file.
     void ScriptDropped(const QString& path);
+    void MarkerMarginClicked(std::int64_t scriptLine);
     // A dropped file whose name cannot stand in a script line; nothing of it was inserted.
     void DropRefused(const QString& path);
-    // Judging and styling have caught up with the text.
-    void DeferredWorkDone();
 
 protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
-    void paintEvent(QPaintEvent* event) override;
-    void resizeEvent(QResizeEvent* event) override;
     void changeEvent(QEvent* event) override;
-    void focusInEvent(QFocusEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
 
 private:
-    void UpdateGutterWidth();
-    void UpdateGutter(const QRect& rect, int dy);
-    void OnVerdictChanged(const QTextBlock& block);
+    void SetUpMargins();
+    void UpdateNumberMarginWidth();
+    void ApplyPalette();
+    void ApplyFont();
+    QString HelpAt(const QPoint& pos, int line) const;
     void InsertLinesAt(const QPoint& pos, const QStringList& lines);
-    QString HelpAt(const QPoint& pos, const QTextBlock& block) const;
 
-    std::function<int()> lastAnswer_;
+    ScriptLexer* lexer_;
     LiveCheck* liveCheck_;
-    ScriptHighlighter* highlighter_;
-    LineNumberGutter* gutter_;
     QList<QAction*> contextEntries_;
+    int numberDigits_ = 0;
 };
 
 }  // namespace corvelle

@@ -13,12 +13,11 @@ public:
     // Replaces the editor text; the old text cannot be brought back by undo. Setting the text it
     // already has is no change and raises no change notification.
     virtual void SetEditorText(const std::string& text) = 0;
-    // Adds text at the end, not undoably: a long load arrives in pieces. What shows the extent
-    // of the text (the scroll bars) may lag behind until EndAppending.
+    // Adds text at the end, not undoably: a long load arrives in pieces.
     virtual void AppendEditorText(const std::string& text) = 0;
-    virtual void EndAppending() = 0;
-    // Keeps typing out while a load is in progress.
-    virtual void SetEditorReadOnly(bool readOnly) = 0;
+    // While a text loads, the editor takes no typing and the window's document commands are
+    // out of use, so that none of them can act on a text that is not all there.
+    virtual void SetLoading(bool loading) = 0;
     virtual void SetCaption(const std::string& caption) = 0;
     virtual void SetStatusText(const std::string& text) = 0;
     // The document's encoding, shown beside the status text.

@@ -1,7 +1,6 @@
 #include "editor/document_wiring.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <functional>
 
 #include "editor/code_editor.h"
@@ -16,10 +15,11 @@ namespace corvelle {
 DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineContext& ctx,
                                CommonDialogs& dialogs)
     : view_(
-          form1, *form1.Text1(), [&form1](const std::string& text) { form1.SetStatusText(text); },
+          form1, *form1.Text1(), form1.DocumentActions(),
+          [&form1](const std::string& text) { form1.SetStatusText(text); },
           [&form1](const std::string& text) { form1.SetEncodingText(text); }),
       commands_(document, ctx.startupArgument, view_, ctx.boxes, dialogs, ctx.system) {
-    QObject::connect(form1.Text1(), &QPlainTextEdit::textChanged, &form1,
+    QObject::connect(form1.Text1(), &QsciScintilla::textChanged, &form1,
                      [this] { commands_.OnTextChanged(); });
     QObject::connect(form1.Text1(), &CodeEditor::DropRefused, &form1, [&ctx](const QString& path) {
         ctx.boxes.MsgBox(LineBreakRefusal(FromQString(path)), box::kOk + box::kExclamation,

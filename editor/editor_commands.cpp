@@ -1,16 +1,22 @@
 #include "editor/editor_commands.h"
 
 #include <QAction>
-#include <QTextBlock>
 #include <QWidget>
 #include <algorithm>
 
 #include "editor/code_editor.h"
+#include "editor/editor_text.h"
 #include "editor/find_dialog.h"
 #include "engine/argument_readers.h"
 #include "platform/message_boxes.h"
 
 namespace corvelle {
+
+namespace {
+
+constexpr const char* kGoToLineTitle = "Go to Line";
+
+}  // namespace
 
 EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes)
     : window_(window), editor_(editor), boxes_(boxes), find_(new FindDialog(editor, &window)) {
@@ -37,14 +43,19 @@ QAction* EditorCommands::Add(const char* name, const char* caption, const char* 
 }
 
 void EditorCommands::GoToLine() {
-    const int current = editor_.textCursor().blockNumber() + 1;
-    const InputBoxAnswer answer = boxes_.InputBox(
-        "Line number (1 to " + std::to_string(editor_.blockCount()) + "):", "Go to Line",
-        std::to_string(current));
+    // Script lines, as a run and the check count them.
+    const std::int64_t lines = ScriptLineCount(editor_);
+    const InputBoxAnswer answer =
+        boxes_.InputBox("Line number (1 to " + std::to_string(lines) + "):", kGoToLineTitle,
+                        std::to_string(editor_.CaretScriptLine()));
     if (!answer.accepted) return;
     const std::optional<double> number = ReadWholeNumber(answer.text);
-    if (!number) return;
-    const double line = std::clamp(*number, 1.0, static_cast<double>(editor_.blockCount()));
+    if (!number) {
+        boxes_.MsgBox("\"" + answer.text + "\" is not a valid line number.",
+                      box::kOk + box::kExclamation, kGoToLineTitle);
+        return;
+    }
+    const double line = std::clamp(*number, 1.0, static_cast<double>(lines));
     editor_.GoToLine(static_cast<std::int64_t>(line));
 }
 

@@ -5,7 +5,6 @@
 
 #include "editor/document_view.h"
 #include "editor/script_file.h"
-#include "engine/scoped_flag.h"
 #include "engine/script_encoding.h"
 #include "engine/windows1252_text.h"
 #include "platform/message_boxes.h"
@@ -17,10 +16,6 @@ namespace {
 
 constexpr const char* kSavePrompt = "Do you wish to save changes?";
 constexpr const char* kUntitledName = "Untitled.qvx";
-// A long load's first piece, which measures what a byte costs, and the smallest piece after
-// it: a piece costs something of its own besides its bytes.
-constexpr std::size_t kFirstPieceBytes = 16 * 1024;
-constexpr std::size_t kLeastPieceBytes = 4 * 1024;
 constexpr const char* kSavedAsUtf8 =
     "Saved as UTF-8: the script holds characters Windows-1252 lacks.";
 constexpr FileEncoding kUtf8{ScriptEncoding::kUtf8, false};
@@ -64,7 +59,6 @@ FileCommands::SaveChoice FileCommands::OfferSave() {
 }
 
 void FileCommands::NewFromMenu() {
-    if (loading_) return;
     const SaveChoice choice = OfferSave();
     // A Yes saves and ends the command: the text stays.
     if (choice != SaveChoice::NotAsked && choice != SaveChoice::Discard) return;
@@ -79,7 +73,6 @@ void FileCommands::NewFromMenu() {
 }
 
 void FileCommands::NewFromToolbar() {
-    if (loading_) return;
     const SaveChoice choice = OfferSave();
     if (choice != SaveChoice::NotAsked && choice != SaveChoice::Discard) return;
     view_.SetEditorText("");
@@ -89,7 +82,6 @@ void FileCommands::NewFromToolbar() {
 }
 
 bool FileCommands::MayReplaceDocument() {
-    if (loading_) return false;
     const SaveChoice choice = OfferSave();
     // Changes that were to be saved but were not are not thrown away by loading over them.
     return choice != SaveChoice::Cancel && choice != SaveChoice::NotSaved;
@@ -146,52 +138,25 @@ void FileCommands::ReportOpenFailure(const std::string& path, const std::string&
 }
 
 void FileCommands::LoadEditorText(const std::string& text) {
-    if (loading_) return;
-    const ScopedFlag loading(loading_);
-    view_.SetEditorReadOnly(true);
-    // Typing comes back also when the load fails on the way.
-    struct Writable {
+    view_.SetLoading(true);
+    // The commands come back also when the load fails on the way.
+    struct Loaded {
         DocumentView& view;
-        ~Writable() { view.SetEditorReadOnly(false); }
-    } writable{view_};
+        ~Loaded() { view.SetLoading(false); }
+    } loaded{view_};
     view_.SetEditorText("");
-    using Clock = std::chrono::steady_clock;
-    const std::size_t firstPiece = std::min(kFirstPieceBytes, pacing_.pieceBytes);
-    auto lastPass = Clock::now();
-    // What a byte cost in the last two pieces, the dearer: the cost grows with the text, and one
-    // piece that ran fast would make the next one too long.
-    double nsPerByte = 0, lastNsPerByte = 0;
+    const std::size_t pieceBytes = std::max<std::size_t>(pacing_.pieceBytes, 1);
     std::size_t start = 0;
     while (start < text.size()) {
-        auto left = pacing_.slice - (Clock::now() - lastPass);
-        // Reading the file has already kept the window waiting, so a long text lets it see the
-        // cleared text box first; later the window has its turn when too little time is left
-        // for a piece worth its own cost.
-        if (start == 0 ? text.size() > firstPiece : left <= pacing_.slice / 2) {
-            view_.ProcessPendingEvents();
-            lastPass = Clock::now();
-            left = pacing_.slice;
-        }
-        std::size_t bytes = firstPiece;
-        if (nsPerByte > 0) {
-            const double fits = std::min(static_cast<double>(left.count()) / nsPerByte,
-                                         static_cast<double>(pacing_.pieceBytes));
-            bytes = std::max(std::min(kLeastPieceBytes, pacing_.pieceBytes),
-                             static_cast<std::size_t>(fits));
-        }
+        // A long text gives the window its turn before each piece: reading the file has already
+        // kept it waiting.
+        if (text.size() > pieceBytes) view_.ProcessPendingEvents();
         // Pieces end before a CR LF, so each line reaches the editor whole.
-        std::size_t end = text.find("\r\n", start + bytes);
+        std::size_t end = text.find("\r\n", start + pieceBytes);
         if (end == std::string::npos) end = text.size();
-        const auto pieceStart = Clock::now();
         view_.AppendEditorText(text.substr(start, end - start));
-        const double cost =
-            static_cast<double>(std::chrono::nanoseconds(Clock::now() - pieceStart).count()) /
-            static_cast<double>(end - start);
-        nsPerByte = std::max(cost, lastNsPerByte);
-        lastNsPerByte = cost;
         start = end;
     }
-    view_.EndAppending();
 }
 
 FileEncoding FileCommands::EncodingToSave(std::string_view text) const {
@@ -202,7 +167,6 @@ FileEncoding FileCommands::EncodingToSave(std::string_view text) const {
 }
 
 bool FileCommands::SaveScript() {
-    if (loading_) return false;
     // The toolbar's rule: a document whose name ends in QCP is a protected one.
     const bool protectedDocument = protectedSave_ && EndsWithUpper(document_.documentPath, "QCP");
     if (protectedDocument || IsProtectedName(document_.documentPath)) {
@@ -218,7 +182,6 @@ bool FileCommands::SaveScript() {
 }
 
 bool FileCommands::SaveScriptAs() {
-    if (loading_) return false;
     const std::string text = view_.EditorText();
     comdia_.title = "Save File As";
     comdia_.encoding = EncodingName(EncodingToSave(text));

@@ -1,5 +1,4 @@
 #pragma once
-#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -18,11 +17,10 @@ class SystemServices;
 // on the program-wide DocumentState and reaches the window through DocumentView.
 class FileCommands {
 public:
-    // How a long load is cut: events are processed about every slice, and in between the text
-    // goes in as pieces sized by what a byte of the last pieces cost, at most pieceBytes.
+    // How a long load is cut: pending events are processed before each piece of about this
+    // many bytes (pieces end before a CR LF).
     struct LoadPacing {
-        std::size_t pieceBytes = 1024 * 1024;
-        std::chrono::nanoseconds slice = std::chrono::milliseconds(4);
+        std::size_t pieceBytes = 512 * 1024;
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,
@@ -64,10 +62,10 @@ public:
     using ProtectedSave = std::function<bool(const std::string& path, bool reuseProtectedPath)>;
     void SetProtectedSave(ProtectedSave save) { protectedSave_ = std::move(save); }
 
-    // Puts a text into the editor in pieces, keeping the window responsive; the file commands
-    // and closing are refused meanwhile. Used by Open and by start-up.
+    // Puts a text into the editor in pieces, keeping the window responsive; the window's
+    // document commands are out of use meanwhile (DocumentView::SetLoading). Used by Open and by
+    // start-up.
     void LoadEditorText(const std::string& text);
-    bool IsLoading() const { return loading_; }
     // The status bar shows the document's encoding: after a change of DocumentState::encoding.
     void ShowEncoding();
     void SetLoadPacing(LoadPacing pacing) { pacing_ = pacing; }
@@ -98,7 +96,6 @@ private:
     ProtectedSave protectedSave_;
     DocumentObserver observer_;
     LoadPacing pacing_;
-    bool loading_ = false;
 };
 
 }  // namespace corvelle

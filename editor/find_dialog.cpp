@@ -1,13 +1,13 @@
 #include "editor/find_dialog.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QCheckBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextCursor>
 #include <QVBoxLayout>
 
 namespace corvelle {
@@ -23,7 +23,7 @@ QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
 
 }  // namespace
 
-FindDialog::FindDialog(QPlainTextEdit& editor, QWidget* parent)
+FindDialog::FindDialog(QsciScintilla& editor, QWidget* parent)
     : QDialog(parent),
       editor_(editor),
       findText_(new QLineEdit(this)),
@@ -84,9 +84,9 @@ void FindDialog::Open(bool replacing) {
                                                         replaceAllButton_}) {
         row->setVisible(replacing);
     }
-    const QString selected = editor_.textCursor().selectedText();
-    // A selection across lines holds a paragraph separator: no use as a search text.
-    if (!selected.isEmpty() && !selected.contains(QChar::ParagraphSeparator)) {
+    const QString selected = editor_.selectedText();
+    // A selection across lines is no use as a search text.
+    if (!selected.isEmpty() && !selected.contains('\n') && !selected.contains('\r')) {
         findText_->setText(selected);
     }
     Tell({});

@@ -6,7 +6,7 @@
 class QCheckBox;
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
+class QsciScintilla;
 class QPushButton;
 
 namespace corvelle {
@@ -16,7 +16,7 @@ namespace corvelle {
 class FindDialog : public QDialog {
     Q_OBJECT
 public:
-    FindDialog(QPlainTextEdit& editor, QWidget* parent);
+    FindDialog(QsciScintilla& editor, QWidget* parent);
 
     // Shows the dialog for finding, or with its replace row for replacing; the selection, when
     // it is part of one line, becomes the text to find.
@@ -40,7 +40,7 @@ private:
     SearchOptions Options(bool backward) const;
     void Tell(const QString& outcome);
 
-    QPlainTextEdit& editor_;
+    QsciScintilla& editor_;
     QLineEdit* findText_;
     QLineEdit* replaceText_;
     QLabel* replaceLabel_;

@@ -1,6 +1,7 @@
 #include "editor/form1.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QContextMenuEvent>
 #include <QFileInfo>
@@ -10,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QStatusBar>
-#include <QTextDocument>
 #include <QTimer>
 #include <QToolBar>
 #include <QWindow>
@@ -50,6 +50,7 @@ Form1::Form1(const Parts& parts)
       document_(parts.document),
       text1_(new CodeEditor(this)),
       toolbar_(new Toolbar(this)),
+      documentActions_(new QActionGroup(this)),
       statusLabel_(new QLabel(this)),
       encodingLabel_(new QLabel(this)) {
     setObjectName("Form1");
@@ -67,7 +68,7 @@ Form1::Form1(const Parts& parts)
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
-    text1_->SetLastAnswerSource([this] { return engine_.run.lastAnswer; });
+    GroupDocumentActions();
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::TakeKeyboardBack);
     // It opens at its specified size; the editor grows and shrinks with it after that.
     specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
@@ -91,10 +92,8 @@ void Form1::ConnectPrinting(const Parts& parts) {
         parts.dialogs, parts.printer, engine_.boxes, engine_.system, *this,
         [this] { return PrintJobName(); }, [this] { ShowInFront(); });
     const auto connect = [this](const char* name, void (PrintCommands::*command)()) {
-        QObject::connect(Action(name), &QAction::triggered, this, [this, command] {
-            if (Files().IsLoading()) return;  // the text is not all there to print yet
-            (printCommands_.get()->*command)();
-        });
+        QObject::connect(Action(name), &QAction::triggered, this,
+                         [this, command] { (printCommands_.get()->*command)(); });
     };
     connect("mnufprint", &PrintCommands::Print);
     connect("mnufprintsetup", &PrintCommands::PrinterSetup);
@@ -115,17 +114,13 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
     action->setShortcutContext(Qt::WindowShortcut);
     addAction(action);
     actions_.insert(action->objectName(), action);
-    connect(action, &QAction::triggered, this, [this] {
-        if (Files().IsLoading()) return;  // the text is not all there yet
-        mediaCheck_->Start();
-    });
+    connect(action, &QAction::triggered, this, [this] { mediaCheck_->Start(); });
     text1_->AddContextEntries({action, nullptr});
 }
 
 void Form1::BuildLayout() {
     addToolBar(toolbar_);
     text1_->setObjectName("Text1");
-    text1_->setLineWrapMode(QPlainTextEdit::NoWrap);
     text1_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
@@ -137,6 +132,7 @@ void Form1::BuildLayout() {
     statusBar()->addWidget(statusLabel_, 1);
     encodingLabel_->setObjectName("EncodingText");
     encodingLabel_->setAccessibleName("Encoding");
+    encodingLabel_->setContentsMargins(4, 0, 6, 0);
     statusBar()->addPermanentWidget(encodingLabel_);
 }
 
@@ -150,9 +146,17 @@ void Form1::ConnectCommands() {
                    toolbar_->Button("syntax")};
 }
 
+void Form1::GroupDocumentActions() {
+    documentActions_->setExclusionPolicy(QActionGroup::ExclusionPolicy::None);
+    QList<QAction*> actions = actions_.values();
+    actions << toolbar_->actions() << insertWiring_->EditCommandAction();
+    for (QAction* action : std::as_const(actions)) {
+        if (action->objectName() != "mnuabout") documentActions_->addAction(action);
+    }
+}
+
 void Form1::Guarded(const std::function<bool()>& command) {
     if (engine_.run.running || engine_.run.waiting) return;
-    if (Files().IsLoading()) return;  // the text is not all there yet
     bool started = false;
     {
         // Also over the boxes asked before the run itself starts.
@@ -162,7 +166,6 @@ void Form1::Guarded(const std::function<bool()>& command) {
     }
     RunStateChanged();
     if (started) ShowFailingLine();
-    text1_->RefreshChecks();  // a run may have answered a question
     // The run's windows had the keyboard; typing goes to the script again.
     if (isVisible()) {
         activateWindow();
@@ -286,7 +289,8 @@ std::string Form1::PrintJobName() const {
 }
 
 void Form1::closeEvent(QCloseEvent* event) {
-    if (Files().Close()) {
+    // While a text loads, a save asked for on closing would write only part of it.
+    if (documentActions_->isEnabled() && Files().Close()) {
         event->accept();
     } else {
         event->ignore();

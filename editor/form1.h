@@ -10,6 +10,7 @@
 #include "platform/media_probes.h"
 
 class QAction;
+class QActionGroup;
 class QLabel;
 class QWindow;
 
@@ -62,6 +63,8 @@ public:
     CodeEditor* Text1() const { return text1_; }
     Toolbar* Toolbar1() const { return toolbar_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
+    // Every command that works on the document, out of use together while a text loads.
+    QActionGroup* DocumentActions() const { return documentActions_; }
     // The status text as last set (the label follows at the next event pass).
     std::string StatusText() const;
     // At the specified size, in the middle of the screen.
@@ -95,6 +98,7 @@ private:
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
+    void GroupDocumentActions();
     // Runs a command that may start a run or check; command says whether it did.
     void Guarded(const std::function<bool()>& command);
     void TakeKeyboardBack(QWindow* focused);
@@ -109,6 +113,7 @@ private:
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
     Toolbar* toolbar_;
+    QActionGroup* documentActions_;
     QLabel* statusLabel_;
     QSize specifiedSize_;
     QLabel* encodingLabel_;

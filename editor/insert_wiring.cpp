@@ -1,7 +1,6 @@
 #include "editor/insert_wiring.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 
 #include "editor/form1.h"

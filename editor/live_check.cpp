@@ -1,52 +1,158 @@
 #include "editor/live_check.h"
 
-#include <QTextDocument>
+#include <Qsci/qsciscintilla.h>
+
+#include <algorithm>
+#include <limits>
 
 #include "editor/editor_text.h"
+#include "engine/line_parser.h"
+#include "platform/message_boxes.h"
 
 namespace corvelle {
 
 namespace {
 
-// A block's user state holds its verdict; a new block has none yet.
-constexpr int kPassed = 0;
-constexpr int kRejected = 1;
+constexpr unsigned long kMarkerMask = 1ul << LiveCheck::kMarker;
+
+// Where a line lands when lines are added (added > 0) or taken (added < 0) after line at.
+int Shifted(int line, int at, int added) {
+    if (line <= at) return line;
+    if (added < 0 && line <= at - added) return at;  // its line break went: joined to at
+    return line + added;
+}
 
 }  // namespace
 
-LiveCheck::LiveCheck(QTextDocument& document, std::function<int()> lastAnswer, QObject* parent)
-    : QObject(parent),
-      lastAnswer_(std::move(lastAnswer)),
-      answerUsed_(lastAnswer_ ? lastAnswer_() : 0),
-      work_(
-          document, [this](const QTextBlock& block, QStringView text) { Judge(block, text); },
-          this) {
-    connect(&document, &QTextDocument::contentsChange, this,
-            [this](int from, int removed, int added) { work_.OnChange(from, removed, added); });
+LiveCheck::LiveCheck(QsciScintilla& editor) : QObject(&editor), editor_(editor) {
+    timer_.setSingleShot(true);
+    timer_.setInterval(0);
+    connect(&timer_, &QTimer::timeout, this, &LiveCheck::JudgePending);
+    connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char*, int length, int linesAdded, int, int, int,
+                   int, int) { OnModified(position, type, length, linesAdded); });
 }
 
-bool LiveCheck::IsRejected(const QTextBlock& block) {
-    return block.userState() == kRejected;
+LineVerdict LiveCheck::Judge(std::string_view scriptLine) {
+    const ParsedLine parsed = ParseLine(scriptLine);
+    int answer = 0;
+    if (!parsed.prefix.empty()) {
+        answer = parsed.RunsAfter(box::kAnswerYes) ? box::kAnswerYes : box::kAnswerNo;
+    }
+    return JudgeLine(scriptLine, answer);
 }
 
-LineVerdict LiveCheck::VerdictOf(const QTextBlock& block) const {
-    return JudgeLine(BlockTextToScriptLine(block.text()), answerUsed_);
+bool LiveCheck::IsRejected(int line) const {
+    return (Sci(editor_, QsciScintillaBase::SCI_MARKERGET, line) & kMarkerMask) != 0;
 }
 
-void LiveCheck::Refresh() {
-    const int answer = lastAnswer_ ? lastAnswer_() : 0;
-    if (answer == answerUsed_) return;
-    answerUsed_ = answer;
-    work_.RedoAll();
+QString LiveCheck::Reason(int line) const {
+    const ScriptLineSpan span = ScriptLineAround(editor_, line);
+    const ScriptLineText text(WidgetText(editor_), span.start, span.end);
+    return QString::fromUtf8(Judge(text.Bytes()).Reason());
 }
 
-void LiveCheck::Judge(const QTextBlock& block, QStringView text) {
-    BlockTextToScriptLine(text, line_);
-    const int state = JudgeLine(line_, answerUsed_).ok ? kPassed : kRejected;
-    const int before = block.userState();
-    if (state == before) return;
-    QTextBlock(block).setUserState(state);
-    if (state == kRejected || before == kRejected) emit VerdictChanged(block);
+void LiveCheck::OnModified(int position, int type, int length, int linesAdded) {
+    if ((type & (QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT)) ==
+        0) {
+        return;
+    }
+    (void)length;
+    const int line =
+        static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_LINEFROMPOSITION, position));
+    if (first_ <= last_) {
+        first_ = Shifted(first_, line, linesAdded);
+        last_ = Shifted(last_, line, linesAdded);
+    }
+    Touch(line, line + std::max(linesAdded, 0));
+}
+
+void LiveCheck::Touch(int first, int last) {
+    if (first_ > last_) {
+        first_ = first;
+        last_ = last;
+    } else {
+        first_ = std::min(first_, first);
+        last_ = std::max(last_, last);
+    }
+    timer_.start();
+}
+
+void LiveCheck::JudgePending() {
+    timer_.stop();
+    if (first_ > last_) return;
+    const int first = first_, last = last_;
+    first_ = 0;
+    last_ = -1;
+    JudgeLines(first, last);
+    emit Judged();
+}
+
+int LiveCheck::NextMarkedLine(int line) const {
+    const long next = Sci(editor_, QsciScintillaBase::SCI_MARKERNEXT, line, kMarkerMask);
+    return next < 0 ? std::numeric_limits<int>::max() : static_cast<int>(next);
+}
+
+int LiveCheck::NextUnderline(int position) const {
+    if (Sci(editor_, QsciScintillaBase::SCI_INDICATORVALUEAT, kIndicator, position) != 0) {
+        return position;
+    }
+    const long end = Sci(editor_, QsciScintillaBase::SCI_INDICATOREND, kIndicator, position);
+    const long length = Sci(editor_, QsciScintillaBase::SCI_GETLENGTH);
+    return end <= position || end >= length ? std::numeric_limits<int>::max()
+                                            : static_cast<int>(end);
+}
+
+void LiveCheck::JudgeLines(int first, int last) {
+    const int lines = static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_GETLINECOUNT));
+    last = std::min(last, lines - 1);
+    Sci(editor_, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
+    const std::string_view text = WidgetText(editor_);
+    // The text is walked directly, script line by script line; Scintilla is asked only where a
+    // mark is or goes: most lines have none, and a message per line would cost more than the
+    // judging does.
+    const ScriptLineSpan firstSpan = ScriptLineAround(editor_, first);
+    std::size_t start = static_cast<std::size_t>(firstSpan.start);
+    int line = firstSpan.firstLine;
+    int nextMarked = NextMarkedLine(line);
+    int nextUnderline = NextUnderline(static_cast<int>(start));
+    while (line <= last) {
+        std::size_t end = text.find("\r\n", start);
+        if (end == std::string_view::npos) end = text.size();
+        // Each lone CR or LF inside the script line begins another line on screen.
+        const std::string_view content = text.substr(start, end - start);
+        const int lastLine =
+            line + static_cast<int>(std::count_if(content.begin(), content.end(),
+                                                  [](char c) { return c == '\r' || c == '\n'; }));
+        const int spanStart = static_cast<int>(start), spanEnd = static_cast<int>(end);
+        const bool rejected = !Judge(ScriptLineText(text, spanStart, spanEnd).Bytes()).ok;
+        if (nextMarked < line) nextMarked = NextMarkedLine(line);
+        if (nextUnderline < spanStart) nextUnderline = NextUnderline(spanStart);
+        const bool marked = nextMarked <= lastLine;
+        const bool underlined = nextUnderline <= spanEnd;
+        if (rejected || marked || underlined) {
+            Mark(spanStart, spanEnd, line, lastLine, rejected);
+            nextMarked = -1;
+            nextUnderline = -1;
+        }
+        if (end == text.size()) break;
+        start = end + 2;
+        line = lastLine + 1;
+    }
+}
+
+void LiveCheck::Mark(int start, int end, int firstLine, int lastLine, bool rejected) {
+    // The text, and its line ends but the last, carry the underline.
+    Sci(editor_, QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start + 1);
+    if (rejected) Sci(editor_, QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
+    for (int line = firstLine; line <= lastLine; ++line) {
+        const bool marked = IsRejected(line);
+        if (rejected && !marked) {
+            Sci(editor_, QsciScintillaBase::SCI_MARKERADD, line, kMarker);
+        } else if (!rejected && marked) {
+            Sci(editor_, QsciScintillaBase::SCI_MARKERDELETE, line, kMarker);
+        }
+    }
 }
 
 }  // namespace corvelle

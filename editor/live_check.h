@@ -1,45 +1,58 @@
 #pragma once
 #include <QObject>
-#include <QTextBlock>
-#include <functional>
+#include <QTimer>
+#include <string_view>
 
-#include "editor/deferred_blocks.h"
 #include "engine/syntax_checker.h"
 
-class QTextDocument;
+class QsciScintilla;
 
 namespace corvelle {
 
-// The check's verdict on every line of the editor, kept up to date while the user types: only
-// changed lines are judged again, a loaded text in idle slices. The verdict is the checker's own
-// (JudgeLine), so the marks and Syntax Check cannot disagree; unlike Syntax Check it goes on
-// past the first rejected line and never shows a message.
+// The check's verdict on every script line of the editor, kept up to date while the user types:
+// after a change only the lines it touched are judged again, at the next event pass. The verdict
+// is the checker's own (JudgeLine), so the marks and Syntax Check cannot disagree; unlike Syntax
+// Check it goes on past the first rejected line and never shows a message. A rejected line gets
+// a marker on each of its lines on screen and an indicator under its text; both move with edits,
+// so they are the only record of the verdicts.
 class LiveCheck : public QObject {
     Q_OBJECT
 public:
-    // lastAnswer: the answer of the last QUESTION, which decides whether Y. and N. lines count.
-    LiveCheck(QTextDocument& document, std::function<int()> lastAnswer, QObject* parent);
+    static constexpr int kMarker = 0;
+    static constexpr int kIndicator = 8;  // the first indicator left to applications
 
-    // True when the block has been judged and the check rejects it.
-    static bool IsRejected(const QTextBlock& block);
-    // The verdict with its reason, judged afresh.
-    LineVerdict VerdictOf(const QTextBlock& block) const;
-    // Judges every line again when the last answer is not the one the marks were made with.
-    void Refresh();
+    explicit LiveCheck(QsciScintilla& editor);
 
-    DeferredBlocks& Work() { return work_; }
+    // The verdict on a script line. A Y. or N. line is judged as if its branch were taken: the
+    // answer a run will give is not known while the script is written.
+    static LineVerdict Judge(std::string_view scriptLine);
+
+    bool IsRejected(int line) const;
+    // Why the script line that holds the widget line is rejected; empty when it is not.
+    QString Reason(int line) const;
+    // Judges what is pending now, instead of at the next event pass.
+    void JudgePending();
+    // Widget lines to judge at the next event pass, for a change made without notifications.
+    void Touch(int first, int last);
 
 signals:
-    // A block was rejected, or no longer is.
-    void VerdictChanged(const QTextBlock& block);
+    // Lines were judged; some marks may have changed.
+    void Judged();
 
 private:
-    void Judge(const QTextBlock& block, QStringView text);
+    void OnModified(int position, int type, int length, int linesAdded);
+    void JudgeLines(int first, int last);
+    // The first marked widget line from line on, and the first underlined position from
+    // position on; the largest int when there is none.
+    int NextMarkedLine(int line) const;
+    int NextUnderline(int position) const;
+    // Sets or clears the underline of a script line's text and the marks of its lines.
+    void Mark(int start, int end, int firstLine, int lastLine, bool rejected);
 
-    std::function<int()> lastAnswer_;
-    int answerUsed_;
-    std::string line_;  // reused for every line judged
-    DeferredBlocks work_;
+    QsciScintilla& editor_;
+    // The widget lines to judge again, first to last; none when first > last.
+    int first_ = 0, last_ = -1;
+    QTimer timer_;
 };
 
 }  // namespace corvelle

@@ -244,10 +244,7 @@ std::string FolderOfScript(const std::string& path) {
 
 std::size_t FirstUnencodable(std::string_view text, FileEncoding encoding) {
     if (encoding.encoding == ScriptEncoding::kUtf8) return std::string_view::npos;
-    std::string bytes;
-    std::size_t failedAt = std::string_view::npos;
-    Utf8ToWindows1252(text, bytes, &failedAt);
-    return failedAt;
+    return FirstOutsideWindows1252(text);
 }
 
 ScriptWriteResult WriteScriptFile(const std::string& path, std::string_view editorText,

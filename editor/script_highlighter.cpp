@@ -1,138 +1,133 @@
 #include "editor/script_highlighter.h"
 
+#include <Qsci/qsciscintilla.h>
+
 #include <QPalette>
-#include <QTextBlock>
-#include <QTextDocument>
 
 #include "editor/editor_text.h"
-#include "editor/live_check.h"
-#include "engine/command_table.h"
+#include "engine/line_parser.h"
 
 namespace corvelle {
 
-namespace {
-
-constexpr char16_t kLineSeparator = 0x2028;
-
-QTextCharFormat Coloured(const QColor& colour) {
-    QTextCharFormat format;
-    format.setForeground(colour);
-    return format;
-}
-
-// The index in the block's text of a position in its script line: a lone LF kept inside the
-// line is a character of the text but none of the line.
-int TextIndex(QStringView text, int linePosition) {
-    int index = 0;
-    for (int seen = 0; index < text.size(); ++index) {
-        if (text[index].unicode() == kLineSeparator) continue;
-        if (seen++ == linePosition) break;
-    }
-    return index;
-}
-
-void AddRange(QList<QTextLayout::FormatRange>& ranges, int start, int end,
-              const QTextCharFormat& format) {
-    if (end > start) ranges.append({start, end - start, format});
-}
-
-}  // namespace
-
-ScriptStyles ScriptStyles::For(const QPalette& palette) {
+ScriptColours ScriptColours::For(const QPalette& palette) {
     // Light text on a dark base wants lighter colours than the usual dark-on-light ones.
     const bool dark = palette.color(QPalette::Base).lightness() < 128;
-    ScriptStyles styles;
-    styles.command = Coloured(dark ? QColor(0x82, 0xAA, 0xFF) : QColor(0x00, 0x33, 0xB3));
-    styles.prefix = Coloured(dark ? QColor(0xE0, 0x8C, 0xE8) : QColor(0x87, 0x10, 0x94));
-    styles.comment = Coloured(dark ? QColor(0x8C, 0xB8, 0x7A) : QColor(0x3A, 0x7A, 0x2A));
-    styles.argument = Coloured(dark ? QColor(0xF0, 0xC6, 0x74) : QColor(0x8A, 0x4B, 0x00));
-    styles.rejected.setUnderlineStyle(QTextCharFormat::WaveUnderline);
-    styles.rejected.setUnderlineColor(dark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xD0, 0x00, 0x00));
-    return styles;
+    ScriptColours colours;
+    colours.command = dark ? QColor(0x82, 0xAA, 0xFF) : QColor(0x00, 0x33, 0xB3);
+    colours.prefix = dark ? QColor(0xE0, 0x8C, 0xE8) : QColor(0x87, 0x10, 0x94);
+    colours.comment = dark ? QColor(0x8C, 0xB8, 0x7A) : QColor(0x3A, 0x7A, 0x2A);
+    colours.argument = dark ? QColor(0xF0, 0xC6, 0x74) : QColor(0x8A, 0x4B, 0x00);
+    colours.rejected = dark ? QColor(0xFF, 0x6B, 0x6B) : QColor(0xD0, 0x00, 0x00);
+    return colours;
 }
 
-LineParts SplitLine(QStringView blockText) {
-    LineParts parts;
-    if (blockText.startsWith(u';')) {
-        parts.comment = true;
-        return parts;
+std::vector<StyleRun> StyleRuns(std::string_view line) {
+    const ParsedLine parsed = ParseLine(line);
+    if (parsed.comment) return {{0, kCommentStyle}};
+    std::vector<StyleRun> runs;
+    if (!parsed.prefix.empty()) runs.push_back({0, kPrefixStyle});
+    if (parsed.command == nullptr) {
+        runs.push_back({parsed.WordStart(), kPlainStyle});
+        return runs;
     }
-    const std::string line = BlockTextToScriptLine(blockText);
-    const std::size_t prefix = PrefixLength(line);
-    parts.wordStart = TextIndex(blockText, static_cast<int>(prefix));
-    parts.argumentStart = parts.wordStart;
-    parts.command = MatchCommand(line, prefix);
-    if (parts.command != nullptr) {
-        parts.argumentStart =
-            TextIndex(blockText, static_cast<int>(prefix + parts.command->word.size()));
-    }
-    return parts;
+    runs.push_back({parsed.WordStart(), kCommandStyle});
+    runs.push_back({parsed.ArgumentStart(), kArgumentStyle});
+    return runs;
 }
 
-QList<QTextLayout::FormatRange> LineFormats(QStringView blockText, bool rejected,
-                                            const ScriptStyles& styles) {
-    QList<QTextLayout::FormatRange> ranges;
-    const LineParts parts = SplitLine(blockText);
-    if (parts.comment) {
-        AddRange(ranges, 0, kToLineEnd, styles.comment);
-    } else {
-        AddRange(ranges, 0, parts.wordStart, styles.prefix);
-        if (parts.command != nullptr) {
-            AddRange(ranges, parts.wordStart, parts.argumentStart, styles.command);
-            ranges.append({parts.argumentStart, kToLineEnd, styles.argument});
+ScriptLexer::ScriptLexer(const QPalette& palette, const QFont& font, QObject* parent)
+    : QsciLexerCustom(parent) {
+    SetFont(font);
+    SetPalette(palette);
+}
+
+QString ScriptLexer::description(int style) const {
+    switch (style) {
+        case kPlainStyle:
+            return "Text";
+        case kCommandStyle:
+            return "Command word";
+        case kPrefixStyle:
+            return "Y. or N. prefix";
+        case kCommentStyle:
+            return "Comment";
+        case kArgumentStyle:
+            return "Argument";
+        default:
+            return {};
+    }
+}
+
+void ScriptLexer::SetPalette(const QPalette& palette) {
+    const ScriptColours colours = ScriptColours::For(palette);
+    setDefaultPaper(palette.color(QPalette::Base));
+    setPaper(palette.color(QPalette::Base), -1);
+    setDefaultColor(palette.color(QPalette::Text));
+    setColor(palette.color(QPalette::Text), kPlainStyle);
+    setColor(colours.command, kCommandStyle);
+    setColor(colours.prefix, kPrefixStyle);
+    setColor(colours.comment, kCommentStyle);
+    setColor(colours.argument, kArgumentStyle);
+}
+
+void ScriptLexer::SetFont(const QFont& font) {
+    setDefaultFont(font);
+    setFont(font, -1);
+}
+
+int ScriptLexer::TrustedStart(const std::vector<std::pair<int, ScriptStyle>>& runs, int lineStart,
+                              int staleFrom) const {
+    if (staleFrom <= lineStart) return lineStart;
+    QsciScintilla& text = *editor();
+    for (std::size_t i = 0; i < runs.size() && runs[i].first < staleFrom; ++i) {
+        const int last =
+            std::min(i + 1 < runs.size() ? runs[i + 1].first : staleFrom, staleFrom) - 1;
+        if (last < runs[i].first) continue;
+        const ScriptStyle style = runs[i].second;
+        if (Sci(text, QsciScintillaBase::SCI_GETSTYLEAT, runs[i].first) != style ||
+            Sci(text, QsciScintillaBase::SCI_GETSTYLEAT, last) != style) {
+            return lineStart;
         }
     }
-    if (rejected) {
-        // The underline runs under the whole line, the unknown word included.
-        const bool toEnd = !ranges.isEmpty() && ranges.last().length == kToLineEnd;
-        if (!toEnd) {
-            const int covered = ranges.isEmpty() ? 0 : ranges.last().start + ranges.last().length;
-            ranges.append({covered, kToLineEnd, {}});
+    return staleFrom;
+}
+
+void ScriptLexer::styleText(int start, int end) {
+    QsciScintilla* editor = this->editor();
+    if (editor == nullptr) return;
+    const std::string_view text = WidgetText(*editor);
+    const int staleFrom = static_cast<int>(Sci(*editor, QsciScintillaBase::SCI_GETENDSTYLED));
+    const int lines = static_cast<int>(Sci(*editor, QsciScintillaBase::SCI_GETLINECOUNT));
+    int line = static_cast<int>(Sci(*editor, QsciScintillaBase::SCI_LINEFROMPOSITION, start));
+    int at = -1;  // where the styling has got to
+    std::vector<std::pair<int, ScriptStyle>> runs;
+    while (line < lines) {
+        const ScriptLineSpan span = ScriptLineAround(*editor, line);
+        if (at >= 0 && span.start >= end) break;
+        const ScriptLineText scriptLine(text, span.start, span.end);
+        runs.clear();
+        for (const StyleRun& run : StyleRuns(scriptLine.Bytes())) {
+            if (run.start > scriptLine.Bytes().size()) break;
+            runs.emplace_back(scriptLine.PositionOf(run.start), run.style);
         }
-        for (QTextLayout::FormatRange& range : ranges) range.format.merge(styles.rejected);
+        const int next =
+            span.lastLine + 1 < lines
+                ? static_cast<int>(
+                      Sci(*editor, QsciScintillaBase::SCI_POSITIONFROMLINE, span.lastLine + 1))
+                : static_cast<int>(text.size());
+        runs.emplace_back(span.end, kPlainStyle);  // the line end
+        if (at < 0) {
+            at = TrustedStart(runs, span.start, std::min(staleFrom, span.end));
+            startStyling(at);
+        }
+        for (std::size_t i = 0; i < runs.size(); ++i) {
+            const int runEnd = i + 1 < runs.size() ? runs[i + 1].first : next;
+            if (runEnd <= at) continue;
+            setStyling(runEnd - at, runs[i].second);
+            at = runEnd;
+        }
+        line = span.lastLine + 1;
     }
-    return ranges;
-}
-
-ScriptHighlighter::ScriptHighlighter(QTextDocument& document, const QPalette& palette,
-                                     QObject* parent)
-    : QObject(parent),
-      document_(document),
-      styles_(ScriptStyles::For(palette)),
-      work_(
-          document, [this](const QTextBlock& block, QStringView text) { Restyle(block, text); },
-          this) {
-    connect(&document, &QTextDocument::contentsChange, this, &ScriptHighlighter::OnChange);
-}
-
-void ScriptHighlighter::OnChange(int from, int removed, int added) {
-    changeFrom_ = from;
-    changeEnd_ = from + added;
-    work_.OnChange(from, removed, added);
-    changeFrom_ = changeEnd_ = -1;
-}
-
-void ScriptHighlighter::SetPalette(const QPalette& palette) {
-    styles_ = ScriptStyles::For(palette);
-    work_.RedoAll();
-}
-
-void ScriptHighlighter::Restyle(const QTextBlock& block) {
-    Restyle(block, block.text());
-}
-
-void ScriptHighlighter::Restyle(const QTextBlock& block, QStringView text) {
-    QTextLayout* layout = block.layout();
-    if (layout == nullptr) return;
-    const QList<QTextLayout::FormatRange> formats =
-        LineFormats(text, LiveCheck::IsRejected(block), styles_);
-    if (formats == layout->formats()) return;
-    layout->setFormats(formats);
-    const int start = block.position();
-    const bool laidOutAnyway = start <= changeEnd_ && start + block.length() > changeFrom_;
-    // Any other block is told to be laid out and drawn again; its text is unchanged. Doing so
-    // for a block being edited would lay it out twice and redraw the whole view.
-    if (!laidOutAnyway) document_.markContentsDirty(start, block.length());
 }
 
 }  // namespace corvelle

@@ -1,68 +1,59 @@
 #pragma once
-#include <QList>
-#include <QObject>
-#include <QTextCharFormat>
-#include <QTextLayout>
+#include <Qsci/qscilexercustom.h>
 
-#include "editor/deferred_blocks.h"
+#include <QColor>
+#include <string_view>
+#include <vector>
 
 class QPalette;
-class QTextBlock;
-class QTextDocument;
 
 namespace corvelle {
 
-// How each part of a script line looks; colours chosen to read on the given palette.
-struct ScriptStyles {
-    QTextCharFormat command, prefix, comment, argument;
-    // Laid over the others on a line that the check rejects.
-    QTextCharFormat rejected;
-    static ScriptStyles For(const QPalette& palette);
+// The colours of the parts of a script line, chosen to read on the given palette.
+struct ScriptColours {
+    QColor command, prefix, comment, argument;
+    // The underline of a line that the check rejects, and its margin mark.
+    QColor rejected;
+    static ScriptColours For(const QPalette& palette);
 };
 
-struct CommandEntry;
-
-// Where the parts of a line stand in a block's text: the prefix before wordStart, the command
-// word from wordStart to argumentStart (empty when the line holds no known word).
-struct LineParts {
-    bool comment = false;
-    int wordStart = 0;
-    int argumentStart = 0;
-    const CommandEntry* command = nullptr;
+// How the parts of a script line are styled.
+enum ScriptStyle : int {
+    kPlainStyle = 0,  // text, an unknown word, line ends
+    kCommandStyle,
+    kPrefixStyle,
+    kCommentStyle,
+    kArgumentStyle,
 };
-LineParts SplitLine(QStringView blockText);
 
-// The length of a range that runs to the end of its line, whatever the line's length: typing
-// in a line then leaves its formats as they are, and Qt redraws only that line.
-inline constexpr int kToLineEnd = 1 << 24;
+// A run of one style over script line bytes, from its start to the next run's.
+struct StyleRun {
+    std::size_t start;
+    ScriptStyle style;
+};
+// The runs of one script line (lone line breaks already dropped): the Y./N. prefix, the command
+// word as the command table knows it, the argument after it; a comment as a whole.
+std::vector<StyleRun> StyleRuns(std::string_view scriptLine);
 
-// The formats of one line: the command word as the command table knows it, the Y./N. prefix,
-// the argument, a comment, and the underline of a rejected line.
-QList<QTextLayout::FormatRange> LineFormats(QStringView blockText, bool rejected,
-                                            const ScriptStyles& styles);
-
-// Styles the blocks of the editor's document. Styling changes no text: it is laid on the blocks'
-// layouts, so it is neither an edit nor an undo step.
-class ScriptHighlighter : public QObject {
+// Styles the editor's text by the command table. Scintilla asks only for the text about to be
+// shown, from where its styling last became stale.
+class ScriptLexer : public QsciLexerCustom {
     Q_OBJECT
 public:
-    ScriptHighlighter(QTextDocument& document, const QPalette& palette, QObject* parent);
+    ScriptLexer(const QPalette& palette, const QFont& font, QObject* parent);
 
-    // New colours, for every block in idle slices.
+    const char* language() const override { return "Corvelle script"; }
+    QString description(int style) const override;
+    void styleText(int start, int end) override;
+
     void SetPalette(const QPalette& palette);
-    void Restyle(const QTextBlock& block);
-    void Restyle(const QTextBlock& block, QStringView text);
-    DeferredBlocks& Work() { return work_; }
+    void SetFont(const QFont& font);
 
 private:
-    void OnChange(int from, int removed, int added);
-
-    QTextDocument& document_;
-    // The text being changed, while the change is reported: its blocks are laid out again by
-    // the document itself after the report, with whatever formats they hold by then.
-    int changeFrom_ = -1, changeEnd_ = -1;
-    ScriptStyles styles_;
-    DeferredBlocks work_;
+    // Where styling may start on the first script line: the old styles before the stale point
+    // still hold when they agree with the new runs at both ends of each.
+    int TrustedStart(const std::vector<std::pair<int, ScriptStyle>>& runs, int lineStart,
+                     int staleFrom) const;
 };
 
 }  // namespace corvelle

@@ -1,9 +1,8 @@
 #include "editor/widget_insert_target.h"
 
-#include <QPlainTextEdit>
+#include <Qsci/qsciscintilla.h>
+
 #include <QStatusBar>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <algorithm>
 
 #include "editor/editor_text.h"
@@ -15,70 +14,72 @@ namespace {
 
 // Long enough to be read, short enough not to hide the document status for long.
 constexpr int kMessageMs = 6000;
+// The last marker Scintilla leaves to applications; no margin shows it.
+constexpr int kReadLineMarker = 24;
+
+int CaretWidgetLine(const QsciScintilla& editor) {
+    int line = 0, index = 0;
+    editor.getCursorPosition(&line, &index);
+    return line;
+}
+
+std::string SpanBytes(const QsciScintilla& editor, const ScriptLineSpan& span) {
+    return std::string(WidgetText(editor).substr(static_cast<std::size_t>(span.start),
+                                                 static_cast<std::size_t>(span.end - span.start)));
+}
 
 }  // namespace
 
-void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak) {
+void TypeIntoEditor(QsciScintilla& editor, const std::string& text, bool lineBreak) {
     editor.setFocus(Qt::OtherFocusReason);
     if (editor.isReadOnly()) return;
-    QTextCursor cursor = editor.textCursor();
     if (!text.empty() || lineBreak) {
-        cursor.beginEditBlock();
-        cursor.insertText(EditorBytesToWidgetText(text));
-        if (lineBreak) cursor.insertBlock();
-        cursor.endEditBlock();
+        std::string typed = text;
+        if (lineBreak) typed += "\r\n";
+        editor.beginUndoAction();
+        editor.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0}, typed.c_str());
+        editor.endUndoAction();
     }
     // What the End key does in the text box.
-    cursor.movePosition(QTextCursor::EndOfLine);
-    editor.setTextCursor(cursor);
-    editor.ensureCursorVisible();
+    Sci(editor, QsciScintillaBase::SCI_LINEEND);
+    Sci(editor, QsciScintillaBase::SCI_SCROLLCARET);
 }
 
-std::string CaretLine(const QPlainTextEdit& editor) {
-    return WidgetRawTextToEditorBytes(editor.textCursor().block().text());
+std::string CaretLine(const QsciScintilla& editor) {
+    return SpanBytes(editor, ScriptLineAround(editor, CaretWidgetLine(editor)));
 }
 
-void ReplaceBlockEnd(QPlainTextEdit& editor, const QTextBlock& block, std::size_t from,
-                     const std::string& text) {
-    if (editor.isReadOnly()) return;
-    // from counts bytes of the line's UTF-8, which the characters before it take.
-    const std::string line = WidgetRawTextToEditorBytes(block.text());
-    const qsizetype characters = ToQString(std::string_view(line).substr(0, from)).size();
-    const int end = block.position() + block.length() - 1;
-    const int start =
-        block.position() + static_cast<int>(std::min<qsizetype>(
-                               characters, static_cast<qsizetype>(block.length() - 1)));
-    QTextCursor cursor(editor.document());
-    cursor.setPosition(start);
-    cursor.setPosition(end, QTextCursor::KeepAnchor);
-    cursor.beginEditBlock();
-    cursor.insertText(EditorBytesToWidgetText(text));
-    cursor.endEditBlock();
-    editor.setTextCursor(cursor);
-}
-
-WidgetInsertTarget::WidgetInsertTarget(QWidget& window, QPlainTextEdit& editor,
+WidgetInsertTarget::WidgetInsertTarget(QWidget& window, QsciScintilla& editor,
                                        QStatusBar& statusBar)
-    : window_(window), editor_(editor), statusBar_(statusBar) {}
+    : window_(window), editor_(editor), statusBar_(statusBar) {
+    editor_.markerDefine(QsciScintilla::Invisible, kReadLineMarker);
+}
 
 void WidgetInsertTarget::TypeCommand(const std::string& text, bool lineBreak) {
     TypeIntoEditor(editor_, text, lineBreak);
 }
 
 std::string WidgetInsertTarget::CurrentLine() {
-    readLine_ = QTextCursor(editor_.textCursor().block());
-    readText_ = CaretLine(editor_);
+    if (readLine_ >= 0) Sci(editor_, QsciScintillaBase::SCI_MARKERDELETEHANDLE, readLine_);
+    const ScriptLineSpan span = ScriptLineAround(editor_, CaretWidgetLine(editor_));
+    readLine_ = editor_.markerAdd(span.firstLine, kReadLineMarker);
+    readText_ = SpanBytes(editor_, span);
     return readText_;
 }
 
 bool WidgetInsertTarget::ReplaceLineEnd(std::size_t from, const std::string& text) {
-    if (readLine_.isNull()) return false;
-    const QTextBlock block = readLine_.block();
-    if (!block.isValid() || readLine_.positionInBlock() != 0 ||
-        WidgetRawTextToEditorBytes(block.text()) != readText_) {
-        return false;
-    }
-    ReplaceBlockEnd(editor_, block, from, text);
+    if (readLine_ < 0 || editor_.isReadOnly()) return false;
+    const int line = editor_.markerLine(readLine_);
+    if (line < 0) return false;
+    const ScriptLineSpan span = ScriptLineAround(editor_, line);
+    if (span.firstLine != line || SpanBytes(editor_, span) != readText_) return false;
+    // from counts bytes of the line, as the widget does.
+    const int start = span.start + static_cast<int>(std::min<std::size_t>(
+                                       from, static_cast<std::size_t>(span.end - span.start)));
+    editor_.beginUndoAction();
+    Sci(editor_, QsciScintillaBase::SCI_SETSEL, start, span.end);
+    editor_.SendScintilla(QsciScintillaBase::SCI_REPLACESEL, std::uintptr_t{0}, text.c_str());
+    editor_.endUndoAction();
     return true;
 }
 

@@ -1,31 +1,25 @@
 #pragma once
-#include <QTextCursor>
 #include <cstddef>
 #include <string>
 
 #include "editor/insert_target.h"
 
-class QPlainTextEdit;
+class QsciScintilla;
 class QStatusBar;
-class QTextBlock;
 class QWidget;
 
 namespace corvelle {
 
 // Keyboard input into the editor as one undo step: the text replaces the selection, lineBreak
 // adds the Enter key, and the End key follows. A read-only editor takes no keys.
-void TypeIntoEditor(QPlainTextEdit& editor, const std::string& text, bool lineBreak);
-// The caret's line as UTF-8.
-std::string CaretLine(const QPlainTextEdit& editor);
-// Replaces the line of block from byte offset from to its end, as one undo step, and puts the
-// caret after the new text.
-void ReplaceBlockEnd(QPlainTextEdit& editor, const QTextBlock& block, std::size_t from,
-                     const std::string& text);
+void TypeIntoEditor(QsciScintilla& editor, const std::string& text, bool lineBreak);
+// The script line the caret is on, as UTF-8 (a lone LF in it kept).
+std::string CaretLine(const QsciScintilla& editor);
 
 // InsertTarget over the main window's widgets.
 class WidgetInsertTarget : public InsertTarget {
 public:
-    WidgetInsertTarget(QWidget& window, QPlainTextEdit& editor, QStatusBar& statusBar);
+    WidgetInsertTarget(QWidget& window, QsciScintilla& editor, QStatusBar& statusBar);
     void TypeCommand(const std::string& text, bool lineBreak) override;
     std::string CurrentLine() override;
     bool ReplaceLineEnd(std::size_t from, const std::string& text) override;
@@ -34,10 +28,11 @@ public:
 
 private:
     QWidget& window_;
-    QPlainTextEdit& editor_;
+    QsciScintilla& editor_;
     QStatusBar& statusBar_;
-    // The line CurrentLine read, followed through edits above it, and its text then.
-    QTextCursor readLine_;
+    // The line CurrentLine read, followed through edits above it by an invisible marker, and
+    // its text then.
+    int readLine_ = -1;
     std::string readText_;
 };
 

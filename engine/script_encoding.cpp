@@ -177,6 +177,23 @@ bool Utf8ToWindows1252(std::string_view text, std::string& out, std::size_t* fai
     return true;
 }
 
+std::size_t FirstOutsideWindows1252(std::string_view text) {
+    const auto* const begin = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* p = begin;
+    const auto* const end = p + text.size();
+    while (p < end) {
+        if (end - p >= 8 && AsciiWord(reinterpret_cast<const char*>(p))) {
+            p += 8;
+            continue;
+        }
+        char32_t c = 0;
+        const std::size_t length = SequenceAt(p, end, c);
+        if (length == 0 || Windows1252ByteOf(c) < 0) return static_cast<std::size_t>(p - begin);
+        p += length;
+    }
+    return std::string_view::npos;
+}
+
 std::string_view Utf8CharacterAt(std::string_view text, std::size_t offset) {
     if (offset >= text.size()) return {};
     const auto* p = reinterpret_cast<const unsigned char*>(text.data()) + offset;

@@ -46,6 +46,10 @@ void AppendWindows1252AsUtf8(std::string& out, std::string_view bytes);
 // before it.
 bool Utf8ToWindows1252(std::string_view text, std::string& out, std::size_t* failedAt = nullptr);
 
+// The offset of the first character of UTF-8 text that Windows-1252 lacks (or of a byte that is
+// not UTF-8); npos when the code page holds every one. Nothing is converted.
+std::size_t FirstOutsideWindows1252(std::string_view text);
+
 // The Windows-1252 byte of one character (code point); -1 when the code page lacks it.
 int Windows1252ByteOf(char32_t character);
 

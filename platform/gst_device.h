@@ -19,12 +19,25 @@ namespace corvelle {
 void InitGstreamerOnce();
 // Tracks on the disc in the drive or image (empty: the default drive); 0 when there is none.
 int CountCdTracks(const std::string& device);
-// Sets up an element of a playing pipeline as it is made: the MIDI synthesizer gets the soundfont.
+// The synthesiser loads a soundfont with OpenMP, and every thread that loads one would keep a
+// team of a thread a core for as long as it lives; GStreamer's and Qt's pools keep their threads.
+// Called on a thread, this makes OpenMP run that thread's parallel work on the thread itself.
+void KeepOpenMpOnThisThread();
+// The MIDI synthesiser's master gain. Its own default is ten times softer and leaves MIDI about
+// 26 dB below a wave file; at this gain a piano tune at full velocity peaks 2 to 4 dB below full
+// scale, and chords may clip.
+constexpr double kSynthesiserGain = 2.5;
+// Sets up an element of a playing pipeline as it is made: the MIDI synthesizer gets the soundfont
+// and its gain.
 void SetUpForPlaying(GstElement* element, const std::string& soundfont);
 
 // The multimedia device on GStreamer. Wave and MIDI files play through playbin (MIDI through
 // fluiddec with an explicit soundfont), the CD through cdiocddasrc in continuous mode, so that a
 // play started at track k runs on to the end of the disc.
+//
+// A pipeline that has played to its end or broken goes back to READY, which gives up the audio
+// output (a sound server's stream would otherwise run on, silent, until the close); the device
+// stays open as its callers see it.
 //
 // Completion reaches the GUI thread through one device-wide bus: every pipeline's bus hands its
 // end-of-stream and error messages over to it, and a socket notifier on its fd drains it. That
@@ -66,10 +79,16 @@ private:
     bool OpenFile();
     bool OpenCd();
     bool Preroll();
+    // Brings the pipeline to PAUSED and waits, up to the open timeout, until it is there.
+    bool Pause();
+    // Gives up the audio output of a pipeline that has ended, and takes it again for a play.
+    void Release();
+    bool Reacquire();
     bool Play();
     bool Next();
     void Stop();
     void Close();
+    void KeepSoundfontLoaded(bool keep);
     GstElement* MakeSink();
     GstElement* MakeFilePipeline();
     GstElement* MakeCdPipeline();
@@ -95,10 +114,13 @@ private:
     GstBus* deviceBus_ = nullptr;
     std::unique_ptr<QSocketNotifier> busNotifier_;
     GstElement* pipeline_ = nullptr;
+    GstElement* soundfontKeeper_ = nullptr;  // a synthesiser holding the soundfont loaded
+    std::string keptSoundfont_;
     Kind kind_ = Kind::kNone;
     bool playing_ = false;
     bool atEnd_ = false;
-    bool broken_ = false;  // an error arrived while open: the pipeline cannot play
+    bool broken_ = false;    // an error arrived while open: the pipeline cannot play
+    bool released_ = false;  // the pipeline is in READY after an end or an error
     int tracks_ = 0;
     int track_ = 0;  // 0-based track the CD stands at
     bool seekPending_ = false;

@@ -84,7 +84,7 @@ void ProtectedOpen::OpenProtectedScript() {
 }
 
 bool ProtectedOpen::ChooseFile(std::string& path) {
-    if (files_.IsLoading() || !files_.MayReplaceDocument()) return false;
+    if (!files_.MayReplaceDocument()) return false;
     state_.cpDialog.title = "Open Code Protected File";
     if (services_.dialogs.ShowOpen(state_.cpDialog) != 0) return false;
     path = state_.cpDialog.fileName;

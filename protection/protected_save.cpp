@@ -33,7 +33,6 @@ ProtectedSave::ProtectedSave(ProtectionState& state, DocumentState& document, Do
       dialogs_(dialogs) {}
 
 void ProtectedSave::SaveCodeProtectedFile() {
-    if (files_.IsLoading()) return;
     AskEmptyPasswords();
     SaveProtectedScript();
 }
@@ -57,14 +56,12 @@ bool ProtectedSave::SaveAgain() {
 }
 
 bool ProtectedSave::SaveAs(const std::string& path) {
-    if (files_.IsLoading()) return false;
     AskEmptyPasswords();
     return SaveProtectedTo(path);
 }
 
 bool ProtectedSave::SaveProtectedScript() {
     ReuseScope reuse(state_.reuseProtectedPath);
-    if (files_.IsLoading()) return false;
     if (state_.reuseProtectedPath) return SaveProtectedTo(document_.documentPath);
     return SaveProtectedTo({});
 }

@@ -1,7 +1,6 @@
 #include "protection/protection_wiring.h"
 
 #include <QAction>
-#include <QPlainTextEdit>
 
 #include "editor/file_commands.h"
 #include "editor/form1.h"
@@ -14,7 +13,7 @@ namespace corvelle {
 
 ProtectionWiring::ProtectionWiring(Form1& form1, ProtectionState& state, DocumentState& document,
                                    EngineContext& ctx, CommonDialogs& dialogs)
-    : view_(form1, *form1.Text1(),
+    : view_(form1, *form1.Text1(), form1.DocumentActions(),
             [&form1](const std::string& text) { form1.SetStatusText(text); }),
       save_(state, document, view_, form1.Files(), ctx.boxes, dialogs),
       open_(state, document, ctx.startupArgument, view_, form1.Files(),

@@ -5,7 +5,6 @@
 #include <QApplication>
 #include <QListWidget>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QTest>
 #include <QTimer>
 #include <deque>

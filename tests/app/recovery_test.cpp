@@ -357,7 +357,7 @@ TEST_F(RecoveryOfferTest, TypingKeepsACopyThatSavingRemoves) {
     auto program = Start();
     program->program.recovery->Flush();
     EXPECT_TRUE(Copies().isEmpty());
-    program->form1().Text1()->insertPlainText("echo.typed");
+    program->form1().Text1()->insert("echo.typed");
     ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); }));
     program->program.recovery->Flush();
     EXPECT_EQ(ParseRecovery(ReadFile(Dir() + "/" + Copies()[0])).record.body, "echo.typed");

@@ -2,9 +2,9 @@
 
 #include <QAction>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QLabel>
-#include <QPlainTextEdit>
 #include <QTemporaryDir>
 
 #include "app/program.h"
@@ -24,7 +24,7 @@ TEST(Startup, WithoutArgumentShowsAnEmptyUntitledEditor) {
     ASSERT_TRUE(program.Start());
     EXPECT_TRUE(program.form1->isVisible());
     EXPECT_EQ(program.form1->windowTitle(), "Corvelle - [Untitled.qvx]");
-    EXPECT_TRUE(program.form1->Text1()->toPlainText().isEmpty());
+    EXPECT_TRUE(program.form1->Text1()->text().isEmpty());
     EXPECT_TRUE(program.document.documentSaved);
     EXPECT_FALSE(program.document.hasFileName);
 }

@@ -1,76 +1,97 @@
-// The script editor's knowledge of the language: live marks, highlighting, gutter, tool tips,
+// The script editor's knowledge of the language: live marks, highlighting, margins, tool tips,
 // drops and the context menu, on the real widget.
 #include "editor/code_editor.h"
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
 #include <QHelpEvent>
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
-#include <QTextBlock>
 #include <QToolTip>
 #include <QUrl>
-#include <map>
 
 #include "editor/editor_text.h"
-#include "editor/line_number_gutter.h"
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
 #include "engine/syntax_checker.h"
+#include "platform/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/verdict_cases.h"
 
 namespace corvelle::testing {
 namespace {
 
-std::vector<bool> RejectedLines(CodeEditor& editor) {
-    std::vector<bool> rejected;
-    for (QTextBlock block = editor.document()->begin(); block.isValid(); block = block.next()) {
-        rejected.push_back(LiveCheck::IsRejected(block));
+// The widget lines that carry the check's mark.
+std::vector<bool> MarkedLines(CodeEditor& editor) {
+    editor.FinishChecks();
+    std::vector<bool> marked;
+    for (int line = 0; line < editor.lines(); ++line)
+        marked.push_back(editor.IsMarkedRejected(line));
+    return marked;
+}
+
+// The style of every byte of a widget line, as one letter each: . plain, c command, p prefix,
+// m comment, a argument.
+std::string Styles(CodeEditor& editor, int line) {
+    Sci(editor, QsciScintillaBase::SCI_COLOURISE, 0, -1);
+    const int start = static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line));
+    const int end = static_cast<int>(Sci(editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line));
+    std::string styles;
+    for (int at = start; at < end; ++at) {
+        styles += ".cpma"[Sci(editor, QsciScintillaBase::SCI_GETSTYLEAT, at)];
     }
-    return rejected;
+    return styles;
 }
 
-QTextBlock Line(CodeEditor& editor, int number) {
-    return editor.document()->findBlockByNumber(number - 1);
+// The answer that takes a line's Y. or N. branch.
+int AnswerTaking(const std::string& line) {
+    if (line.size() >= 2 && line[1] == '.') {
+        if (line[0] == 'Y' || line[0] == 'y') return box::kAnswerYes;
+        if (line[0] == 'N' || line[0] == 'n') return box::kAnswerNo;
+    }
+    return 0;
 }
 
-TEST(LiveMarks, AgreeWithTheCheckerOnTheSharedTable) {
-    std::map<int, std::vector<VerdictCase>> byAnswer;
-    for (const VerdictCase& c : VerdictCases()) byAnswer[c.lastAnswer].push_back(c);
-    for (const auto& [answer, cases] : byAnswer) {
-        CodeEditor editor;
-        editor.SetLastAnswerSource([answer = answer] { return answer; });
-        std::string text;
-        for (const VerdictCase& c : cases) text += std::string(c.line) + "\r\n";
-        text += "ECHO.last";
-        SetEditorBytes(editor, text);
-        editor.FinishDeferredWork();
-        for (std::size_t i = 0; i < cases.size(); ++i) {
-            const VerdictCase& c = cases[i];
-            FakePlatform fake;
-            fake.run.currentLine = c.line;
-            fake.run.lastAnswer = static_cast<std::int16_t>(answer);
-            const std::string checker = CheckLine(fake.run, fake.boxes);
-            ASSERT_EQ(checker, c.verdict) << c.line;
-            const QTextBlock block = Line(editor, static_cast<int>(i) + 1);
-            EXPECT_EQ(LiveCheck::IsRejected(block), checker == kFail)
-                << "line \"" << c.line << "\" lastAnswer " << answer;
-            if (checker == kFail) {
-                EXPECT_EQ(editor.RejectionText(block).toStdString(),
-                          c.message ? c.message : "Error in command line parameter.")
-                    << c.line;
-            }
+TEST(LiveMarks, AgreeWithTheCheckerOnTheSharedTableWithEveryBranchTaken) {
+    std::string text;
+    for (const VerdictCase& c : VerdictCases()) text += std::string(c.line) + "\r\n";
+    text += "ECHO.last";
+    CodeEditor editor;
+    SetEditorBytes(editor, text);
+    const std::vector<bool> marked = MarkedLines(editor);
+    int line = 0;
+    for (const VerdictCase& c : VerdictCases()) {
+        // The checker as Syntax Check runs it, after the answer that takes the line's branch.
+        FakePlatform fake;
+        fake.run.currentLine = c.line;
+        fake.run.lastAnswer = static_cast<std::int16_t>(AnswerTaking(c.line));
+        const std::string checker = CheckLine(fake.run, fake.boxes);
+        EXPECT_EQ(marked[line], checker == kFail) << "line \"" << c.line << "\"";
+        if (checker == kFail && AnswerTaking(c.line) == c.lastAnswer) {
+            EXPECT_EQ(editor.ToolTipAt({editor.TextLeft() + 400, editor.LineTop(line) + 1}),
+                      c.message ? c.message : "Error in command line parameter.")
+                << c.line;
         }
+        ++line;
     }
 }
 
-TEST(LiveMarks, ALoneLineFeedIsDroppedAsTheRunDropsIt) {
-    // The run hands "DEL." over without its kept LF: an empty name, rejected.
-    const std::string text = "DEL.\n\r\nEC\nHO.fine";
+TEST(LiveMarks, JudgeEveryBranchAsTakenWhateverTheLastRunAnswered) {
+    // Syntax Check passes these while no question has been answered; a run that answers may
+    // still reach them, so the marks show what is wrong.
+    CodeEditor editor;
+    SetEditorBytes(editor, "Y.letters\r\nN.ECHOO\r\ny.ECHO.x\r\nn.DEL.\r\nECHO.fine");
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{true, true, false, true, false}));
+}
+
+TEST(LiveMarks, ALoneLineBreakIsDroppedAsTheRunDropsIt) {
+    // The run hands "DEL." over without its kept LF: an empty name, rejected. On screen the
+    // LF breaks the line, and both of its parts carry the mark.
+    const std::string text = "DEL.\n\r\nEC\nHO.fine\r\nNOPE";
     FakePlatform fake;
     fake.Run(text, /*check=*/true);
     ASSERT_EQ(fake.log.Filter({"msgbox 16 \"CHECK FAILED\""}).size(), 1u);
@@ -78,107 +99,137 @@ TEST(LiveMarks, ALoneLineFeedIsDroppedAsTheRunDropsIt) {
 
     CodeEditor editor;
     SetEditorBytes(editor, text);
+    EXPECT_EQ(editor.lines(), 5);
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{true, true, false, false, true}));
+    EXPECT_EQ(editor.ToolTipAt({editor.TextLeft() + 100, editor.LineTop(1) + 1}),
+              "Must enter file name to delete.");
+    EXPECT_EQ(EditorBytes(editor), text);
+}
+
+// UTF-8 lines are judged as the check judges them: a command word in Cyrillic letters that look
+// Latin is no command, an argument in any script is fine.
+TEST(LiveMarks, Utf8LinesAreJudgedAsTheCheckJudgesThem) {
+    const std::string text =
+        "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82 \xD0\xBC\xD0\xB8\xD1\x80\r\n"
+        "\xD0\x95\xD0\xA1HO.x\r\ntitle.\xE9\x9F\xB3\xE6\xA5\xBD";  // "ЕСHO.x": Cyrillic E and C
+    FakePlatform fake;
+    fake.Run(text, /*check=*/true);
+    EXPECT_EQ(fake.run.lineNumber, 2);
+    CodeEditor editor;
+    SetEditorBytes(editor, text);
     editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{true, false}));
-    EXPECT_EQ(editor.RejectionText(Line(editor, 1)), "Must enter file name to delete.");
+    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, true, false}));
 }
 
 TEST(LiveMarks, MarkEveryRejectedLineAndFollowEdits) {
     CodeEditor editor;
     SetEditorBytes(editor, "ECHO.a\r\nECHOS b\r\nCLS.\r\nDEL.\r\nBEEP.");
-    editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, true, false, true, false}));
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, true, false, true, false}));
 
-    // Typing is judged at once, line by line, with no idle time in between.
-    QTextCursor cursor(Line(editor, 2));
-    cursor.movePosition(QTextCursor::NextCharacter, QTextCursor::MoveAnchor, 4);
-    cursor.deleteChar();
-    cursor.insertText(".");
-    EXPECT_EQ(Line(editor, 2).text(), "ECHO. b");
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, false, false, true, false}));
-    cursor.movePosition(QTextCursor::End);
-    cursor.insertText("\nCOPY.x");
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, false, false, true, false, true}));
-    EXPECT_EQ(editor.RejectionText(Line(editor, 6)), "No destination file entry!");
+    // An edit is judged at the next event pass, line by line.
+    editor.setCursorPosition(1, 4);
+    Sci(editor, QsciScintillaBase::SCI_CLEAR);
+    editor.insert(".");
+    EXPECT_EQ(editor.text(1), "ECHO. b\r\n");
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(editor.IsMarkedRejected(3));
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, false, false, true, false}));
+    editor.append("\r\nCOPY.x");
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, false, false, true, false, true}));
+    EXPECT_EQ(editor.ToolTipAt({editor.TextLeft() + 300, editor.LineTop(5) + 1}),
+              "No destination file entry!");
+    // Lines joined and split: the marks follow the script lines, not the old ones.
+    editor.setCursorPosition(3, 4);
+    Sci(editor, QsciScintillaBase::SCI_CLEAR);  // "DEL." and "BEEP." become one line
+    EXPECT_EQ(editor.text(3), "DEL.BEEP.\r\n");
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, false, false, false, true}));
     editor.undo();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, false, false, true, false}));
+    EXPECT_EQ(editor.text(3), "DEL.\r\n");
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, false, false, true, false, true}));
 }
 
-TEST(LiveMarks, FollowTheLastAnswer) {
-    int answer = 0;
-    CodeEditor editor;
-    editor.SetLastAnswerSource([&answer] { return answer; });
-    SetEditorBytes(editor, "Y.letters\r\nN.letters");
-    editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, false}));
-    answer = 6;
-    editor.RefreshChecks();
-    editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{true, false}));
-    answer = 7;
-    editor.RefreshChecks();
-    editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, true}));
-}
-
-TEST(LiveMarks, ALongTextWaitsForIdleTimeButTheLinesOnScreenComeFirst) {
-    CodeEditor editor;
-    editor.resize(400, 200);
-    editor.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&editor));
+TEST(LiveMarks, AMillionLinesAreJudgedOnceAndThenOnlyWhereTheyChange) {
     std::string text;
-    for (int i = 0; i < 3000; ++i) text += i % 2 == 0 ? "ECHO.fine\r\n" : "NOPE\r\n";
+    text.reserve(12'000'000);
+    for (int i = 0; i < 1'000'000; ++i) text += i % 1000 == 999 ? "NOPE\r\n" : "ECHO.fine\r\n";
+    text += "ECHO.last";
+    CodeEditor editor;
     SetEditorBytes(editor, text);
-    EXPECT_FALSE(editor.IsDeferredWorkDone());
-    EXPECT_FALSE(LiveCheck::IsRejected(Line(editor, 2800))) << "not judged yet";
-    editor.viewport()->repaint();
-    EXPECT_TRUE(LiveCheck::IsRejected(Line(editor, 2))) << "on screen: judged before drawing";
-    EXPECT_FALSE(Line(editor, 2).layout()->formats().isEmpty()) << "and styled";
-
-    bool done = false;
-    QObject::connect(&editor, &CodeEditor::DeferredWorkDone, [&done] { done = true; });
-    EXPECT_TRUE(QTest::qWaitFor([&done] { return done; }, 10000));
-    EXPECT_TRUE(LiveCheck::IsRejected(Line(editor, 2800)));
-    EXPECT_FALSE(Line(editor, 2801).layout()->formats().isEmpty());
+    const std::vector<bool> marked = MarkedLines(editor);
+    ASSERT_EQ(marked.size(), 1'000'001u);
+    for (int i = 0; i < 1'000'001; ++i) {
+        ASSERT_EQ(marked[i], i % 1000 == 999) << "line " << i;
+    }
+    // An edit near the end is judged at once, and the lines far from it keep their marks.
+    editor.setCursorPosition(999'998, 0);
+    editor.insert("X");
+    editor.setCursorPosition(999'999, 0);
+    editor.insert("; ");
+    editor.FinishChecks();
+    EXPECT_TRUE(editor.IsMarkedRejected(999'998)) << "XECHO.fine";
+    EXPECT_FALSE(editor.IsMarkedRejected(999'999)) << "a comment";
+    EXPECT_TRUE(editor.IsMarkedRejected(999)) << "untouched";
 }
 
-struct FormatCase {
-    QString text;
-    bool rejected;
-    // start, length and which style: c command, p prefix, m comment, a argument
-    std::vector<std::tuple<int, int, char>> ranges;
-};
-
-TEST(Highlighting, StylesEachPartOfALine) {
-    const ScriptStyles styles = ScriptStyles::For(QApplication::palette());
-    constexpr int E = kToLineEnd;
-    const FormatCase cases[] = {
-        {"ECHO.hello", false, {{0, 5, 'c'}, {5, E, 'a'}}},
-        {"y.echo.hi", false, {{0, 2, 'p'}, {2, 5, 'c'}, {7, E, 'a'}}},
-        {"; a comment", false, {{0, E, 'm'}}},
-        {"CLS.", false, {{0, 4, 'c'}, {4, E, 'a'}}},
-        {"ECHOS x", true, {{0, E, 'u'}}},
-        {"Y.nothing", true, {{0, 2, 'p'}, {2, E, 'u'}}},
-        {"DEL.", true, {{0, 4, 'c'}, {4, E, 'a'}}},
-        {QString("EC") + QChar(0x2028) + "HO.x", false, {{0, 6, 'c'}, {6, E, 'a'}}},
-        {QString("echo.caf") + QChar(0xE9) + QChar(0x20AC), false, {{0, 5, 'c'}, {5, E, 'a'}}},
+TEST(Highlighting, StylesEachPartOfAScriptLine) {
+    const struct {
+        const char* line;
+        const char* styles;
+    } cases[] = {
+        {"ECHO.hello", "cccccaaaaa"},
+        {"y.echo.hi", "ppcccccaa"},
+        {"; a comment", "mmmmmmmmmmm"},
+        {"CLS.", "cccc"},
+        {"ECHOS x", "......."},
+        {"Y.nothing", "pp......."},
+        {"DEL.", "cccc"},
     };
-    for (const FormatCase& c : cases) {
-        const auto formats = LineFormats(c.text, c.rejected, styles);
-        ASSERT_EQ(formats.size(), static_cast<qsizetype>(c.ranges.size())) << c.text.toStdString();
-        for (std::size_t i = 0; i < c.ranges.size(); ++i) {
-            const auto [start, length, style] = c.ranges[i];
-            EXPECT_EQ(formats[i].start, start) << c.text.toStdString() << " range " << i;
-            EXPECT_EQ(formats[i].length, length) << c.text.toStdString() << " range " << i;
-            QTextCharFormat expected = style == 'c'   ? styles.command
-                                       : style == 'p' ? styles.prefix
-                                       : style == 'm' ? styles.comment
-                                       : style == 'a' ? styles.argument
-                                                      : QTextCharFormat();
-            if (c.rejected) expected.merge(styles.rejected);
-            EXPECT_EQ(formats[i].format, expected) << c.text.toStdString() << " range " << i;
-        }
+    CodeEditor editor;
+    for (const auto& c : cases) {
+        SetEditorBytes(editor, c.line);
+        EXPECT_EQ(Styles(editor, 0), c.styles) << c.line;
     }
+    // Letters beyond ASCII take two bytes each in the widget, styled as the argument.
+    SetEditorBytes(editor, "echo.caf\xC3\xA9\xE2\x82\xAC");
+    EXPECT_EQ(Styles(editor, 0), "cccccaaaaaaaa");
+    // A lone LF splits the command word on screen; the word is still styled as one.
+    SetEditorBytes(editor, "EC\nHO.x\r\nBEEP.");
+    EXPECT_EQ(Styles(editor, 0), "cc");
+    EXPECT_EQ(Styles(editor, 1), "ccca");
+    EXPECT_EQ(Styles(editor, 2), "ccccc");
+}
+
+TEST(Highlighting, TypingRestylesWhatTheTypingChanged) {
+    // Styling goes on from where the text changed only while the styles before it still hold.
+    CodeEditor editor;
+    SetEditorBytes(editor, "ECH\r\nECHO.long argument\r\n; note");
+    EXPECT_EQ(Styles(editor, 0), "...");
+    editor.setCursorPosition(0, 3);
+    editor.insert("O.x");
+    EXPECT_EQ(Styles(editor, 0), "ccccca") << "a word completed: its start restyled";
+    editor.setCursorPosition(1, 18);
+    editor.insert(" more");
+    EXPECT_EQ(Styles(editor, 1), "cccccaaaaaaaaaaaaaaaaaa");
+    editor.setCursorPosition(1, 0);
+    editor.insert("N.");
+    EXPECT_EQ(Styles(editor, 1), "ppcccccaaaaaaaaaaaaaaaaaa");
+    editor.setCursorPosition(1, 0);
+    editor.insert(";");
+    EXPECT_EQ(Styles(editor, 1), std::string(26, 'm'));
+    EXPECT_EQ(Styles(editor, 2), "mmmmmm");
+}
+
+TEST(Highlighting, StylingIsNoEdit) {
+    CodeEditor editor;
+    int changes = 0;
+    QObject::connect(&editor, &QsciScintilla::textChanged, [&changes] { ++changes; });
+    SetEditorBytes(editor, "Y.ECHO.x\r\nNOPE");
+    const int afterSetting = changes;
+    EXPECT_EQ(Styles(editor, 0), "ppccccca");
+    editor.FinishChecks();
+    EXPECT_EQ(changes, afterSetting) << "styling and marks are no change of the text";
+    EXPECT_FALSE(editor.isUndoAvailable());
+    EXPECT_EQ(EditorBytes(editor), "Y.ECHO.x\r\nNOPE");
 }
 
 TEST(Highlighting, ReadsOnLightAndDarkPalettes) {
@@ -188,35 +239,13 @@ TEST(Highlighting, ReadsOnLightAndDarkPalettes) {
     dark.setColor(QPalette::Base, QColor(0x20, 0x20, 0x20));
     for (const QPalette& palette : {light, dark}) {
         const QColor base = palette.color(QPalette::Base);
-        const ScriptStyles styles = ScriptStyles::For(palette);
-        for (const QTextCharFormat* format :
-             {&styles.command, &styles.prefix, &styles.comment, &styles.argument}) {
-            const int contrast =
-                std::abs(format->foreground().color().lightness() - base.lightness());
-            EXPECT_GE(contrast, 70) << "on base " << base.name().toStdString();
+        const ScriptColours colours = ScriptColours::For(palette);
+        for (const QColor& colour : {colours.command, colours.prefix, colours.comment,
+                                     colours.argument, colours.rejected}) {
+            EXPECT_GE(std::abs(colour.lightness() - base.lightness()), 70)
+                << "on base " << base.name().toStdString();
         }
     }
-}
-
-TEST(Highlighting, LaysTheFormatsOnTheBlocksWithoutEditing) {
-    CodeEditor editor;
-    int changes = 0;
-    QObject::connect(&editor, &QPlainTextEdit::textChanged, [&changes] { ++changes; });
-    SetEditorBytes(editor, "Y.ECHO.x\r\nNOPE");
-    editor.FinishDeferredWork();
-    EXPECT_EQ(changes, 1) << "the text was set once; styling is no change";
-    EXPECT_FALSE(editor.document()->isUndoAvailable());
-    const ScriptStyles styles = ScriptStyles::For(editor.palette());
-    EXPECT_EQ(Line(editor, 1).layout()->formats(), LineFormats(u"Y.ECHO.x", false, styles));
-    EXPECT_EQ(Line(editor, 2).layout()->formats(), LineFormats(u"NOPE", true, styles));
-    EXPECT_EQ(EditorBytes(editor), "Y.ECHO.x\r\nNOPE");
-
-    // Typing in an argument leaves the line's formats alone, so only that line is drawn again.
-    const auto before = Line(editor, 1).layout()->formats();
-    QTextCursor end(Line(editor, 1));
-    end.movePosition(QTextCursor::EndOfBlock);
-    end.insertText("yz");
-    EXPECT_EQ(Line(editor, 1).layout()->formats(), before);
 }
 
 class ShownEditor : public ::testing::Test {
@@ -226,63 +255,105 @@ protected:
         editor.show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
     }
-    QPoint LineCentre(int number) {
-        const QRect rect = editor.cursorRect(QTextCursor(Line(editor, number)));
-        return {rect.left() + 2, rect.center().y()};
+    // The middle of a character of a widget line, in viewport pixels.
+    QPoint At(int line, int column) {
+        const int start =
+            static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line)) + column;
+        const int left =
+            static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, start));
+        const int right =
+            static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, start + 1));
+        return {(left + right) / 2, editor.LineTop(line) + editor.LineHeight() / 2};
+    }
+    // What the tool tip at a point says, checked to be what a tool tip event shows.
+    QString ShownToolTip(const QPoint& at) {
+        const QString text = editor.ToolTipAt(at);
+        QHelpEvent help(QEvent::ToolTip, at, editor.viewport()->mapToGlobal(at));
+        QApplication::sendEvent(editor.viewport(), &help);
+        if (!text.isEmpty()) {
+            EXPECT_TRUE(QToolTip::isVisible());
+            EXPECT_EQ(QToolTip::text(), text);
+        }
+        QToolTip::hideText();
+        return text;
     }
     CodeEditor editor;
 };
 
-TEST_F(ShownEditor, GutterNumbersTheLinesAndMarksARejectedOneWithItsReason) {
+TEST_F(ShownEditor, MarginsNumberTheLinesAndMarkARejectedOneWithItsReason) {
     SetEditorBytes(editor, "ECHO.one\r\nCOPY.only-source\r\nECHO.three");
-    editor.FinishDeferredWork();
-    LineNumberGutter& gutter = editor.Gutter();
-    EXPECT_EQ(gutter.geometry().right() + 1, editor.viewport()->geometry().left());
-    const QImage image = gutter.grab().toImage();
-    const auto markedRow = [&](int number) {
-        const int y = LineCentre(number).y();
-        for (int x = 0; x < image.width() / 2; ++x) {
-            if (image.pixelColor(x, y) == LineNumberGutter::MarkColour()) return true;
-        }
-        return false;
-    };
-    EXPECT_FALSE(markedRow(1));
-    EXPECT_TRUE(markedRow(2));
-    EXPECT_FALSE(markedRow(3));
+    editor.FinishChecks();
+    EXPECT_TRUE(editor.marginLineNumbers(1));
+    EXPECT_GT(editor.marginWidth(1), 0);
+    EXPECT_GT(editor.marginWidth(0), 0) << "the debugger's margin is there, empty";
+    EXPECT_EQ(editor.markersAtLine(0), 0u);
+    EXPECT_NE(editor.markersAtLine(1), 0u);
+    EXPECT_EQ(editor.markersAtLine(2), 0u);
+    // The underline runs under the rejected line's text.
+    EXPECT_NE(Sci(editor, QsciScintillaBase::SCI_INDICATORVALUEAT, LiveCheck::kIndicator,
+                  Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, 1) + 3),
+              0);
+    EXPECT_EQ(Sci(editor, QsciScintillaBase::SCI_INDICATORVALUEAT, LiveCheck::kIndicator, 3), 0);
 
-    const QPoint at(gutter.width() / 4, LineCentre(2).y());
-    QHelpEvent help(QEvent::ToolTip, at, gutter.mapToGlobal(at));
-    QApplication::sendEvent(&gutter, &help);
-    EXPECT_TRUE(QToolTip::isVisible());
-    EXPECT_EQ(QToolTip::text(), "No destination file entry!");
-    QToolTip::hideText();
-
-    // The underline tells the same over the text itself.
-    const QString tip = editor.ToolTipAt(LineCentre(2) + QPoint(60, 0));
-    EXPECT_EQ(tip, "No destination file entry!");
-    EXPECT_EQ(editor.ToolTipAt(LineCentre(3) + QPoint(80, 0)), "") << "an accepted argument";
+    // Over the margin and over the text, the tool tip tells why.
+    EXPECT_EQ(ShownToolTip({editor.marginWidth(0) + 2, At(1, 0).y()}),
+              "No destination file entry!");
+    EXPECT_EQ(ShownToolTip(At(1, 9)), "No destination file entry!");
+    EXPECT_EQ(ShownToolTip(At(2, 8)), "") << "an accepted argument";
 }
 
 TEST_F(ShownEditor, HoverOverACommandWordExplainsIt) {
     SetEditorBytes(editor, "Y.TIMER.3\r\nDEL.");
-    editor.FinishDeferredWork();
-    // The middle of a character of a line, in viewport pixels.
-    const auto at = [this](int line, int column) {
-        QTextCursor cursor(Line(editor, line));
-        cursor.setPosition(cursor.position() + column);
-        const QRect left = editor.cursorRect(cursor);
-        cursor.movePosition(QTextCursor::NextCharacter);
-        return QPoint((left.left() + editor.cursorRect(cursor).left()) / 2, left.center().y());
-    };
-    const QString tip = editor.ToolTipAt(at(1, 4));
+    editor.FinishChecks();
+    const QString tip = ShownToolTip(At(0, 4));
     EXPECT_TRUE(tip.startsWith("TIMER.  Waits")) << tip.toStdString();
     EXPECT_TRUE(tip.contains("Example: TIMER.3")) << tip.toStdString();
-    EXPECT_EQ(editor.ToolTipAt(at(1, 7)), tip) << "its full stop is part of the word";
-    EXPECT_EQ(editor.ToolTipAt(at(1, 1)), "") << "the prefix is no command word";
-    EXPECT_EQ(editor.ToolTipAt(at(1, 8)), "") << "nor is the argument";
-    const QString rejected = editor.ToolTipAt(at(2, 1));
+    EXPECT_EQ(ShownToolTip(At(0, 7)), tip) << "its full stop is part of the word";
+    EXPECT_EQ(ShownToolTip(At(0, 1)), "") << "the prefix is no command word";
+    EXPECT_EQ(ShownToolTip(At(0, 8)), "") << "nor is the argument";
+    const QString rejected = ShownToolTip(At(1, 1));
     EXPECT_TRUE(rejected.startsWith("Must enter file name to delete.\n\nDEL.  Deletes"))
         << rejected.toStdString();
+}
+
+TEST_F(ShownEditor, MarkersForTheDebuggerSitOnScriptLinesAndFollowEdits) {
+    // A lone LF in the first script line makes it two lines on screen.
+    SetEditorBytes(editor, "ECHO.a\nb\r\nECHO.two\r\nECHO.three");
+    editor.SetLineMarker(CodeEditor::LineMarker::Breakpoint, 2, true);
+    editor.SetLineMarker(CodeEditor::LineMarker::CurrentLine, 3, true);
+    EXPECT_NE(editor.markersAtLine(2), 0u);
+    EXPECT_NE(editor.markersAtLine(3), 0u);
+    EXPECT_TRUE(editor.HasLineMarker(CodeEditor::LineMarker::Breakpoint, 2));
+    EXPECT_FALSE(editor.HasLineMarker(CodeEditor::LineMarker::Breakpoint, 3));
+    editor.setCursorPosition(0, 0);
+    editor.insert("TITLE.x\r\n");
+    EXPECT_TRUE(editor.HasLineMarker(CodeEditor::LineMarker::Breakpoint, 3)) << "moved down";
+    EXPECT_TRUE(editor.HasLineMarker(CodeEditor::LineMarker::CurrentLine, 4));
+    editor.ClearLineMarkers(CodeEditor::LineMarker::CurrentLine);
+    EXPECT_FALSE(editor.HasLineMarker(CodeEditor::LineMarker::CurrentLine, 4));
+    EXPECT_TRUE(editor.HasLineMarker(CodeEditor::LineMarker::Breakpoint, 3));
+
+    std::vector<std::int64_t> clicked;
+    QObject::connect(&editor, &CodeEditor::MarkerMarginClicked,
+                     [&clicked](std::int64_t line) { clicked.push_back(line); });
+    QTest::mouseClick(editor.viewport(), Qt::LeftButton, {}, QPoint(2, At(3, 0).y()));
+    EXPECT_EQ(clicked, (std::vector<std::int64_t>{3})) << "widget line 3 is script line 3";
+}
+
+TEST_F(ShownEditor, GoToLineCountsScriptLines) {
+    std::string text;
+    for (int i = 1; i <= 200; ++i)
+        text += "ECHO." + std::to_string(i) + (i % 2 ? "\n" : "") + "\r\n";
+    SetEditorBytes(editor, text);
+    editor.GoToLine(150);
+    EXPECT_EQ(editor.CaretScriptLine(), 150);
+    int line = 0, index = 0;
+    editor.getCursorPosition(&line, &index);
+    EXPECT_EQ(editor.text(line).left(9), "ECHO.150\r");
+    EXPECT_EQ(index, 0);
+    EXPECT_GE(line, editor.firstVisibleLine());
+    EXPECT_LT(line, editor.firstVisibleLine() + Sci(editor, QsciScintillaBase::SCI_LINESONSCREEN));
+    EXPECT_EQ(ScriptLineCount(editor), 201);
 }
 
 void Drop(CodeEditor& editor, const QPoint& at, const QStringList& paths) {
@@ -301,13 +372,12 @@ void Drop(CodeEditor& editor, const QPoint& at, const QStringList& paths) {
 TEST_F(ShownEditor, DroppedMediaInsertTheirLinesAtTheDropPointAsOneUndoStep) {
     const std::string text = "TITLE.Show\r\nECHO.two\r\n\r\nECHO.four";
     SetEditorBytes(editor, text);
-    editor.document()->clearUndoRedoStacks();
-    Drop(editor, LineCentre(2) + QPoint(30, 0), {"/media/beach.JPG"});
+    Drop(editor, At(1, 3), {"/media/beach.JPG"});
     EXPECT_EQ(EditorBytes(editor),
               "TITLE.Show\r\npicture./media/beach.JPG\r\nECHO.two\r\n\r\nECHO.four");
-    EXPECT_EQ(editor.textCursor().block().blockNumber(), 1);
+    EXPECT_EQ(editor.CaretScriptLine(), 2);
 
-    Drop(editor, LineCentre(4), {"/sounds/chime.wav", "/music/tune.mid", "/notes.txt"});
+    Drop(editor, At(3, 0), {"/sounds/chime.wav", "/music/tune.mid", "/notes.txt"});
     EXPECT_EQ(EditorBytes(editor),
               "TITLE.Show\r\npicture./media/beach.JPG\r\nECHO.two\r\n"
               "playwave./sounds/chime.wav\r\nplaymidi./music/tune.mid\r\nECHO.four");
@@ -319,8 +389,16 @@ TEST_F(ShownEditor, DroppedMediaInsertTheirLinesAtTheDropPointAsOneUndoStep) {
     EXPECT_EQ(EditorBytes(editor), text);
 
     // Below the last line the line goes after it.
-    Drop(editor, QPoint(20, editor.viewport()->height() - 5), {"/a.midi"});
+    Drop(editor, QPoint(60, editor.viewport()->height() - 5), {"/a.midi"});
     EXPECT_EQ(EditorBytes(editor), text + "\r\nplaymidi./a.midi");
+
+    // While a text loads the editor is read-only and takes no drop.
+    editor.setReadOnly(true);
+    QMimeData mime;
+    mime.setUrls({QUrl::fromLocalFile("/b.wav")});
+    QDragEnterEvent enter(At(0, 0), Qt::CopyAction, &mime, Qt::LeftButton, {});
+    QApplication::sendEvent(editor.viewport(), &enter);
+    EXPECT_FALSE(enter.isAccepted());
 }
 
 // A name with a line break would split the line that names it: that file is refused, named,
@@ -330,7 +408,7 @@ TEST_F(ShownEditor, ADroppedNameWithALineBreakIsRefused) {
     QStringList refused;
     QObject::connect(&editor, &CodeEditor::DropRefused,
                      [&refused](const QString& path) { refused << path; });
-    Drop(editor, LineCentre(1), {"/pics/new\nline.png", "/s/a\rb.wav", "/pics/\u0414.png"});
+    Drop(editor, At(0, 1), {"/pics/new\nline.png", "/s/a\rb.wav", "/pics/\u0414.png"});
     EXPECT_EQ(refused, (QStringList{"/pics/new\nline.png", "/s/a\rb.wav"}));
     EXPECT_EQ(EditorBytes(editor), "picture./pics/\xD0\x94.png\r\nECHO.keep");
 }
@@ -340,35 +418,43 @@ TEST_F(ShownEditor, ADroppedScriptIsHandedOnToBeOpened) {
     QStringList opened;
     QObject::connect(&editor, &CodeEditor::ScriptDropped,
                      [&opened](const QString& path) { opened << path; });
-    Drop(editor, LineCentre(1), {"/pics/a.png", "/scripts/Show.QVX"});
+    Drop(editor, At(0, 1), {"/pics/a.png", "/scripts/Show.QVX"});
     EXPECT_EQ(opened, QStringList{"/scripts/Show.QVX"});
     EXPECT_EQ(EditorBytes(editor), "ECHO.keep") << "opening is the file commands' job";
 }
 
-TEST_F(ShownEditor, OtherDropsAreTheTextBoxsOwn) {
-    SetEditorBytes(editor, "");
-    QMimeData mime;
-    mime.setText("echo.dragged");
-    QDragEnterEvent enter(LineCentre(1), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(editor.viewport(), &enter);
-    QDropEvent drop(LineCentre(1), Qt::CopyAction, &mime, Qt::LeftButton, {});
-    QApplication::sendEvent(editor.viewport(), &drop);
-    EXPECT_EQ(EditorBytes(editor), "echo.dragged");
-}
-
-TEST_F(ShownEditor, ContextMenuPutsTheEntriesFromItsListAboveQtsOwn) {
+TEST_F(ShownEditor, ContextMenuPutsTheEntriesFromItsListAboveScintillasOwn) {
     QAction first("First"), second("Second");
     editor.AddContextEntries({&second});
     editor.AddContextEntries({&first, nullptr}, 0);
-    std::unique_ptr<QMenu> menu(editor.BuildContextMenu(LineCentre(1)));
+    std::unique_ptr<QMenu> menu(editor.BuildContextMenu(At(0, 0)));
     QStringList texts;
     for (QAction* action : menu->actions()) {
         texts << (action->isSeparator() ? "-" : action->text().section('\t', 0, 0));
+        // Ctrl+A is Save As here: the menu promises no key for Select All.
+        if (action->text().remove('&').startsWith("Select", Qt::CaseInsensitive)) {
+            EXPECT_TRUE(action->shortcut().isEmpty())
+                << action->shortcut().toString().toStdString();
+            EXPECT_FALSE(action->text().contains('\t')) << action->text().toStdString();
+        }
     }
     ASSERT_GE(texts.size(), 5);
     EXPECT_EQ(texts.mid(0, 4), (QStringList{"First", "-", "Second", "-"}));
     EXPECT_TRUE(texts.contains("&Undo")) << texts.join('|').toStdString();
     EXPECT_TRUE(texts.contains("&Paste")) << texts.join('|').toStdString();
+}
+
+TEST_F(ShownEditor, ScreenReadersSeeATextControlWithItsTextAndCaret) {
+    SetEditorBytes(editor, "ECHO.one\r\nBEEP.");
+    editor.setCursorPosition(1, 2);
+    QCoreApplication::processEvents();
+    QAccessibleInterface* access = QAccessible::queryAccessibleInterface(&editor);
+    ASSERT_NE(access, nullptr);
+    EXPECT_EQ(access->role(), QAccessible::EditableText);
+    QAccessibleTextInterface* text = access->textInterface();
+    ASSERT_NE(text, nullptr);
+    EXPECT_EQ(text->text(0, text->characterCount()), "ECHO.one\r\nBEEP.");
+    EXPECT_EQ(text->cursorPosition(), 12);
 }
 
 }  // namespace

@@ -259,6 +259,10 @@ TEST_F(CommandInserterTest, APickedNameWithALineBreakIsRefused) {
                 "in a script: its name holds a line break, which would split the line.\""});
         ExpectAllAnswersUsed();
     }
+    // An answer beyond Windows-1252 is typed whole, never as substitutes.
+    target.typed.clear();
+    Insert("title.", Input("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"));
+    EXPECT_EQ(target.typed, "title.\xCE\xA9mega\xE2\x86\x92x \xC3\xA9~{END}");
     target.typed.clear();
     Insert("playwave.", File("/\xD0\x94\xD0\xBE\xD0\xBC/\xE9\x9F\xB3\xE6\xA5\xBD.wav"));
     EXPECT_EQ(target.typed,

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
-#include <QPlainTextEdit>
+#include <QActionGroup>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
@@ -78,23 +78,38 @@ TEST_F(DocumentWiringGui, ClosingWithChangesAsksAndCancelKeepsTheWindow) {
     EXPECT_EQ(windows.fake.log.Filter({"msgbox 35"}).size(), 2u);
 }
 
-TEST_F(DocumentWiringGui, RunWaitsUntilALoadIsComplete) {
+// While a text loads, events are processed, but no command can act on the half-loaded text:
+// neither Run, nor a save (which would write part of it over the file), nor closing.
+TEST_F(DocumentWiringGui, CommandsWaitUntilALoadIsComplete) {
     std::string contents;
     for (int i = 0; i < 200; ++i) contents += "rem line " + std::to_string(i) + "\r\n";
     const std::string path = folder.Path("long.qvx");
     TempFolder::WriteBytes(path, contents);
-    form1().Files().SetLoadPacing({64, std::chrono::milliseconds(0)});
+    QTest::keyClicks(form1().Text1(), "unsaved");
+    windows.fake.boxes.answers = {box::kAnswerNo};  // the old text is not saved
+    form1().Files().SetLoadPacing({64});
     bool triedDuringLoad = false;
     QTimer::singleShot(0, [&] {
-        triedDuringLoad = form1().Files().IsLoading();
-        form1().Run();
+        triedDuringLoad = !form1().DocumentActions()->isEnabled();
+        form1().Action("mnurun")->trigger();
         Click("run");
+        QTest::keyClick(form1().Text1(), Qt::Key_F5);
+        QTest::keyClick(form1().Text1(), Qt::Key_S, Qt::ControlModifier);
+        Click("save");
+        form1().Action("mnunew")->trigger();
+        QTest::keyClicks(form1().Text1(), "typed");
+        EXPECT_FALSE(form1().close());
     });
     windows.fake.boxes.fileChoices.push_back(path);
     form1().Action("mnuopen")->trigger();
 
     EXPECT_TRUE(triedDuringLoad);
-    EXPECT_EQ(windows.fake.log.Filter({"msgbox"}).size(), 0u);  // no "Check syntax" question
+    EXPECT_EQ(windows.fake.log.Filter({"msgbox "}).size(), 1u)
+        << "only the save prompt before: " << windows.fake.log.Joined();
+    EXPECT_EQ(TempFolder::ReadBytes(path), contents) << "nothing written over the file";
+    EXPECT_TRUE(form1().isVisible());
+    EXPECT_EQ(windows.ends, 0);
+    EXPECT_TRUE(form1().DocumentActions()->isEnabled());
     EXPECT_EQ(form1().EditorText() + "\r\n", contents);
     // Afterwards the toolbar's Run reaches the Run command.
     windows.fake.boxes.answers = {box::kAnswerCancel};

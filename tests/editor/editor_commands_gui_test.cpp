@@ -9,7 +9,6 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QTest>
-#include <QTextBlock>
 #include <QUrl>
 
 #include "editor/editor_text.h"
@@ -31,12 +30,13 @@ protected:
         EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
     }
     CodeEditor& text1() { return *windows.form1().Text1(); }
-    int CaretLine() { return text1().textCursor().blockNumber() + 1; }
-    void PutCaretAtEnd() {
-        QTextCursor end(text1().document());
-        end.movePosition(QTextCursor::End);
-        text1().setTextCursor(end);
+    int CaretLine() { return static_cast<int>(text1().CaretScriptLine()); }
+    int CaretColumn() {
+        int line = 0, index = 0;
+        text1().getCursorPosition(&line, &index);
+        return index;
     }
+    void PutCaretAtEnd() { Sci(text1(), QsciScintillaBase::SCI_DOCUMENTEND); }
     FindDialog& Find() {
         auto* dialog = windows.form1().findChild<FindDialog*>("FindDialog");
         EXPECT_NE(dialog, nullptr);
@@ -63,15 +63,18 @@ TEST_F(EditorCommandsGui, TheCaretLandsOnTheFailingLineWhenCheckFailedIsClosed) 
     ASSERT_EQ(failed.size(), 1u);
     EXPECT_NE(failed[0].find("Error in command line(3)"), std::string::npos) << failed[0];
     EXPECT_EQ(CaretLine(), 3);
-    EXPECT_EQ(text1().textCursor().positionInBlock(), 0);
-    EXPECT_FALSE(text1().textCursor().hasSelection());
+    EXPECT_EQ(CaretColumn(), 0);
+    EXPECT_FALSE(text1().hasSelectedText());
 
     // Far down the text, the line is scrolled into view.
     windows.form1().SetEditorText(ScriptOfLines(200, 150));
     windows.form1().SyntaxCheck();
     EXPECT_EQ(CaretLine(), 150);
-    const QRect caret = text1().cursorRect();
-    EXPECT_TRUE(text1().viewport()->rect().contains(caret.center()));
+    const long caret = Sci(text1(), QsciScintillaBase::SCI_GETCURRENTPOS);
+    const QPoint at(
+        static_cast<int>(Sci(text1(), QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, caret)),
+        static_cast<int>(Sci(text1(), QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, caret)));
+    EXPECT_TRUE(text1().viewport()->rect().contains(at)) << at.x() << "," << at.y();
 }
 
 TEST_F(EditorCommandsGui, TheCheckBeforeARunLandsOnTheFailingLineToo) {
@@ -104,21 +107,56 @@ TEST_F(EditorCommandsGui, CtrlGGoesToTheLineAskedFor) {
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_EQ(asked[0], "inputbox \"Go to Line\" \"Line number (1 to 40):\" \"1\"");
     EXPECT_EQ(CaretLine(), 25);
-    EXPECT_EQ(text1().textCursor().positionInBlock(), 0);
+    EXPECT_EQ(CaretColumn(), 0);
 
+    // What is no number is refused with a message; the caret stays where it was.
     const struct {
         InputBoxAnswer answer;
         int line;
+        bool refused;
     } cases[] = {
-        {{true, " 7 "}, 7},   {{true, "999"}, 40}, {{true, "0"}, 1},
-        {{true, "seven"}, 1}, {{false, ""}, 1},    {{true, "12.6"}, 12},
+        {{true, " 7 "}, 7, false},  {{true, "999"}, 40, false}, {{true, "0"}, 1, false},
+        {{true, "seven"}, 1, true}, {{false, ""}, 1, false},    {{true, "12.6"}, 12, false},
+        {{true, "abc"}, 1, true},   {{true, "nan"}, 1, true},   {{true, "1e400"}, 1, true},
+        {{true, ""}, 1, true},
     };
     for (const auto& c : cases) {
         text1().GoToLine(1);
+        windows.fake.log.Clear();
         windows.fake.boxes.inputs = {c.answer};
         windows.form1().Action("actGoToLine")->trigger();
         EXPECT_EQ(CaretLine(), c.line) << c.answer.text;
+        const auto refusals = windows.fake.log.Filter({"msgbox 48 \"Go to Line\""});
+        ASSERT_EQ(refusals.size(), c.refused ? 1u : 0u) << c.answer.text;
+        if (c.refused) {
+            EXPECT_NE(refusals[0].find(c.answer.text + "\\\" is not a valid line number."),
+                      std::string::npos)
+                << refusals[0];
+        }
     }
+}
+
+// A lone LF breaks a line on screen but not in the script: Go to Line, its prompt and the line of
+// a failed check all count the script's CR LF lines.
+TEST_F(EditorCommandsGui, LinesAreCountedAsTheRunCountsThem) {
+    windows.form1().SetEditorText("ECHO.a\nb\r\nECHO.c\nd\ne\r\nECHOS wrong\r\nBEEP.");
+    text1().setFocus();
+    windows.fake.boxes.inputs = {{true, "3"}};
+    windows.form1().Action("actGoToLine")->trigger();
+    EXPECT_EQ(windows.fake.log.Filter({"inputbox"}).at(0),
+              "inputbox \"Go to Line\" \"Line number (1 to 4):\" \"1\"");
+    int line = 0, index = 0;
+    text1().getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 5) << "the sixth line on screen";
+    EXPECT_EQ(CaretLine(), 3);
+
+    PutCaretAtEnd();
+    windows.form1().SyntaxCheck();
+    const auto failed = windows.fake.log.Filter({"msgbox 16 \"CHECK FAILED\""});
+    ASSERT_EQ(failed.size(), 1u);
+    EXPECT_NE(failed[0].find("Error in command line(3)"), std::string::npos) << failed[0];
+    text1().getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 5);
 }
 
 TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
@@ -132,10 +170,7 @@ TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
     EXPECT_FALSE(find.MatchCase()->isChecked());
     find.FindText()->setText("ECHO.");
 
-    const auto selected = [this] {
-        const QTextCursor c = text1().textCursor();
-        return std::make_pair(c.blockNumber() + 1, c.selectedText());
-    };
+    const auto selected = [this] { return std::make_pair(CaretLine(), text1().selectedText()); };
     EXPECT_TRUE(find.FindNext());
     EXPECT_EQ(selected(), std::make_pair(1, QString("echo.")));
     windows.form1().Action("actFindNext")->trigger();  // F3
@@ -158,7 +193,7 @@ TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
 TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     const std::string text = "echo.cat\r\nTITLE.Cat show\r\necho.concat";
     windows.form1().SetEditorText(text);
-    text1().document()->clearUndoRedoStacks();
+    Sci(text1(), QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     text1().setFocus();
     QTest::keyClick(&text1(), Qt::Key_H, Qt::ControlModifier);
     FindDialog& find = Find();
@@ -176,10 +211,10 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     // One at a time: the first Replace finds, the next replaces and finds on.
     text1().GoToLine(1);
     EXPECT_FALSE(find.ReplaceOne());
-    EXPECT_EQ(text1().textCursor().selectedText(), "cat");
+    EXPECT_EQ(text1().selectedText(), "cat");
     EXPECT_TRUE(find.ReplaceOne());
     EXPECT_EQ(windows.form1().EditorText(), "echo.dog\r\nTITLE.Cat show\r\necho.concat");
-    EXPECT_EQ(text1().textCursor().selectedText(), "Cat");
+    EXPECT_EQ(text1().selectedText(), "Cat");
     text1().undo();
     EXPECT_EQ(windows.form1().EditorText(), text);
 
@@ -187,6 +222,36 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     find.ReplaceText()->setText("CATS");
     EXPECT_EQ(find.ReplaceAll(), 3);
     EXPECT_EQ(windows.form1().EditorText(), "echo.CATS\r\nTITLE.CATS show\r\necho.conCATS");
+}
+
+// Find compares characters exactly: a no-break space is not a space, and only letter case may
+// differ when Match case is off, accented letters included.
+TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
+    windows.form1().SetEditorText(
+        "echo.no\xC2\xA0"
+        "break\r\necho.no break\r\necho.CAF\xC3\x89");
+    FindDialog& find = Find();
+    text1().GoToLine(1);
+    find.FindText()->setText("no break");
+    EXPECT_TRUE(find.FindNext());
+    EXPECT_EQ(CaretLine(), 2) << "the no-break space is passed over";
+    find.FindText()->setText(QString::fromUtf8("no\u00A0break"));
+    EXPECT_TRUE(find.FindNext());
+    EXPECT_EQ(CaretLine(), 1);
+    EXPECT_EQ(text1().selectedText(), QString::fromUtf8("no\u00A0break"));
+    find.FindText()->setText(QString::fromUtf8("caf\u00E9"));
+    EXPECT_TRUE(find.FindNext());
+    EXPECT_EQ(CaretLine(), 3);
+    find.MatchCase()->setChecked(true);
+    EXPECT_FALSE(find.FindNext());
+
+    find.MatchCase()->setChecked(false);
+    find.FindText()->setText(" ");
+    find.ReplaceText()->setText("_");
+    EXPECT_EQ(find.ReplaceAll(), 1);
+    EXPECT_EQ(windows.form1().EditorText(),
+              "echo.no\xC2\xA0"
+              "break\r\necho.no_break\r\necho.CAF\xC3\x89");
 }
 
 TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {

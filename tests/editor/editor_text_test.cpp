@@ -1,75 +1,63 @@
 #include "editor/editor_text.h"
 
+#include <Qsci/qsciscintilla.h>
 #include <gtest/gtest.h>
-
-#include <QPlainTextEdit>
-
-#include "engine/script_encoding.h"
 
 namespace corvelle {
 namespace {
 
-// Every character a Windows-1252 file can hold, and some beyond it.
-TEST(EditorText, RoundTripsThroughTheWidget) {
+TEST(EditorText, RoundTripsThroughTheWidgetWithEveryLineEndKept) {
     std::string all;
-    for (int b = 1; b < 256; ++b) {
-        if (b != '\r' && b != '\n') all += static_cast<char>(b);
-    }
-    all = Windows1252ToUtf8(all) +
-          "\xD0\x94\xD0\xBE\xD0\xBC \xE9\x9F\xB3\xE6\xA5\xBD \xF0\x9F\x8E\xB5";
+    for (int b = 1; b < 256; ++b) all += static_cast<char>(b);
     const std::string cases[] = {
-        "", "a\r\nb", "a\r\n", "\r\n", "one\nline\r\ntwo", "a\r\n\r\nb", "\n", all, "x\r\n" + all,
+        "",           "a\r\nb", "a\r\n",      "\r\n", "one\nline\r\ntwo",
+        "a\r\n\r\nb", "\n",     "a\rb\r\r\n", all,    "x\r\n" + all,
     };
-    QPlainTextEdit editor;
+    QsciScintilla editor;
+    editor.setUtf8(true);
     for (const std::string& text : cases) {
         SetEditorBytes(editor, text);
         EXPECT_EQ(EditorBytes(editor), text);
+        EXPECT_FALSE(editor.isUndoAvailable()) << "a text set is no step to undo";
     }
+    // Appending leaves no undo step either, also into a read-only editor.
+    SetEditorBytes(editor, "a");
+    editor.setReadOnly(true);
+    AppendEditorBytes(editor, "\r\nb\xE2\x82\xAC");
+    EXPECT_EQ(EditorBytes(editor), "a\r\nb\xE2\x82\xAC");
+    EXPECT_TRUE(editor.isReadOnly());
+    EXPECT_FALSE(editor.isUndoAvailable());
+    // Typed text comes out as its UTF-8.
+    editor.setReadOnly(false);
+    editor.setText(QString::fromUtf8("a\u4E2D\U0001F600\u00E9"));
+    EXPECT_EQ(EditorBytes(editor), "a\xE4\xB8\xAD\xF0\x9F\x98\x80\xC3\xA9");
 }
 
-TEST(EditorText, ShowsEachCrLfLineAsOneBlock) {
-    QPlainTextEdit editor;
-    SetEditorBytes(editor, "echo.a\nb\r\nbeep.");
-    EXPECT_EQ(editor.document()->blockCount(), 2);
-}
-
-// Raw widget text: U+2029 ends a line, U+2028 is a lone LF; every other character keeps its
-// UTF-8, beyond the code page too, and other characters that start with the separators' first
-// byte stay as they are.
-TEST(EditorText, ConvertsEveryKindOfCharacterFromTheWidget) {
-    const QString raw =
-        QString::fromUtf8("a?b\u20AC\u2029c\u2028d\u4E2D\U0001F600?\u00E9\u2029\u2026\u2030");
-    const std::string bytes =
-        "a?b\xE2\x82\xAC\r\nc\nd\xE4\xB8\xAD\xF0\x9F\x98\x80?\xC3\xA9\r\n\xE2\x80\xA6\xE2\x80\xB0";
-    EXPECT_EQ(WidgetRawTextToEditorBytes(raw), bytes);
-    // A C1 control that the code page keeps (0x81).
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QChar(0x81) + raw), "\xC2\x81" + bytes);
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QString()), "");
-    EXPECT_EQ(WidgetRawTextToEditorBytes(QString(3, QChar(0x2029))), "\r\n\r\n\r\n");
-}
-
-// A block becomes the line a run hands over: a lone LF inside is dropped, every other character
-// keeps its UTF-8. One string serves every line, so nothing of a longer line may be left.
-TEST(EditorText, TurnsABlockIntoTheLineARunSees) {
-    const struct {
-        const char* block;  // UTF-8
-        std::string line;
-    } cases[] = {
-        {"echo.a somewhat longer line than the rest", "echo.a somewhat longer line than the rest"},
-        {"caf\u00E9 ok", "caf\xC3\xA9 ok"},
-        {"\u0414\u043E\u043C\u2028!", "\xD0\x94\xD0\xBE\xD0\xBC!"},
-        {"a\u2028b", "ab"},
-        {"\u20AC 5", "\xE2\x82\xAC 5"},
-        {"", ""},
-        {"\u2028", ""},
-        {"x\u00FF", "x\xC3\xBF"},
-    };
-    std::string line = "left over from before";
-    for (const auto& c : cases) {
-        BlockTextToScriptLine(QString::fromUtf8(c.block), line);
-        EXPECT_EQ(line, c.line) << c.block;
-        EXPECT_EQ(BlockTextToScriptLine(QString::fromUtf8(c.block)), c.line) << c.block;
+// A lone CR or LF breaks the line on screen, but a run and the check count only CR LF lines:
+// the two numberings map onto each other both ways.
+TEST(EditorText, MapsScriptLinesToTheLinesOnScreen) {
+    QsciScintilla editor;
+    editor.setUtf8(true);
+    SetEditorBytes(editor, "one\na\r\ntwo\r\nthree\rb\nc\r\n\r\nsix");
+    EXPECT_EQ(editor.lines(), 8);
+    EXPECT_EQ(ScriptLineCount(editor), 5);
+    const std::int64_t scriptLineOf[] = {1, 1, 2, 3, 3, 3, 4, 5};
+    for (int line = 0; line < 8; ++line) {
+        EXPECT_EQ(ScriptLineOfWidgetLine(editor, line), scriptLineOf[line]) << line;
     }
+    const int widgetLineOf[] = {0, 0, 2, 3, 6, 7, 7};  // script lines 0 to 6, clamped
+    for (std::int64_t script = 0; script <= 6; ++script) {
+        EXPECT_EQ(WidgetLineOfScriptLine(editor, script), widgetLineOf[script]) << script;
+    }
+    const ScriptLineSpan span = ScriptLineAround(editor, 4);
+    EXPECT_EQ(span.firstLine, 3);
+    EXPECT_EQ(span.lastLine, 5);
+    const ScriptLineText line(WidgetText(editor), span.start, span.end);
+    EXPECT_EQ(line.Bytes(), "threebc");
+    EXPECT_EQ(line.PositionOf(0), span.start);
+    EXPECT_EQ(line.PositionOf(5), span.start + 6) << "after the lone CR";
+    EXPECT_EQ(line.PositionOf(6), span.start + 8) << "after the lone LF";
+    EXPECT_EQ(line.PositionOf(7), span.end);
 }
 
 }  // namespace

@@ -176,14 +176,14 @@ TEST_F(FileCommandsTest, OpenLoadsTheFileAndMarksItSaved) {
     EXPECT_EQ(document.documentPath, path);
     EXPECT_EQ(view.caption, "Corvelle - [" + path + "]");
     EXPECT_EQ(view.statusText, "");
-    EXPECT_FALSE(view.readOnly);
-    EXPECT_EQ(Lines({"msgbox ", "dialog", "form1.caption", "form1.pointer", "form1.readonly"}),
+    EXPECT_FALSE(view.loading);
+    EXPECT_EQ(Lines({"msgbox ", "dialog", "form1.caption", "form1.pointer", "form1.loading"}),
               (std::vector<std::string>{
                   kPrompt,
                   "dialog.open \"Open File\" ext \"*.qvx\" filter \"Windows Batch File "
                   "(*.qvx)|*.qvx|Text File (*.txt)|*.txt|All Files (*.*)|*.*|\" index 1 name \"\"",
                   "form1.caption \"Corvelle - [" + path + "]\"", "form1.pointer busy",
-                  "form1.readonly on", "form1.readonly off", "form1.pointer default",
+                  "form1.loading on", "form1.loading off", "form1.pointer default",
                   "form1.caption \"Corvelle - [" + path + "]\""}));
 }
 
@@ -344,7 +344,7 @@ TEST_F(FileCommandsTest, OpenOfAFileTooLargeToEditChangesNothing) {
         EXPECT_EQ(view.editorText, "current text");
         EXPECT_EQ(view.caption, DocumentCaption(folder.Path("current.qvx")));
         EXPECT_EQ(view.statusText, "*");
-        EXPECT_FALSE(view.readOnly);
+        EXPECT_FALSE(view.loading);
         EXPECT_FALSE(view.busy);
         EXPECT_EQ(document.documentPath, folder.Path("current.qvx"));
         EXPECT_FALSE(document.documentSaved);
@@ -696,32 +696,25 @@ TEST_F(FileCommandsTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
     }
 }
 
-// A long load arrives in pieces with events processed in between, during which the text box
-// takes no typing and the file commands and closing are refused.
-TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {
+// A long load arrives in pieces with events processed in between, during which the window is
+// told that a text loads (its text box takes no typing, its document commands are out of use).
+TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsive) {
     std::string contents;
     for (int i = 0; i < 50; ++i) contents += "echo.line " + std::to_string(i) + "\r\n";
     const std::string path = folder.Path("long.qvx");
     TempFolder::WriteBytes(path, contents);
-    commands.SetLoadPacing({64, std::chrono::milliseconds(0)});
+    commands.SetLoadPacing({64});
     view.logTextChanges = false;
 
     std::vector<std::size_t> sizes;
-    bool refused = true;
     view.pendingEvents = [&] {
         sizes.push_back(view.editorText.size());
-        EXPECT_TRUE(view.readOnly);
+        EXPECT_TRUE(view.loading);
         EXPECT_TRUE(view.busy);
-        EXPECT_TRUE(commands.IsLoading());
-        refused = refused && !commands.Close() && !commands.SaveScript();
-        commands.OpenScript();
-        commands.NewFromMenu();
-        commands.Exit();
     };
     boxes.fileChoices.push_back(path);
     commands.OpenScript();
 
-    EXPECT_TRUE(refused);
     ASSERT_GE(sizes.size(), 5u);
     EXPECT_TRUE(std::is_sorted(sizes.begin(), sizes.end()));
     // The cleared text box has its turn before the first piece goes in.
@@ -731,8 +724,7 @@ TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsiveAndRefusesCommands) {
         EXPECT_EQ(contents.substr(sizes[i], 2), "\r\n") << "a piece ended inside a line";
     }
     EXPECT_EQ(view.editorText + "\r\n", contents);
-    EXPECT_FALSE(commands.IsLoading());
-    EXPECT_FALSE(view.readOnly);
+    EXPECT_FALSE(view.loading);
     EXPECT_TRUE(document.documentSaved);
     EXPECT_EQ(Lines({"msgbox", "dialog", "system"}).size(), 1u);  // the one Open dialog
 }

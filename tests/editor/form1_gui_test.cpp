@@ -5,7 +5,6 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QScreen>
 #include <QStatusBar>
 #include <QTest>
@@ -106,7 +105,7 @@ TEST(Form1Gui, RunAndCheckCannotStartInsideARun) {
             EXPECT_FALSE(toolbar->Button("run")->isEnabled());
             EXPECT_FALSE(toolbar->Button("syntax")->isEnabled());
             windows.form1().Run();  // ignored: no second question, no nested run
-            windows.form1().Text1()->appendPlainText("edited");  // editing stays possible
+            windows.form1().Text1()->append("edited");  // editing stays possible
             checked = true;
             OnContinue(windows.ctx());
         },

@@ -4,14 +4,11 @@
 #include <QApplication>
 #include <QContextMenuEvent>
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QSlider>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QTimer>
 #include <QWindow>
 
@@ -36,12 +33,10 @@ protected:
         windows.form1().activateWindow();
         EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
     }
-    QPlainTextEdit& Text1() { return *windows.form1().Text1(); }
+    CodeEditor& Text1() { return *windows.form1().Text1(); }
     void SetText(const std::string& bytes, int caretLine, int caretColumn) {
         windows.form1().SetEditorText(bytes);
-        QTextCursor cursor(Text1().document()->findBlockByNumber(caretLine));
-        cursor.movePosition(QTextCursor::Right, QTextCursor::MoveAnchor, caretColumn);
-        Text1().setTextCursor(cursor);
+        Text1().setCursorPosition(caretLine, caretColumn);
         windows.program.document.documentSaved = true;
     }
     // A key press as the user makes it: once the main window has the keyboard again, which a
@@ -51,6 +46,16 @@ protected:
     void PressCtrlE() {
         EXPECT_TRUE(QTest::qWaitFor([this] { return windows.form1().isActiveWindow(); }));
         QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    }
+    int CaretLine() {
+        int line = 0, index = 0;
+        Text1().getCursorPosition(&line, &index);
+        return line;
+    }
+    int CaretColumn() {
+        int line = 0, index = 0;
+        Text1().getCursorPosition(&line, &index);
+        return index;
     }
     SelectorWindow& Selector() { return windows.form1().Inserter().Pickers().Selector(); }
     // Runs answer from inside the inserter's wait, once the picker is up and has the keyboard,
@@ -99,7 +104,7 @@ TEST_F(InserterGuiTest, ForeColourTypesTheMixedColourWithTheMainWindowDisabledMe
     EXPECT_TRUE(disabled);
     EXPECT_TRUE(windows.form1().isEnabled());
     EXPECT_EQ(windows.form1().EditorText(), "title.x\r\nfcolour.005.042.255\r\n\r\ncls.");
-    EXPECT_EQ(Text1().textCursor().blockNumber(), 2);
+    EXPECT_EQ(CaretLine(), 2);
     EXPECT_FALSE(windows.program.document.documentSaved) << "an ordinary edit";
     Text1().undo();
     EXPECT_EQ(windows.form1().EditorText(), "title.x\r\n\r\ncls.") << "one undo step";
@@ -126,7 +131,7 @@ TEST_F(InserterGuiTest, TimerTypesTheSliderValueAndOnlyForeColourDisablesTheWind
     WhilePickerOpen([&] { Click("Command3"); });
     windows.form1().Action("mnu4")->trigger();
     EXPECT_EQ(windows.form1().EditorText(), "echo.a\r\nbeep.");
-    EXPECT_EQ(Text1().textCursor().positionInBlock(), 6);
+    EXPECT_EQ(CaretColumn(), 6);
 }
 
 TEST_F(InserterGuiTest, ClosingThePickerCountsAsCancel) {
@@ -170,7 +175,7 @@ TEST_F(InserterGuiTest, EchoTypesTheAnswerOnAnEmptyLineOrInsideOne) {
     windows.fake.boxes.inputs.push_back({true, "Hello"});
     windows.form1().Action("mnu1")->trigger();
     EXPECT_EQ(windows.form1().EditorText(), "echo.Hello\r\n");
-    EXPECT_EQ(Text1().textCursor().blockNumber(), 1);
+    EXPECT_EQ(CaretLine(), 1);
     EXPECT_EQ(windows.fake.log.Filter({"inputbox"}),
               std::vector<std::string>{
                   R"(inputbox "Tavrin 98" "Enter message to display in list..." "")"});
@@ -179,8 +184,8 @@ TEST_F(InserterGuiTest, EchoTypesTheAnswerOnAnEmptyLineOrInsideOne) {
     windows.fake.boxes.inputs.push_back({true, "Hello"});
     windows.form1().Action("mnu1")->trigger();
     EXPECT_EQ(windows.form1().EditorText(), "abcecho.Hello\r\ndef");
-    EXPECT_EQ(Text1().textCursor().blockNumber(), 1);
-    EXPECT_EQ(Text1().textCursor().positionInBlock(), 3) << "at the end of the moved rest";
+    EXPECT_EQ(CaretLine(), 1);
+    EXPECT_EQ(CaretColumn(), 3) << "at the end of the moved rest";
 
     SetText("", 0, 0);
     windows.fake.boxes.inputs.push_back({});
@@ -217,8 +222,7 @@ TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
     // The line edited while the picker was up: the new argument is not written.
     SetText("bcolour.001.002.003", 0, 0);
     WhilePickerOpen([&] {
-        QTextCursor cursor(Text1().document());
-        cursor.insertText("x");
+        Text1().insertAt("x", 0, 0);
         Click("Command1");
     });
     PressCtrlE();

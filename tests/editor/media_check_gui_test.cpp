@@ -10,11 +10,9 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QScreen>
 #include <QTest>
-#include <QTextBlock>
 #include <QTimer>
 #include <QTreeView>
 #include <atomic>
@@ -155,15 +153,17 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     // A double-click is a click and then a second press within the double-click time.
     QTest::mouseClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
     QTest::mouseDClick(list->viewport(), Qt::LeftButton, {}, pictureRow.center());
-    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 3);
-    EXPECT_EQ(form1.Text1()->textCursor().positionInBlock(), 0);
+    int line = -1, index = -1;
+    form1.Text1()->getCursorPosition(&line, &index);
+    EXPECT_EQ(form1.Text1()->CaretScriptLine(), 4);
+    EXPECT_EQ(index, 0);
 
     // Enter on the row of line 7, reached by keyboard.
     list->setFocus();
     list->setCurrentIndex(list->model()->index(0, 0));
     for (int i = 0; i < 4; ++i) QTest::keyClick(list, Qt::Key_Down);
     QTest::keyClick(list, Qt::Key_Return);
-    EXPECT_EQ(form1.Text1()->textCursor().blockNumber(), 6);
+    EXPECT_EQ(form1.Text1()->CaretScriptLine(), 7);
 
     // Screen readers see the list as a table of rows.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
@@ -191,9 +191,9 @@ TEST_F(MediaCheckGui, ASlowCheckShowsProgressStaysResponsiveAndEscapeCancelsIt) 
         poll.stop();
         progressShown = window->Progress()->isVisible();
         // The editor takes keys while the probe hangs.
-        form1.Text1()->moveCursor(QTextCursor::End);
+        QTest::keyClick(form1.Text1(), Qt::Key_End, Qt::ControlModifier);
         QTest::keyClicks(form1.Text1(), "x");
-        editable = form1.Text1()->document()->lastBlock().text().endsWith("x");
+        editable = form1.EditorText().ends_with("Sansx");
         QTest::keyClick(window->List(), Qt::Key_Escape);
     });
     poll.start(50);
@@ -239,7 +239,7 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
             menu->close();
         }
     });
-    QPlainTextEdit* text1 = form1.Text1();
+    CodeEditor* text1 = form1.Text1();
     const QPoint point = text1->viewport()->rect().center();
     QContextMenuEvent event(QContextMenuEvent::Mouse, point, text1->viewport()->mapToGlobal(point));
     QApplication::sendEvent(text1->viewport(), &event);

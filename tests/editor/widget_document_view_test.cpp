@@ -2,14 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <QAction>
+#include <QActionGroup>
 #include <QMainWindow>
-#include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextDocument>
+#include <QTimer>
 
+#include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
 #include "engine/script_encoding.h"
@@ -22,34 +22,21 @@ namespace {
 
 using testing::TempFolder;
 
-// Counts the events of one type that reach a widget.
-class EventCounter : public QObject {
-public:
-    explicit EventCounter(QEvent::Type type) : type_(type) {}
-    int count = 0;
-
-protected:
-    bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == type_) ++count;
-        return false;
-    }
-
-private:
-    QEvent::Type type_;
-};
-
 class WidgetDocumentViewTest : public ::testing::Test {
 protected:
     WidgetDocumentViewTest() {
         window.setCentralWidget(editor);
-        QObject::connect(editor, &QPlainTextEdit::textChanged,
-                         [this] { commands.OnTextChanged(); });
+        QObject::connect(editor, &QsciScintilla::textChanged, [this] { commands.OnTextChanged(); });
+        actions.addAction(&save);
     }
 
     QMainWindow window;
-    QPlainTextEdit* editor = new QPlainTextEdit(&window);
+    CodeEditor* editor = new CodeEditor(&window);
+    QActionGroup actions{&window};
+    QAction save{"Save"};
     std::string status;
-    WidgetDocumentView view{window, *editor, [this](const std::string& s) { status = s; }};
+    WidgetDocumentView view{window, *editor, &actions,
+                            [this](const std::string& s) { status = s; }};
     testing::Transcript log;
     testing::FakeBoxes boxes{log};
     testing::FakeSystem system{log};
@@ -60,7 +47,7 @@ protected:
 };
 
 TEST_F(WidgetDocumentViewTest, SettingTheSameTextIsNoChange) {
-    QSignalSpy changes(editor, &QPlainTextEdit::textChanged);
+    QSignalSpy changes(editor, &QsciScintilla::textChanged);
     const auto changed = [&](const std::string& text) {
         const qsizetype before = changes.count();
         view.SetEditorText(text);
@@ -78,51 +65,45 @@ TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
     view.AppendEditorText("one\nstill one");
     view.AppendEditorText("\r\ntwo\r\n");
     EXPECT_EQ(view.EditorText(), "one\nstill one\r\ntwo\r\n");
-    EXPECT_EQ(editor->textCursor().position(), 0);  // the cursor stays at the top
-    EXPECT_EQ(editor->document()->blockCount(), 3);
-    EXPECT_FALSE(editor->document()->isUndoAvailable());
-    EXPECT_TRUE(editor->document()->isUndoRedoEnabled());
+    int line = -1, index = -1;
+    editor->getCursorPosition(&line, &index);
+    EXPECT_EQ(line, 0) << "the caret stays at the top";
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(ScriptLineCount(*editor), 3);
+    EXPECT_FALSE(editor->isUndoAvailable());
 }
 
-// Pieces that go in below the lines on screen are not painted, and the scroll bars learn of
-// them only now and then; a piece on screen must be painted, and at the end of a load the scroll
-// bars must have the range they have for the whole text set at once.
-TEST_F(WidgetDocumentViewTest, AppendedPiecesReachTheScreenAndTheScrollBars) {
+// A load in pieces ends with the whole text, at the top, and with the window's commands back.
+TEST_F(WidgetDocumentViewTest, ALoadInPiecesKeepsTheCommandsOutOfUseUntilItsEnd) {
     window.resize(400, 300);
     window.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
-    editor->setLineWrapMode(QPlainTextEdit::NoWrap);
-    EventCounter paints(QEvent::Paint);
-    editor->viewport()->installEventFilter(&paints);
-
-    view.SetEditorText("line 0");
-    QCoreApplication::processEvents();
-    const int before = paints.count;
-    view.AppendEditorText("\r\nline 1\r\nline 2");
-    QCoreApplication::processEvents();
-    EXPECT_GT(paints.count, before) << "lines added on screen were not painted";
-
-    // A long load in small pieces, one of which holds the widest line.
     std::string whole = "line 0";
-    for (int line = 1; line < 500; ++line) {
-        whole += "\r\nline " + std::to_string(line) + (line == 321 ? " and a longer tail" : "");
-    }
-    commands.SetLoadPacing({256, std::chrono::milliseconds(0)});
+    for (int line = 1; line < 500; ++line) whole += "\r\nline " + std::to_string(line);
+    commands.SetLoadPacing({256});
+    // A timer that fires in every event pass the load gives.
+    int passes = 0;
+    bool typingRefused = true;
+    QTimer pass;
+    pass.setInterval(0);
+    QObject::connect(&pass, &QTimer::timeout, [&] {
+        ++passes;
+        typingRefused = typingRefused && editor->isReadOnly() && !save.isEnabled();
+    });
+    pass.start();
     commands.LoadEditorText(whole);
+    pass.stop();
     EXPECT_EQ(view.EditorText(), whole);
+    EXPECT_GT(passes, 10);
+    EXPECT_TRUE(typingRefused);
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_TRUE(save.isEnabled());
+    EXPECT_EQ(editor->firstVisibleLine(), 0);
 
-    QPlainTextEdit reference;
-    reference.setLineWrapMode(QPlainTextEdit::NoWrap);
-    reference.setFixedSize(editor->size());
-    reference.setFont(editor->font());
-    reference.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&reference));
-    SetEditorBytes(reference, whole);
-    QCoreApplication::processEvents();
-    EXPECT_EQ(editor->verticalScrollBar()->maximum(), reference.verticalScrollBar()->maximum());
-    EXPECT_EQ(editor->verticalScrollBar()->pageStep(), reference.verticalScrollBar()->pageStep());
-    EXPECT_EQ(editor->horizontalScrollBar()->maximum(), reference.horizontalScrollBar()->maximum());
-    EXPECT_EQ(editor->verticalScrollBar()->value(), 0);
+    // An action put out of use by its own command stays so after a load.
+    save.setEnabled(false);
+    commands.LoadEditorText(whole);
+    EXPECT_FALSE(save.isEnabled());
 }
 
 TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
@@ -130,12 +111,16 @@ TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
     EXPECT_EQ(window.windowTitle(), "Corvelle - [c:\\x.qvx]");
     view.SetBusyPointer(true);
     EXPECT_EQ(window.cursor().shape(), Qt::WaitCursor);
-    EXPECT_EQ(editor->viewport()->cursor().shape(), Qt::WaitCursor);
+    EXPECT_EQ(Sci(*editor, QsciScintillaBase::SCI_GETCURSOR), QsciScintillaBase::SC_CURSORWAIT);
     view.SetBusyPointer(false);
     EXPECT_EQ(window.cursor().shape(), Qt::ArrowCursor);
-    EXPECT_EQ(editor->viewport()->cursor().shape(), Qt::IBeamCursor);
-    view.SetEditorReadOnly(true);
+    EXPECT_EQ(Sci(*editor, QsciScintillaBase::SCI_GETCURSOR), QsciScintillaBase::SC_CURSORNORMAL);
+    view.SetLoading(true);
     EXPECT_TRUE(editor->isReadOnly());
+    EXPECT_FALSE(save.isEnabled());
+    view.SetLoading(false);
+    EXPECT_FALSE(editor->isReadOnly());
+    EXPECT_TRUE(save.isEnabled());
     view.SetStatusText("*");
     EXPECT_EQ(status, "*");
 }
@@ -159,12 +144,13 @@ TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
     const std::string contents = "title.caf\xE9\r\necho.a\nb\r\n" + high + "\r\nlast";
     const std::string path = folder.Path("bytes.qvx");
     TempFolder::WriteBytes(path, contents);
-    commands.SetLoadPacing({16, std::chrono::milliseconds(0)});
+    commands.SetLoadPacing({16});
     boxes.fileChoices.push_back(path);
 
     commands.OpenScript();
     EXPECT_EQ(view.EditorText(), Windows1252ToUtf8(contents));
-    EXPECT_EQ(editor->document()->blockCount(), 4);
+    EXPECT_EQ(ScriptLineCount(*editor), 4);
+    EXPECT_EQ(editor->lines(), 5) << "the lone LF breaks its line on screen";
     EXPECT_TRUE(document.documentSaved);
     EXPECT_EQ(status, "");
     EXPECT_FALSE(editor->isReadOnly());
@@ -173,7 +159,7 @@ TEST_F(WidgetDocumentViewTest, OpenAndSaveThroughTheTextBoxKeepEveryByte) {
     EXPECT_EQ(TempFolder::ReadBytes(path), contents + "\r\n");
 
     // Typing marks the document changed, as the text box's change signal runs the rule.
-    editor->insertPlainText("x");
+    editor->insert("x");
     EXPECT_FALSE(document.documentSaved);
     EXPECT_EQ(status, "*");
 }
@@ -189,8 +175,9 @@ TEST_F(WidgetDocumentViewTest, AUtf8ScriptShowsItsLettersAndSavesBackWhole) {
     TempFolder::WriteBytes(path, contents);
     boxes.fileChoices.push_back(path);
     commands.OpenScript();
-    EXPECT_EQ(editor->document()->firstBlock().text(), QString::fromUtf8("echo.Привет мир"));
-    EXPECT_EQ(editor->document()->lastBlock().text(), QString::fromUtf8("title.音楽\u2028x"));
+    EXPECT_EQ(editor->text(0), QString::fromUtf8("echo.Привет мир\r\n"));
+    EXPECT_EQ(editor->text(1), QString::fromUtf8("title.音楽\n"));
+    EXPECT_EQ(editor->text(2), QString::fromUtf8("x"));
     EXPECT_EQ(EncodingName(document.encoding), "UTF-8 with BOM");
     ASSERT_TRUE(commands.SaveScript());
     EXPECT_EQ(TempFolder::ReadBytes(path), contents);

@@ -4,42 +4,44 @@
 
 #include <QLineEdit>
 #include <QMainWindow>
-#include <QPlainTextEdit>
 #include <QStatusBar>
 #include <QTest>
-#include <QTextBlock>
-#include <QTextCursor>
 
+#include "editor/code_editor.h"
 #include "editor/editor_text.h"
 
 namespace corvelle {
 namespace {
 
 // Editor states written with "|" for the caret, or "[" and "]" around a selection (the caret
-// at "]"); "\n" separates lines.
-void SetState(QPlainTextEdit& editor, const QString& state) {
+// at "]"); "\n" separates lines, which the editor ends with CR LF.
+void SetState(QsciScintilla& editor, const QString& state) {
     QString text = state;
+    text.replace("\n", "\r\n");
     const int open = text.indexOf('[');
     int anchor = open >= 0 ? open : text.indexOf('|');
     text.remove(anchor, 1);
     int position = open >= 0 ? text.indexOf(']') : anchor;
     if (open >= 0) text.remove(position, 1);
-    editor.setPlainText(text);
-    QTextCursor cursor(editor.document());
-    cursor.setPosition(anchor);
-    cursor.setPosition(position, QTextCursor::KeepAnchor);
-    editor.setTextCursor(cursor);
+    editor.setText(text);
+    Sci(editor, QsciScintillaBase::SCI_SETSEL, anchor, position);
 }
 
-QString State(const QPlainTextEdit& editor) {
-    QString text = editor.toPlainText();
-    const QTextCursor cursor = editor.textCursor();
-    if (!cursor.hasSelection()) return text.insert(cursor.position(), '|');
-    text.insert(std::max(cursor.anchor(), cursor.position()),
-                cursor.position() > cursor.anchor() ? ']' : '[');
-    text.insert(std::min(cursor.anchor(), cursor.position()),
-                cursor.position() > cursor.anchor() ? '[' : ']');
-    return text;
+QString State(const QsciScintilla& editor) {
+    QString text = editor.text();
+    const int anchor = static_cast<int>(Sci(editor, QsciScintillaBase::SCI_GETANCHOR));
+    const int position = static_cast<int>(Sci(editor, QsciScintillaBase::SCI_GETCURRENTPOS));
+    if (anchor == position) {
+        text.insert(position, '|');
+    } else {
+        text.insert(std::max(anchor, position), position > anchor ? ']' : '[');
+        text.insert(std::min(anchor, position), position > anchor ? '[' : ']');
+    }
+    return text.replace("\r\n", "\n");
+}
+
+QString Text(const QsciScintilla& editor) {
+    return editor.text().replace("\r\n", "\n");
 }
 
 class WidgetInsertTargetTest : public ::testing::Test {
@@ -50,7 +52,7 @@ protected:
         window.show();
     }
     QMainWindow window;
-    QPlainTextEdit* editor = new QPlainTextEdit(&window);
+    CodeEditor* editor = new CodeEditor(&window);
     QLineEdit* elsewhere = new QLineEdit(&window);
     WidgetInsertTarget target{window, *editor, *window.statusBar()};
 };
@@ -96,11 +98,11 @@ TEST_F(WidgetInsertTargetTest, OneUndoRemovesTheWholeInsertion) {
     QTest::keyClicks(editor, "abc");
     target.TypeCommand("echo.Hello", true);
     QTest::keyClicks(editor, "xyz");
-    ASSERT_EQ(editor->toPlainText(), "abcecho.Hello\nxyz");
+    ASSERT_EQ(Text(*editor), "abcecho.Hello\nxyz");
     editor->undo();
-    EXPECT_EQ(editor->toPlainText(), "abcecho.Hello\n") << "typing after it is its own step";
+    EXPECT_EQ(Text(*editor), "abcecho.Hello\n") << "typing after it is its own step";
     editor->undo();
-    EXPECT_EQ(editor->toPlainText(), "abc");
+    EXPECT_EQ(Text(*editor), "abc");
 }
 
 TEST_F(WidgetInsertTargetTest, AnArgumentBeyondAsciiIsTypedWhole) {
@@ -115,16 +117,16 @@ TEST_F(WidgetInsertTargetTest, AReadOnlyEditorTakesNoKeys) {
     target.TypeCommand("echo.x", true);
     EXPECT_EQ(target.CurrentLine(), "abc");
     target.ReplaceLineEnd(0, "x");
-    EXPECT_EQ(editor->toPlainText(), "abc");
+    EXPECT_EQ(Text(*editor), "abc");
 }
 
 TEST_F(WidgetInsertTargetTest, TheCaretLineIsReadAndItsEndReplacedAsOneStep) {
     SetState(*editor, "title.x\nY.fcolour.005|.042.255\ncls.");
     EXPECT_EQ(target.CurrentLine(), "Y.fcolour.005.042.255");
     EXPECT_TRUE(target.ReplaceLineEnd(10, "010.020.030"));
-    EXPECT_EQ(editor->toPlainText(), "title.x\nY.fcolour.010.020.030\ncls.");
+    EXPECT_EQ(Text(*editor), "title.x\nY.fcolour.010.020.030\ncls.");
     editor->undo();
-    EXPECT_EQ(editor->toPlainText(), "title.x\nY.fcolour.005.042.255\ncls.");
+    EXPECT_EQ(Text(*editor), "title.x\nY.fcolour.005.042.255\ncls.");
 
     // A lone LF kept inside a line is part of it.
     SetEditorBytes(*editor, "echo.a\nb\r\nbeep.");
@@ -137,16 +139,16 @@ TEST_F(WidgetInsertTargetTest, TheReplacementFollowsTheLineReadAndRefusesAnEdite
     SetState(*editor, "echo.a\ntimer|.7");
     ASSERT_EQ(target.CurrentLine(), "timer.7");
     // Lines added above it, and the caret moved away, while a dialog was open.
-    QTextCursor(editor->document()).insertText("title.x\n");
-    editor->moveCursor(QTextCursor::Start);
+    editor->insertAt("title.x\r\n", 0, 0);
+    editor->setCursorPosition(0, 0);
     EXPECT_TRUE(target.ReplaceLineEnd(6, "3"));
-    EXPECT_EQ(editor->toPlainText(), "title.x\necho.a\ntimer.3");
+    EXPECT_EQ(Text(*editor), "title.x\necho.a\ntimer.3");
 
     SetState(*editor, "timer|.7");
     ASSERT_EQ(target.CurrentLine(), "timer.7");
     QTest::keyClicks(editor, "5");  // the line itself edited meanwhile
     EXPECT_FALSE(target.ReplaceLineEnd(6, "3"));
-    EXPECT_EQ(editor->toPlainText(), "timer5.7");
+    EXPECT_EQ(Text(*editor), "timer5.7");
 }
 
 TEST_F(WidgetInsertTargetTest, TheMessageShowsInTheStatusBarAndTheWindowCanBeDisabled) {

@@ -24,12 +24,13 @@ namespace {
 using testing::MakeCaptureSink;
 using testing::MediaFixtures;
 using testing::SampleCapture;
+using testing::SinkWatch;
 
 class GstDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(media.IsValid());
-        device.SetAudioSink([this] { return MakeCaptureSink(&capture); });
+        device.SetAudioSink([this] { return sinks.Watch(MakeCaptureSink(&capture)); });
         device.SetNotify([this](int code) { codes.push_back(code); });
     }
 
@@ -54,8 +55,18 @@ protected:
         return device.Command("open");
     }
 
+    // The loudest sample of a file played to its end.
+    double PeakDbfsOf(const char* type, const std::string& path) {
+        capture.Clear();
+        if (!OpenFile(type, path) || !device.Command("play")) return -1000;
+        if (WaitForCompletion() != notify::kSuccessful) return -1000;
+        device.Command("close");
+        return capture.PeakDbfs();
+    }
+
     MediaFixtures media;
     SampleCapture capture;
+    SinkWatch sinks;
     GstMultimediaDevice device;
     std::vector<int> codes;
 };
@@ -84,6 +95,65 @@ TEST_F(GstDeviceTest, MidiPlaysThroughTheConfiguredSoundfont) {
     device.Command("close");
     device.SetSoundfont(media.Folder() + "/missing.sf2");
     EXPECT_FALSE(OpenFile("Sequencer", midi));
+}
+
+// The synthesiser's own gain leaves MIDI far below a wave file mastered to full scale.
+TEST_F(GstDeviceTest, MidiAtFullVelocityPeaksWithinSixDecibelsOfAFullScaleWave) {
+    const double wave = PeakDbfsOf("WaveAudio", media.Wav("full.wav", 0.3, 440.0, 1.0));
+    const double midi =
+        PeakDbfsOf("Sequencer", media.MidiTune("tune.mid", {60, 64, 67, 72}, 0.25, 127));
+    RecordProperty("wave_peak_dbfs", std::to_string(wave));
+    RecordProperty("midi_peak_dbfs", std::to_string(midi));
+    EXPECT_GT(wave, -0.1);
+    EXPECT_GE(midi, wave - 6.0) << "wave " << wave << " dBFS";
+    EXPECT_LT(capture.Peak(), 32767) << "a single line of notes must not clip";
+}
+
+// A sound that ended gives up the audio output (a sound server's stream would otherwise run on
+// until the close), while the device stays open as the callers see it.
+TEST_F(GstDeviceTest, TheAudioOutputIsGivenUpAtTheEndAndTheDeviceStaysOpen) {
+    const struct {
+        const char* type;
+        std::string path;
+    } cases[] = {{"WaveAudio", media.Wav("tone.wav", 0.2)},
+                 {"Sequencer", media.Midi("n.mid", 0.2)}};
+    for (const auto& sound : cases) {
+        ASSERT_TRUE(OpenFile(sound.type, sound.path)) << sound.type;
+        ASSERT_TRUE(device.Command("play"));
+        EXPECT_EQ(sinks.State(sinks.Count() - 1), GST_STATE_PLAYING) << sound.type;
+        EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+        EXPECT_LE(sinks.State(sinks.Count() - 1), GST_STATE_READY) << sound.type;
+        // Still open and at its end: "play" completes at once, and nothing more is heard.
+        const std::int64_t frames = capture.Frames();
+        ASSERT_TRUE(device.Command("play"));
+        EXPECT_EQ(WaitForCompletion(200), notify::kSuccessful) << sound.type;
+        EXPECT_EQ(capture.Frames(), frames);
+        EXPECT_TRUE(device.Command("stop"));
+        EXPECT_TRUE(device.Command("close"));
+        EXPECT_FALSE(sinks.Alive(sinks.Count() - 1)) << sound.type;
+    }
+}
+
+// Stopped and closed, a sound leaves nothing behind: not its pipeline, not the synthesiser.
+TEST_F(GstDeviceTest, ASoundReplacedWhilePlayingIsReleasedAtOnce) {
+    const std::string sounds[][2] = {{"WaveAudio", media.Wav("long.wav", 2.0)},
+                                     {"Sequencer", media.Midi("long.mid", 2.0)}};
+    for (const auto& sound : sounds) {
+        ASSERT_TRUE(OpenFile(sound[0].c_str(), sound[1]));
+        ASSERT_TRUE(device.Command("play"));
+        EXPECT_EQ(WaitForCompletion(100), std::nullopt);
+        device.Command("stop");
+        device.Command("close");
+        EXPECT_FALSE(sinks.Alive(sinks.Count() - 1)) << sound[0];
+    }
+    // And one that played to its end, reported, is released by the next open.
+    ASSERT_TRUE(OpenFile("WaveAudio", media.Wav("short.wav", 0.1)));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    const std::size_t ended = sinks.Count() - 1;
+    ASSERT_TRUE(OpenFile("Sequencer", media.Midi("next.mid", 0.1)));
+    EXPECT_FALSE(sinks.Alive(ended));
+    EXPECT_TRUE(sinks.Alive(sinks.Count() - 1));
 }
 
 TEST_F(GstDeviceTest, FilesThatCannotPlayFailToOpen) {
@@ -259,6 +329,23 @@ TEST_F(GstCdTest, NextStopsAtTheLastTrack) {
     ASSERT_TRUE(device.Command("play"));
     EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
     EXPECT_EQ(capture.Runs(), FromTrack(2));
+}
+
+// At the end of the disc the output is given up; the disc stays open, and "next" and "play" go
+// on from the following track as before.
+TEST_F(GstCdTest, AtTheEndOfTheDiscTheOutputIsGivenUpAndTheDiscStaysOpen) {
+    ASSERT_TRUE(OpenDisc(Disc()));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_EQ(capture.Runs(), FromTrack(0));
+    EXPECT_LE(sinks.State(0), GST_STATE_READY);
+    EXPECT_EQ(device.Tracks(), 3);
+    capture.Clear();
+    ASSERT_TRUE(device.Command("next"));
+    ASSERT_TRUE(device.Command("play"));
+    EXPECT_EQ(WaitForCompletion(), notify::kSuccessful);
+    EXPECT_EQ(capture.Runs(), FromTrack(1));
+    EXPECT_LE(sinks.State(0), GST_STATE_READY);
 }
 
 TEST_F(GstCdTest, NextWhilePlayingMovesOnAtOnce) {

@@ -4,6 +4,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
@@ -174,6 +175,50 @@ TEST(QtDialogs, TheDefaultExtensionIsAddedOnlyWhereTheTypedNameDoesNotExist) {
         EXPECT_EQ(result, 0) << c.typed;
         EXPECT_EQ(dialog.fileName, folder.Path(c.chosen)) << c.typed;
     }
+}
+
+// A save that offers encodings shows them in a list of its own, preset, and gives back the one
+// chosen; in a folder named in Cyrillic, a name typed in CJK comes back as the file system's
+// bytes. Open offers none.
+TEST(QtDialogs, TheSaveDialogChoosesAnEncodingAndKeepsNamesBeyondWindows1252) {
+    testing::TempFolder folder;
+    const std::string dom = folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC");
+    QtDialogs dialogs;
+    CommonDialog dialog;
+    dialog.defaultExt = "*.qvx";
+    dialog.filter = "Windows Batch File (*.qvx)|*.qvx|";
+    dialog.fileName = dom + "/x.qvx";
+    dialog.encodings = {"Windows-1252", "UTF-8", "UTF-8 with BOM"};
+    dialog.encoding = "UTF-8";
+    QStringList offered;
+    QString preset;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        auto* list = shown->findChild<QComboBox*>("encoding");
+        ASSERT_NE(list, nullptr);
+        for (int i = 0; i < list->count(); ++i) offered << list->itemText(i);
+        preset = list->currentText();
+        list->setCurrentText("UTF-8 with BOM");
+        auto* edit = shown->findChild<QLineEdit*>("fileNameEdit");
+        edit->setText(QString::fromUtf8("音楽.qvx"));
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    ASSERT_EQ(dialogs.ShowSave(dialog), 0);
+    EXPECT_EQ(offered, (QStringList{"Windows-1252", "UTF-8", "UTF-8 with BOM"}));
+    EXPECT_EQ(preset, "UTF-8");
+    EXPECT_EQ(dialog.encoding, "UTF-8 with BOM");
+    EXPECT_EQ(dialog.fileName, dom + "/\xE9\x9F\xB3\xE6\xA5\xBD.qvx");
+
+    bool listed = true;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        listed = shown->findChild<QComboBox*>("encoding") != nullptr;
+        shown->reject();
+    });
+    EXPECT_EQ(dialogs.ShowOpen(dialog), kCancelError);
+    EXPECT_FALSE(listed);
 }
 
 // Types into the next input box, notes how it shows what is typed, and presses OK.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <QStringDecoder>
+
+#include "engine/script_encoding.h"
+
 namespace corvelle {
 namespace {
 
@@ -14,6 +18,20 @@ TEST(TextCodec, RoundTripsUtf8) {
         EXPECT_EQ(FromQString(ToQString(text)), text);
     }
     EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
+}
+
+// The program's own Windows-1252 table reads every byte as the system's converter does, and
+// gives every byte back.
+TEST(TextCodec, Windows1252ReadsAsTheSystemConverterReadsIt) {
+    QStringDecoder decoder("windows-1252", QStringConverter::Flag::Stateless);
+    for (int b = 0; b < 256; ++b) {
+        const std::string byte(1, static_cast<char>(b));
+        const std::string utf8 = Windows1252ToUtf8(byte);
+        EXPECT_EQ(ToQString(utf8), QString(decoder.decode(QByteArray(byte.data(), 1)))) << b;
+        std::string back;
+        EXPECT_TRUE(Utf8ToWindows1252(utf8, back)) << b;
+        EXPECT_EQ(back, byte) << b;
+    }
 }
 
 TEST(TextCodec, AppendsPiecesAsTheWholeTextConverts) {

@@ -61,6 +61,23 @@ protected:
     const std::string plain = folder.Path("plain.qvx");
 };
 
+// In a folder named in Cyrillic, a file named in CJK opens; the script's Windows-1252 letters
+// reach the editor as its UTF-8, and a typed password beyond the code page opens nothing.
+TEST_F(ProtectedOpenTest, AFileNamedBeyondWindows1252OpensInItsFolder) {
+    folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC");
+    const std::string path = SavedFile("\xD0\x94\xD0\xBE\xD0\xBC/\xE9\x9F\xB3\xE6\xA5\xBD.qCP",
+                                       "pw\x80x", "", "ECHO.\x80 5");
+    Answer("PW\xD0\x96\xE2\x82\xACX");  // "PWЖ€X": no character stands in for another
+    OpenForEditing(path);
+    ExpectDocumentUnchanged();
+    Answer("PW\xE2\x82\xACX");
+    OpenForEditing(path);
+    EXPECT_EQ(view.editorText, "ECHO.\xE2\x82\xAC 5");
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_EQ(state.editPassword, "pw\xE2\x82\xACx");
+    EXPECT_EQ(view.encodingText, "Windows-1252");
+}
+
 TEST_F(ProtectedOpenTest, TheRightEditPasswordInAnyCaseLoadsTheScriptAndItsPasswords) {
     const std::string path = SavedFile("show.qCP", "SeCret", "Run It", "ECHO.a\r\nECHO.b");
     Answer("secret");

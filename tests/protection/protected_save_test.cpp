@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
+
 #include "protection/protected_file.h"
 #include "tests/support/protection_fixture.h"
 
@@ -62,6 +64,25 @@ TEST_F(ProtectedSaveTest, FirstSaveAsksForBothPasswordsMaskedThenForTheFile) {
     save.SaveCodeProtectedFile();
     EXPECT_EQ(Asked(), (std::vector<std::string>{SaveDialog(path)}));
     EXPECT_EQ(Read(path).text, "ECHO.three");
+}
+
+// Onto an existing file named in CJK in a folder named in Cyrillic: that file is replaced, no
+// other is made, and it opens again with its password.
+TEST_F(ProtectedSaveTest, ReplacesAFileNamedBeyondWindows1252InItsFolder) {
+    const std::string dom = folder.MakeFolder("\xD0\x94\xD0\xBE\xD0\xBC");
+    const std::string path =
+        SavedFile("\xD0\x94\xD0\xBE\xD0\xBC/\xE9\x9F\xB3\xE6\xA5\xBD.qCP", "old", "", "ECHO.old");
+    ASSERT_EQ(path, dom + "/\xE9\x9F\xB3\xE6\xA5\xBD.qCP");
+    state.editPassword = "Edit";
+    state.runPassword = "Run";
+    boxes.fileChoices.push_back(path);
+    save.SaveCodeProtectedFile();
+    EXPECT_EQ(Read(path).text, "ECHO.one\r\nECHO.two");
+    EXPECT_EQ(Read(path).storedEditLine, ";EDITPSW=Edit");
+    EXPECT_EQ(QDir(QString::fromStdString(dom)).entryList(QDir::Files),
+              QStringList{QString::fromUtf8("音楽.qCP")});
+    EXPECT_EQ(document.documentPath, path);
+    EXPECT_EQ(view.statusText, "* ENCRYPTED");
 }
 
 TEST_F(ProtectedSaveTest, CancelledPromptsSaveWithoutPasswordsAndABlankRunPasswordIsAskedAgain) {

@@ -3,6 +3,7 @@
 #include <gst/gst.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace corvelle::testing {
@@ -32,7 +33,8 @@ void SampleCapture::Add(const std::int16_t* samples, std::int64_t count,
     end_ = now + duration;
     for (std::int64_t i = 0; i + 1 < count; i += 2) {
         const std::int16_t left = samples[i];
-        peak_ = std::max(peak_, std::abs(static_cast<int>(left)));
+        peak_ = std::max(
+            {peak_, std::abs(static_cast<int>(left)), std::abs(static_cast<int>(samples[i + 1]))});
         if (runs_.empty() || runs_.back().value != left) runs_.push_back({left, 0});
         ++runs_.back().frames;
         ++frames_;
@@ -47,6 +49,10 @@ std::int64_t SampleCapture::Frames() const {
 int SampleCapture::Peak() const {
     std::lock_guard lock(mutex_);
     return peak_;
+}
+
+double SampleCapture::PeakDbfs() const {
+    return 20.0 * std::log10(std::max(Peak(), 1) / 32768.0);
 }
 
 std::vector<SampleCapture::Run> SampleCapture::Runs() const {
@@ -71,6 +77,29 @@ void SampleCapture::Clear() {
     runs_.clear();
     first_.reset();
     end_.reset();
+}
+
+SinkWatch::~SinkWatch() {
+    for (const std::unique_ptr<GWeakRef>& sink : sinks_) g_weak_ref_clear(sink.get());
+}
+
+GstElement* SinkWatch::Watch(GstElement* sink) {
+    sinks_.push_back(std::make_unique<GWeakRef>());
+    g_weak_ref_init(sinks_.back().get(), sink);
+    return sink;
+}
+
+bool SinkWatch::Alive(std::size_t index) const {
+    return State(index).has_value();
+}
+
+std::optional<GstState> SinkWatch::State(std::size_t index) const {
+    auto* sink = static_cast<GstElement*>(g_weak_ref_get(sinks_.at(index).get()));
+    if (sink == nullptr) return std::nullopt;
+    GstState state = GST_STATE_VOID_PENDING;
+    gst_element_get_state(sink, &state, nullptr, 0);
+    gst_object_unref(sink);
+    return state;
 }
 
 GstElement* MakeCaptureSink(SampleCapture* capture) {

@@ -1,11 +1,12 @@
 #pragma once
+#include <gst/gst.h>
+
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <vector>
-
-typedef struct _GstElement GstElement;
 
 namespace corvelle::testing {
 
@@ -21,7 +22,9 @@ public:
     };
 
     std::int64_t Frames() const;
+    // The largest magnitude of a sample, either channel, and that in dB of full scale.
     int Peak() const;
+    double PeakDbfs() const;
     std::vector<Run> Runs() const;
     // Wall-clock time the first sample was played, and the time the last one ended.
     std::optional<Clock::time_point> FirstPlayed() const;
@@ -37,6 +40,26 @@ private:
     int peak_ = 0;
     std::vector<Run> runs_;
     std::optional<Clock::time_point> first_, end_;
+};
+
+// Watches the sinks a device makes without keeping them alive: whether each still exists, and
+// the state it is in.
+class SinkWatch {
+public:
+    SinkWatch() = default;
+    SinkWatch(const SinkWatch&) = delete;
+    SinkWatch& operator=(const SinkWatch&) = delete;
+    ~SinkWatch();
+
+    // Returns sink, now watched.
+    GstElement* Watch(GstElement* sink);
+    std::size_t Count() const { return sinks_.size(); }
+    bool Alive(std::size_t index) const;
+    // Its current state; nullopt once it is gone.
+    std::optional<GstState> State(std::size_t index) const;
+
+private:
+    std::vector<std::unique_ptr<GWeakRef>> sinks_;
 };
 
 // capsfilter ! fakesink in one bin: plays in real time (sync) and records every sample into

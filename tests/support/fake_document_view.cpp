@@ -17,9 +17,9 @@ void FakeDocumentView::AppendEditorText(const std::string& text) {
     if (logTextChanges) log_.Add("form1.append " + Quote(text));
     Changed();
 }
-void FakeDocumentView::SetEditorReadOnly(bool r) {
-    readOnly = r;
-    log_.Add(r ? "form1.readonly on" : "form1.readonly off");
+void FakeDocumentView::SetLoading(bool on) {
+    loading = on;
+    log_.Add(on ? "form1.loading on" : "form1.loading off");
 }
 void FakeDocumentView::SetCaption(const std::string& text) {
     caption = text;

@@ -15,8 +15,7 @@ public:
     std::string EditorText() override { return editorText; }
     void SetEditorText(const std::string& text) override;
     void AppendEditorText(const std::string& text) override;
-    void EndAppending() override {}
-    void SetEditorReadOnly(bool readOnly) override;
+    void SetLoading(bool loading) override;
     void SetCaption(const std::string& caption) override;
     void SetStatusText(const std::string& text) override;
     // Kept, not logged: it changes with every open and save.
@@ -28,7 +27,7 @@ public:
     std::string caption = "Corvelle - [Untitled.qvx]";
     std::string statusText;
     std::string encodingText;
-    bool readOnly = false;
+    bool loading = false;
     bool busy = false;
     bool logTextChanges = true;
     // AppendEditorText throws std::bad_alloc, as a load that runs out of memory would.

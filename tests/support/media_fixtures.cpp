@@ -55,9 +55,10 @@ std::string MediaFixtures::PathOf(const std::string& name) const {
     return Folder() + "/" + name;
 }
 
-std::string MediaFixtures::Wav(const std::string& name, double seconds, double hertz) {
-    return WavOf(name, seconds, [hertz](std::uint32_t i) {
-        const double value = 0.5 * std::sin(2 * std::numbers::pi * hertz * i / kWavRate);
+std::string MediaFixtures::Wav(const std::string& name, double seconds, double hertz,
+                               double amplitude) {
+    return WavOf(name, seconds, [hertz, amplitude](std::uint32_t i) {
+        const double value = amplitude * std::sin(2 * std::numbers::pi * hertz * i / kWavRate);
         return static_cast<std::int16_t>(value * 32767);
     });
 }
@@ -91,16 +92,23 @@ std::string MediaFixtures::WavOf(const std::string& name, double seconds,
 }
 
 std::string MediaFixtures::Midi(const std::string& name, double seconds) {
+    return MidiTune(name, {0x45}, seconds, 100);  // A4
+}
+
+std::string MediaFixtures::MidiTune(const std::string& name, const std::vector<int>& notes,
+                                    double noteSeconds, int velocity) {
     constexpr int kTicksPerQuarter = 480;
     constexpr int kTicksPerSecond = kTicksPerQuarter * 2;  // 120 beats a minute
     std::string track;
     PutVarLength(track, 0);
     track += "\xFF\x51\x03";  // tempo: 500000 microseconds a quarter note
     PutBe(track, 500000, 3);
-    PutVarLength(track, 0);
-    track += "\x90\x45\x64";  // note on, A4, velocity 100
-    PutVarLength(track, static_cast<std::uint32_t>(std::lround(seconds * kTicksPerSecond)));
-    track += std::string("\x80\x45\x00", 3);  // note off
+    for (const int note : notes) {
+        PutVarLength(track, 0);
+        track += {'\x90', static_cast<char>(note), static_cast<char>(velocity)};  // note on
+        PutVarLength(track, static_cast<std::uint32_t>(std::lround(noteSeconds * kTicksPerSecond)));
+        track += {'\x80', static_cast<char>(note), '\0'};  // note off
+    }
     PutVarLength(track, 0);
     track += std::string("\xFF\x2F\x00", 3);  // end of track
 

@@ -20,13 +20,18 @@ public:
     bool IsValid() const { return dir_.isValid(); }
     std::string Folder() const;
 
-    // 16-bit mono PCM sine of the given length and pitch.
-    std::string Wav(const std::string& name, double seconds, double hertz = 440.0);
+    // 16-bit mono PCM sine of the given length and pitch, its peak a fraction of full scale.
+    std::string Wav(const std::string& name, double seconds, double hertz = 440.0,
+                    double amplitude = 0.5);
     // 16-bit mono PCM whose every sample holds value: what it played can be told apart from
     // another sound by the capture's runs.
     std::string LevelWav(const std::string& name, double seconds, std::int16_t value);
     // A one-track MIDI file holding one note of the given length (120 beats a minute).
     std::string Midi(const std::string& name, double seconds);
+    // A one-track MIDI file playing the notes one after another on General MIDI's default
+    // instrument, the piano, each for noteSeconds at the given velocity.
+    std::string MidiTune(const std::string& name, const std::vector<int>& notes, double noteSeconds,
+                         int velocity);
     // A CUE/BIN disc image: one audio track per entry of trackSectors (sectors of 1/75 s). Every
     // sample of track n (1-based), both channels, holds TrackValue(n). Returns the CUE path.
     std::string CdImage(const std::string& name, const std::vector<int>& trackSectors);

@@ -1,9 +1,25 @@
+#include <gst/gst.h>
 #include <gtest/gtest.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
+#include <cstdlib>
+#include <cstring>
 
 #include "tests/support/window_manager.h"
+
+namespace {
+
+// GStreamer's leaks tracer reports what is still alive when GStreamer is shut down, so a run
+// under it (GST_TRACERS=leaks) ends with that shutdown. Other runs skip it: the program ends
+// anyway, and shutting down would only add a step that can go wrong.
+void ShutDownGstreamerForTheLeaksTracer() {
+    const char* tracers = std::getenv("GST_TRACERS");
+    if (tracers == nullptr || std::strstr(tracers, "leaks") == nullptr) return;
+    if (gst_is_initialized()) gst_deinit();
+}
+
+}  // namespace
 
 // Every test program has one QApplication, so widget tests and logic tests share a binary.
 // Listing the tests, as the build does to register each with CTest, needs no display.
@@ -23,6 +39,11 @@ int main(int argc, char** argv) {
     corvelle::testing::WindowManager manager;
     if (!manager.Start()) return 1;
 #endif
-    QApplication app(argc, argv);
-    return RUN_ALL_TESTS();
+    int status = 0;
+    {
+        QApplication app(argc, argv);
+        status = RUN_ALL_TESTS();
+    }
+    ShutDownGstreamerForTheLeaksTracer();
+    return status;
 }
