@@ -54,14 +54,19 @@ inline double HeapMegabytes() {
 }
 
 // "OK" when value is within limit, "OVER" when not.
-inline const char* Verdict(double value, double limit) {
+inline const char* LimitVerdict(double value, double limit) {
     return value <= limit ? "OK" : "OVER";
+}
+
+// A ratio against its limit, as every benchmark prints one: "1.23 (limit 1.50) OK".
+inline void PrintRatio(const char* what, double ratio, double limit) {
+    std::printf("%s %.2f (limit %.2f) %s\n", what, ratio, limit, LimitVerdict(ratio, limit));
 }
 
 inline void Report(const char* what, double measured, double baseline, double limit) {
     const double ratio = measured / baseline;
     std::printf("%-58s %8.1f ms vs baseline %8.1f ms  ratio %.2f (limit %.2f) %s\n", what,
-                measured * 1e3, baseline * 1e3, ratio, limit, Verdict(ratio, limit));
+                measured * 1e3, baseline * 1e3, ratio, limit, LimitVerdict(ratio, limit));
 }
 
 }  // namespace corvelle::bench

@@ -6,13 +6,14 @@
 //
 // Peak memory is the rise of the process's peak resident set (VmHWM) over its resident set at
 // the start of each measurement, with the peak reset first through /proc/self/clear_refs.
-// Run under Xvfb with a 1920 x 1080 screen:
-//   xvfb-run -a -s "-screen 0 1920x1080x24" build/bench/picture_bench
+// The limits are for a 1920 x 1080 screen: on any other, the benchmark starts itself again on an
+// Xvfb server of that size.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QImageReader>
 #include <QPainter>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -20,6 +21,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "bench/bench_support.h"
 #include "bench/silent_device.h"
 #include "engine/engine_context.h"
 #include "engine/line_executor.h"
@@ -30,6 +32,9 @@
 
 namespace corvelle {
 namespace {
+
+using bench::Median;
+using bench::PrintRatio;
 
 class BenchMainWindow : public MainWindowSurface {
 public:
@@ -123,11 +128,6 @@ protected:
     }
 };
 
-double Median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
 long Largest(const std::vector<long>& values) {
     return *std::max_element(values.begin(), values.end());
 }
@@ -140,9 +140,8 @@ int Main() {
         return 1;
     }
     const QSize screen = QGuiApplication::primaryScreen()->geometry().size();
-    std::printf("photo 6000 x 4000 JPEG, %lld bytes; screen %d x %d%s\n",
-                static_cast<long long>(QFile(path).size()), screen.width(), screen.height(),
-                screen == QSize(1920, 1080) ? "" : " (the target names 1920 x 1080)");
+    std::printf("photo 6000 x 4000 JPEG, %lld bytes; screen %d x %d\n",
+                static_cast<long long>(QFile(path).size()), screen.width(), screen.height());
 
     RunState run;
     std::string startupArgument;
@@ -216,11 +215,12 @@ int Main() {
         "RSS rise %ld KB (largest of %d rounds)\n",
         showMedian, heldSize.width(), heldSize.height(), static_cast<long long>(heldBytes / 1024),
         Largest(showPeak), kRounds);
-    std::printf("time ratio show / decode: %.2f (target <= 0.60)\n", showMedian / decodeMedian);
+    PrintRatio("time ratio show / decode:", showMedian / decodeMedian, 0.60);
     if (Largest(decodePeak) > 0) {
-        std::printf(
-            "peak memory ratio show / decode: %.2f (target <= 0.50)\n",
-            static_cast<double>(Largest(showPeak)) / static_cast<double>(Largest(decodePeak)));
+        PrintRatio(
+            "peak memory ratio show / decode:",
+            static_cast<double>(Largest(showPeak)) / static_cast<double>(Largest(decodePeak)),
+            0.50);
     }
     return 0;
 }
@@ -228,7 +228,31 @@ int Main() {
 }  // namespace
 }  // namespace corvelle
 
+namespace {
+
+constexpr QSize kLimitScreen(1920, 1080);
+
+// Runs this program again on an Xvfb server with the screen the limits name.
+int RunOnTheLimitsScreen(const char* self) {
+    QProcess process;
+    process.setProcessChannelMode(QProcess::ForwardedChannels);
+    const QString screen =
+        QString("-screen 0 %1x%2x24").arg(kLimitScreen.width()).arg(kLimitScreen.height());
+    process.start("xvfb-run", {"-a", "-s", screen, QString::fromLocal8Bit(self)});
+    if (!process.waitForFinished(-1) || process.exitStatus() != QProcess::NormalExit) {
+        std::fprintf(stderr, "could not run on a %d x %d Xvfb screen\n", kLimitScreen.width(),
+                     kLimitScreen.height());
+        return 1;
+    }
+    return process.exitCode();
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
+    if (QGuiApplication::primaryScreen()->geometry().size() != kLimitScreen) {
+        return RunOnTheLimitsScreen(argv[0]);
+    }
     return corvelle::Main();
 }

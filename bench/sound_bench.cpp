@@ -60,8 +60,10 @@ Stats Summarise(std::vector<double> values) {
 }
 
 void PrintFigure(const char* what, const Stats& s, double target) {
-    std::printf("%-58s median %7.2f ms  worst %7.2f ms  target %4.0f ms  ratio %.3f\n", what,
-                s.median, s.worst, target, s.median / target);
+    const double ratio = s.median / target;
+    std::printf(
+        "%-58s median %7.2f ms  worst %7.2f ms  target %4.0f ms  ratio %.3f (limit 1.00) %s\n",
+        what, s.median, s.worst, target, ratio, ratio <= 1.0 ? "OK" : "OVER");
 }
 
 // Records when the first buffer reaches a sink element, whatever the sink does with it.
@@ -127,9 +129,9 @@ void MeasureStart(Bench& bench) {
     PrintFigure("PLAYWAVE to first sample played (sink in real time)", Summarise(played),
                 kStartTargetMs);
     const Stats base = Summarise(baseline);
-    std::printf("%-58s median %7.2f ms  worst %7.2f ms  device/baseline %.2f\n",
+    std::printf("%-58s median %7.2f ms  worst %7.2f ms  (the device: %+.2f ms)\n",
                 "  baseline: bare playbin to first sample played", base.median, base.worst,
-                Summarise(played).median / base.median);
+                Summarise(played).median - base.median);
 
     // The sink users get by default (a silent fake sink on a machine without a sound card).
     std::vector<double> defaultSink;
@@ -182,12 +184,13 @@ void MeasureWaitCpu(Bench& bench) {
     bench.Run("PLAYWAVE.long.wav\r\nWAITEOS.\r\nECHO.after");
     const double wall = Ms(wallEnd - wallStart) / 1000;
     const double percent = 100 * (cpuEnd - cpuStart) / wall;
+    const double ratio = percent / kWaitCpuTargetPercent;
     std::printf(
         "%-58s %7.3f %% of a core (%.1f ms CPU in %.2f s, %d passes)  target %.0f %%  ratio "
-        "%.3f\n",
+        "%.3f (limit 1.00) %s\n",
         "GUI thread CPU during a 10 s WAITEOS (autoaudiosink)", percent, (cpuEnd - cpuStart) * 1000,
-        wall, bench.fake.system.realPasses - passesBefore, kWaitCpuTargetPercent,
-        percent / kWaitCpuTargetPercent);
+        wall, bench.fake.system.realPasses - passesBefore, kWaitCpuTargetPercent, ratio,
+        ratio <= 1.0 ? "OK" : "OVER");
     std::printf("%-58s %7.3f %% of a core (all threads, GStreamer's included)\n",
                 "  for comparison: the whole process", 100 * (processEnd - processStart) / wall);
 }

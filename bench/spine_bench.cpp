@@ -147,7 +147,7 @@ void BenchRunMemory() {
     const double held = output.heapWhenFilled - before;
     std::printf("%-58s %8.1f MB above the heap before the run (limit %.0f MB) %s\n",
                 "output list after 1,000,000 ECHO lines", held, kLimitMegabytes,
-                Verdict(held, kLimitMegabytes));
+                LimitVerdict(held, kLimitMegabytes));
 }
 
 void BenchCheck() {

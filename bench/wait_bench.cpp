@@ -78,9 +78,7 @@ int main(int argc, char** argv) {
     Print("blocking (QtSystemServices)", blocking);
     Print("spinning (plain processEvents())", spinning);
     const double share = 100.0 * blocking.cpu / blocking.wall;
-    std::printf("CPU ratio spinning / blocking: %.0fx\n",
-                blocking.cpu > 0 ? spinning.cpu / blocking.cpu : 0.0);
-    std::printf("blocking wait: %.3f %% of one core (target <= 1 %%): %s\n", share,
-                share <= 1.0 ? "met" : "NOT met");
+    std::printf("blocking wait: %.3f %% of one core (limit 1 %%) %s\n", share,
+                corvelle::bench::LimitVerdict(share, 1.0));
     return 0;
 }

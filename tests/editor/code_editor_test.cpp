@@ -117,8 +117,7 @@ TEST(LiveMarks, Utf8LinesAreJudgedAsTheCheckJudgesThem) {
     EXPECT_EQ(fake.run.lineNumber, 2);
     CodeEditor editor;
     SetEditorBytes(editor, text);
-    editor.FinishDeferredWork();
-    EXPECT_EQ(RejectedLines(editor), (std::vector<bool>{false, true, false}));
+    EXPECT_EQ(MarkedLines(editor), (std::vector<bool>{false, true, false}));
 }
 
 TEST(LiveMarks, MarkEveryRejectedLineAndFollowEdits) {
