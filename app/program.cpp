@@ -13,6 +13,7 @@
 #include "editor/file_commands.h"
 #include "editor/form1.h"
 #include "editor/main_window_geometry.h"
+#include "editor/recent_files.h"
 #include "editor/script_file.h"
 #include "engine/run_driver.h"
 #include "engine/script_encoding.h"
@@ -135,6 +136,7 @@ bool Program::StartWithScript() {
     document.documentPath = startupArgument;
     form1->Files().Comdia().fileName = startupArgument;
     SetExactTitle(*form1, ToQString(DocumentCaption(startupArgument)));
+    RecentFiles::Add(startupArgument);
     const QString path = ToQString(startupArgument);
     startupArgument.clear();
     form1->show();

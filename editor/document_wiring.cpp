@@ -1,6 +1,8 @@
 #include "editor/document_wiring.h"
 
 #include <QAction>
+#include <QMenu>
+#include <QMenuBar>
 #include <functional>
 
 #include "editor/code_editor.h"
@@ -27,11 +29,11 @@ DocumentWiring::DocumentWiring(Form1& form1, DocumentState& document, EngineCont
     });
     QObject::connect(form1.Text1(), &CodeEditor::ScriptDropped, &form1,
                      [this](const QString& path) { commands_.OpenScriptFile(FromQString(path)); });
-    ConnectMenu(form1);
+    ConnectMenu(form1, ctx.boxes);
     ConnectFileButtons(*form1.Toolbar1(), commands_);
 }
 
-void DocumentWiring::ConnectMenu(Form1& form1) {
+void DocumentWiring::ConnectMenu(Form1& form1, MessageBoxes& boxes) {
     const auto connect = [&](const char* name, std::function<void()> command) {
         QObject::connect(form1.Action(name), &QAction::triggered, &form1, std::move(command));
     };
@@ -40,6 +42,13 @@ void DocumentWiring::ConnectMenu(Form1& form1) {
     connect("mnusave", [this] { commands_.SaveScript(); });
     connect("mnusaveas", [this] { commands_.SaveScriptAs(); });
     connect("mnuexit", [this] { commands_.Exit(); });
+    // Behind the specified items, after a separator.
+    auto* file = form1.menuBar()->findChild<QMenu*>("mnufile");
+    file->addSeparator();
+    QMenu* recent = file->addMenu("Recent Files");
+    recent->setObjectName("mnurecent");
+    recent_ = std::make_unique<RecentFiles>(
+        *recent, boxes, [this](const std::string& path) { commands_.OpenScriptFile(path); });
 }
 
 }  // namespace corvelle

@@ -1,10 +1,14 @@
 #pragma once
+#include <memory>
+
 #include "editor/file_commands.h"
+#include "editor/recent_files.h"
 #include "editor/widget_document_view.h"
 
 namespace corvelle {
 
 class CommonDialogs;
+class MessageBoxes;
 class Form1;
 struct DocumentState;
 struct EngineContext;
@@ -19,12 +23,14 @@ public:
     DocumentWiring& operator=(const DocumentWiring&) = delete;
 
     FileCommands& Commands() { return commands_; }
+    RecentFiles& Recent() { return *recent_; }
 
 private:
-    void ConnectMenu(Form1& form1);
+    void ConnectMenu(Form1& form1, MessageBoxes& boxes);
 
     WidgetDocumentView view_;
     FileCommands commands_;
+    std::unique_ptr<RecentFiles> recent_;
 };
 
 }  // namespace corvelle

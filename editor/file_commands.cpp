@@ -4,6 +4,7 @@
 #include <new>
 
 #include "editor/document_view.h"
+#include "editor/recent_files.h"
 #include "editor/script_file.h"
 #include "engine/script_encoding.h"
 #include "engine/windows1252_text.h"
@@ -225,6 +226,7 @@ void FileCommands::MarkSaved(const std::string& path, FileEncoding encoding,
     ShowEncoding();
     view_.SetStatusText(status);
     DocumentSettled();
+    RecentFiles::Add(path);
 }
 
 bool FileCommands::MayEndProgram() {

@@ -25,6 +25,7 @@
 #include "editor/main_window_geometry.h"
 #include "editor/media_check_command.h"
 #include "editor/print_commands.h"
+#include "editor/remembered_choices.h"
 #include "editor/run_commands.h"
 #include "editor/script_file.h"
 #include "editor/toolbar.h"
@@ -62,6 +63,7 @@ Form1::Form1(const Parts& parts)
         std::make_unique<InsertWiring>(*this, engine_, parts.dialogs, parts.pickerResult);
     text1_->AddContextEntries({insertWiring_->EditCommandAction(), nullptr}, 0);
     AddMediaCheck(parts.mediaProbes);
+    AddToolsItems();
     ConnectCommands();
     ConnectPrinting(parts);
     editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
@@ -81,6 +83,10 @@ Form1::~Form1() = default;
 
 FileCommands& Form1::Files() const {
     return documentWiring_->Commands();
+}
+
+RecentFiles& Form1::Recent() const {
+    return documentWiring_->Recent();
 }
 
 InsertWiring& Form1::Inserter() const {
@@ -116,6 +122,25 @@ void Form1::AddMediaCheck(MediaProbesMaker makeProbes) {
     actions_.insert(action->objectName(), action);
     connect(action, &QAction::triggered, this, [this] { mediaCheck_->Start(); });
     text1_->AddContextEntries({action, nullptr});
+}
+
+// The Tools items that are not in the specified menu come after its own, behind a separator.
+void Form1::AddToolsItems() {
+    auto* tools = menuBar()->findChild<QMenu*>("mnutools");
+    tools->addSeparator();
+    tools->addAction(Action("mediacheck"));
+    // Undoes "Don't ask again" in Run's box.
+    auto* ask = new QAction("Ask Again Whether to Check Before Running", this);
+    ask->setObjectName("askcheckbeforerun");
+    const auto update = [ask] { ask->setEnabled(RememberedRunAnswer() != 0); };
+    connect(tools, &QMenu::aboutToShow, ask, update);
+    connect(ask, &QAction::triggered, this, [update] {
+        RememberRunAnswer(0);
+        update();
+    });
+    update();
+    tools->addAction(ask);
+    actions_.insert(ask->objectName(), ask);
 }
 
 void Form1::BuildLayout() {

@@ -21,6 +21,7 @@ struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
 class FileCommands;
+class RecentFiles;
 class MediaCheckCommand;
 class InsertWiring;
 class PrintCommands;
@@ -76,6 +77,8 @@ public:
 
     // The File menu's commands; closing the window asks them first.
     FileCommands& Files() const;
+    // File > Recent Files.
+    RecentFiles& Recent() const;
     // The Events menu and Edit Command, with the picker windows.
     InsertWiring& Inserter() const;
     // Shows the window and brings it to the front.
@@ -98,6 +101,7 @@ private:
     void ConnectCommands();
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
+    void AddToolsItems();
     void GroupDocumentActions();
     // Runs a command that may start a run or check; command says whether it did.
     void Guarded(const std::function<bool()>& command);

@@ -1,13 +1,29 @@
 #include "editor/run_commands.h"
 
+#include "editor/remembered_choices.h"
 #include "engine/run_driver.h"
 
 namespace corvelle {
 
+namespace {
+
+// The question, or the answer the user asked to give it by itself from now on.
+int AskWhetherToCheck(MessageBoxes& boxes) {
+    if (const int remembered = RememberedRunAnswer(); remembered != 0) return remembered;
+    bool dontAskAgain = false;
+    const int answer =
+        boxes.MsgBoxWithCheck("Check syntax before running?", box::kYesNoCancel + box::kQuestion,
+                              "Run", "Don't ask again", &dontAskAgain);
+    // Cancel is no answer to keep: it would make F5 do nothing for good.
+    if (dontAskAgain && answer != box::kAnswerCancel) RememberRunAnswer(answer);
+    return answer;
+}
+
+}  // namespace
+
 bool RunCommand(EngineContext& ctx, std::string_view text) {
     ctx.run.runAllowed = true;
-    const int answer =
-        ctx.boxes.MsgBox("Check syntax before running?", box::kYesNoCancel + box::kQuestion, "Run");
+    const int answer = AskWhetherToCheck(ctx.boxes);
     if (answer == box::kAnswerCancel) return false;
     if (answer == box::kAnswerYes) {
         ctx.run.checkBeforeRun = true;

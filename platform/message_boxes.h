@@ -38,6 +38,14 @@ public:
                                     const std::string& defaultText) = 0;
     // An input box for a secret: what is typed is not shown, and there is no default text.
     virtual InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) = 0;
+    // A message box with a check box under its text ("Don't ask again"); *checked tells how the
+    // user left it. Boxes that have no check box ask without one.
+    virtual int MsgBoxWithCheck(const std::string& text, int code, const std::string& title,
+                                const std::string& checkLabel, bool* checked) {
+        *checked = false;
+        (void)checkLabel;
+        return MsgBox(text, code, title);
+    }
 };
 
 }  // namespace corvelle

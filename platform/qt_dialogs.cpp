@@ -1,6 +1,7 @@
 #include "platform/qt_dialogs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QFileDialog>
@@ -8,6 +9,7 @@
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -129,6 +131,11 @@ void FitTextOnScreen(QMessageBox& box, const QString& text) {
 }  // namespace
 
 int QtDialogs::MsgBox(const std::string& text, int code, const std::string& title) {
+    return MsgBoxWithCheck(text, code, title, "", nullptr);
+}
+
+int QtDialogs::MsgBoxWithCheck(const std::string& text, int code, const std::string& title,
+                               const std::string& checkLabel, bool* checked) {
     // A CR alone breaks the line on the classic boxes.
     QString body = ToQString(text);
     body.replace(QStringLiteral("\r\n"), QStringLiteral("\n")).replace('\r', '\n');
@@ -146,7 +153,13 @@ int QtDialogs::MsgBox(const std::string& text, int code, const std::string& titl
             break;
         }
     }
+    if (checked != nullptr) {
+        auto* check = new QCheckBox(ToQString(checkLabel), &box);
+        check->setObjectName("msgboxcheck");
+        box.setCheckBox(check);
+    }
     const int result = ExecFor(box, parent);
+    if (checked != nullptr) *checked = box.checkBox()->isChecked();
     return AnswerForButton(static_cast<QMessageBox::StandardButton>(result));
 }
 

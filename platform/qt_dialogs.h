@@ -29,6 +29,8 @@ public:
     void SetOwnerWindow(std::function<QWidget*()> owner) { owner_ = std::move(owner); }
 
     int MsgBox(const std::string& text, int code, const std::string& title) override;
+    int MsgBoxWithCheck(const std::string& text, int code, const std::string& title,
+                        const std::string& checkLabel, bool* checked) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
     InputBoxAnswer PasswordBox(const std::string& prompt, const std::string& title) override;

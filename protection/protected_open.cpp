@@ -2,6 +2,7 @@
 
 #include "editor/document_view.h"
 #include "editor/file_commands.h"
+#include "editor/recent_files.h"
 #include "platform/common_dialogs.h"
 #include "platform/message_boxes.h"
 #include "platform/system_services.h"
@@ -61,6 +62,13 @@ ProtectedOpen::ProtectedOpen(ProtectionState& state, DocumentState& document,
 void ProtectedOpen::OpenCodeProtectedFile() {
     state_.protectedOpenMode = false;
     OpenProtectedScript();
+}
+
+void ProtectedOpen::OpenCodeProtectedFile(const std::string& path) {
+    state_.protectedOpenMode = false;
+    if (!files_.MayReplaceDocument()) return;
+    const ProtectedReadResult read = ReadBusy(path, services_.system);
+    if (Readable(read)) EditMode(path, read);
 }
 
 void ProtectedOpen::RunCodeProtectedFile() {
@@ -146,6 +154,7 @@ void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult&
     document_.documentSaved = true;
     view_.SetStatusText("");
     files_.DocumentSettled();
+    RecentFiles::Add(path);
 }
 
 void ProtectedOpen::PasswordNotCorrect() {

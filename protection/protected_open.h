@@ -33,6 +33,8 @@ public:
 
     // The menu command and toolbar button: edit mode.
     void OpenCodeProtectedFile();
+    // Edit mode on a file already chosen (from Recent Files).
+    void OpenCodeProtectedFile(const std::string& path);
     // Start-up with a protected file: run mode, which ends the program.
     void RunCodeProtectedFile();
     // Reads a protected file in the mode protectedOpenMode names.

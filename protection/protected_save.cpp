@@ -2,6 +2,7 @@
 
 #include "editor/document_view.h"
 #include "editor/file_commands.h"
+#include "editor/recent_files.h"
 #include "platform/message_boxes.h"
 #include "protection/protected_file.h"
 
@@ -89,6 +90,7 @@ bool ProtectedSave::SaveProtectedTo(const std::string& chosen) {
     document_.hasFileName = false;
     document_.documentSaved = true;
     files_.DocumentSettled();
+    RecentFiles::Add(path);
     return true;
 }
 

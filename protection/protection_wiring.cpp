@@ -4,6 +4,7 @@
 
 #include "editor/file_commands.h"
 #include "editor/form1.h"
+#include "editor/recent_files.h"
 #include "editor/toolbar.h"
 #include "engine/engine_context.h"
 #include "engine/run_driver.h"
@@ -32,6 +33,8 @@ void ProtectionWiring::Connect(Form1& form1, ProtectionState& state) {
     form1.Files().SetProtectedSave([this](const std::string& path, bool reuseProtectedPath) {
         return reuseProtectedPath ? save_.SaveAgain() : save_.SaveAs(path);
     });
+    form1.Recent().SetOpenProtected(
+        [this](const std::string& path) { open_.OpenCodeProtectedFile(path); });
     QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedSaveClicked, &form1,
                      [this] { save_.SaveCodeProtectedFile(); });
     QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedOpenClicked, &form1,

@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
 #include <QStatusBar>
@@ -12,6 +13,7 @@
 
 #include "editor/form1.h"
 #include "editor/main_window_geometry.h"
+#include "editor/remembered_choices.h"
 #include "editor/run_commands.h"
 #include "editor/toolbar.h"
 #include "engine/line_executor.h"
@@ -237,6 +239,29 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
     for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
     EXPECT_EQ(top, (QStringList{"&File", "&Tools", "&Events", "&About"}));
     EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
+}
+
+// The specified Tools items keep their places; the new ones follow behind a separator.
+TEST(Form1Gui, ToolsEndsWithCheckMediaAndUndoingDontAskAgain) {
+    TestProgram windows;
+    auto* tools = windows.form1().menuBar()->findChild<QMenu*>("mnutools");
+    ASSERT_NE(tools, nullptr);
+    QStringList items;
+    for (QAction* action : tools->actions())
+        items << (action->isSeparator() ? "-" : action->text());
+    EXPECT_EQ(items, (QStringList{"&Run", "-", "Open .qCP File...", "Save .qCP File...", "-",
+                                  "&Syntax Check", "&Immediate", "-", "Check Media",
+                                  "Ask Again Whether to Check Before Running"}));
+    EXPECT_EQ(windows.form1().Action("mediacheck")->shortcut().toString(), "Shift+F4");
+    QAction* ask = windows.form1().Action("askcheckbeforerun");
+    emit tools->aboutToShow();
+    EXPECT_FALSE(ask->isEnabled());  // nothing to undo yet
+    RememberRunAnswer(box::kAnswerNo);
+    emit tools->aboutToShow();
+    ASSERT_TRUE(ask->isEnabled());
+    ask->trigger();
+    EXPECT_EQ(RememberedRunAnswer(), 0);
+    EXPECT_FALSE(ask->isEnabled());
 }
 
 }  // namespace

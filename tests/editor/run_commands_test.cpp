@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "editor/remembered_choices.h"
 #include "tests/support/fake_platform.h"
 
 namespace corvelle::testing {
@@ -45,6 +46,28 @@ TEST(RunCommand, AnswersToTheCheckQuestion) {
             EXPECT_EQ(fake.mainWindow.statusText, "~") << c.name;
         }
     }
+}
+
+// "Don't ask again" keeps a Yes or a No for every later Run, until it is forgotten; a Cancel
+// is never kept.
+TEST(RunCommand, ADontAskAgainAnswerIsGivenByItselfUntilForgotten) {
+    const auto run = [](int answer, bool tick) {
+        FakePlatform fake;
+        if (answer != 0) fake.boxes.answers = {answer};
+        fake.boxes.checks = {tick};
+        RunCommand(fake.ctx, "ECHO.x\r\nBAD.");
+        return std::make_pair(fake.log.Filter({"msgbox 35"}).size(),
+                              fake.log.Filter({"msgbox 16 \"CHECK FAILED\""}).size());
+    };
+    EXPECT_EQ(run(box::kAnswerCancel, true), std::make_pair(std::size_t{1}, std::size_t{0}));
+    EXPECT_EQ(RememberedRunAnswer(), 0);
+    EXPECT_EQ(run(box::kAnswerYes, true), std::make_pair(std::size_t{1}, std::size_t{1}));
+    EXPECT_EQ(RememberedRunAnswer(), box::kAnswerYes);
+    // Asked no more: it checks, as Yes did.
+    EXPECT_EQ(run(0, false), std::make_pair(std::size_t{0}, std::size_t{1}));
+    RememberRunAnswer(0);
+    EXPECT_EQ(run(box::kAnswerNo, false), std::make_pair(std::size_t{1}, std::size_t{0}));
+    EXPECT_EQ(RememberedRunAnswer(), 0);
 }
 
 TEST(SyntaxCheckCommand, SaysOkAlsoAfterARunThatCheckedFirst) {

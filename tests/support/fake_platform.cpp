@@ -156,6 +156,14 @@ int FakeBoxes::MsgBox(const std::string& text, int code, const std::string& titl
     if (code % 16 == box::kOk) return box::kAnswerOk;
     throw std::logic_error("message box without a queued answer: " + text);
 }
+int FakeBoxes::MsgBoxWithCheck(const std::string& text, int code, const std::string& title,
+                               const std::string& checkLabel, bool* checked) {
+    const int answer = MsgBox(text, code, title);
+    *checked = !checks.empty() && checks.front();
+    if (!checks.empty()) checks.pop_front();
+    if (*checked) log_.Add("msgbox.checked " + Quote(checkLabel));
+    return answer;
+}
 InputBoxAnswer FakeBoxes::InputBox(const std::string& prompt, const std::string& title,
                                    const std::string& defaultText) {
     log_.Add("inputbox " + Quote(title) + " " + Quote(prompt) + " " + Quote(defaultText));

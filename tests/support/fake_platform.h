@@ -113,6 +113,9 @@ class FakeBoxes : public MessageBoxes, public CommonDialogs {
 public:
     explicit FakeBoxes(Transcript& log) : log_(log) {}
     int MsgBox(const std::string& text, int code, const std::string& title) override;
+    // Logged as the box; ticked from checks (logged then with its label), unticked without one.
+    int MsgBoxWithCheck(const std::string& text, int code, const std::string& title,
+                        const std::string& checkLabel, bool* checked) override;
     InputBoxAnswer InputBox(const std::string& prompt, const std::string& title,
                             const std::string& defaultText) override;
     // Logged as "passwordbox", answered from inputs like an input box.
@@ -125,6 +128,7 @@ public:
     // queued fails the test.
     std::deque<int> answers;
     std::deque<InputBoxAnswer> inputs;
+    std::deque<bool> checks;
     // A chosen path, or nullopt for Cancel.
     std::deque<std::optional<std::string>> fileChoices;
     // The encoding a save dialog that offers them comes back with; none: the one preset.
