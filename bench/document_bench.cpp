@@ -20,6 +20,7 @@
 #include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
+#include "editor/script_file.h"
 #include "editor/widget_document_view.h"
 #include "engine/script_encoding.h"
 #include "platform/common_dialogs.h"
@@ -126,7 +127,7 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     // The baseline: the decoded text set into a bare widget, as the file commands set it.
     const QString widgetText = ToQString(text);
     const std::string saved = (utf8 ? std::string(kUtf8Mark) : std::string()) + fileText + "\r\n";
-    std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save;
+    std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save, readRaw, readScript;
     std::vector<int> passes, tickCounts;
     QElapsedTimer clock;
     constexpr int kRounds = 7;
@@ -162,6 +163,14 @@ int Measure(QTemporaryDir& dir, bool utf8) {
             std::fprintf(stderr, "Open did not load the script\n");
             return 1;
         }
+        // Open's first step alone: the file read and decoded, beside its bytes read as they are.
+        clock.start();
+        const ScriptFileResult raw = ReadFileLines(script);
+        readRaw.push_back(Ms(clock.nsecsElapsed()));
+        clock.start();
+        const ScriptFileResult decoded = ReadScriptFile(script);
+        readScript.push_back(Ms(clock.nsecsElapsed()));
+        if (!raw.ok || decoded.text != text) return 1;
     }
 
     // Writing is short and the disk is noisy: more rounds, taking turns at going first.
@@ -200,6 +209,8 @@ int Measure(QTemporaryDir& dir, bool utf8) {
         " 5 ms timer ticks %d, %.1f ms spent in the passes\n",
         passes[passes.size() / 2], Median(gaps), *std::max_element(gaps.begin(), gaps.end()),
         tickCounts[tickCounts.size() / 2], Median(inPasses));
+    std::printf("  of it, the file read and decoded: %.1f ms (read as bytes alone %.1f ms)\n",
+                Median(readScript), Median(readRaw));
     std::printf("QSaveFile write of the bytes:     %8.1f ms (%.1f)\n", Median(writeOnly),
                 *std::min_element(writeOnly.begin(), writeOnly.end()));
     std::printf("Save through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 2.00) %s\n",

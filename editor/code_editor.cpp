@@ -350,7 +350,7 @@ void CodeEditor::dropEvent(QDropEvent* event) {
             emit DropRefused(file);
             continue;
         }
-        const QString line = DroppedFileLine(file);
+        const QString line = DroppedFileLine(file, documentFolder_ ? documentFolder_() : "");
         if (!line.isEmpty()) lines << line;
     }
     InsertLinesAt(event->position().toPoint(), lines);

@@ -3,6 +3,7 @@
 
 #include <QList>
 #include <cstdint>
+#include <functional>
 
 class QMenu;
 
@@ -62,6 +63,12 @@ public:
     // The viewport's x of the first text column.
     int TextLeft() const;
 
+    // The folder of the script being edited (empty while it is untitled): dropped files in it
+    // or below it are written relative to it.
+    void SetDocumentFolderSource(std::function<std::string()> folder) {
+        documentFolder_ = std::move(folder);
+    }
+
     // True when the check rejects the script line that holds the widget line.
     bool IsMarkedRejected(int line) const;
     // Judges the lines a change touched now, instead of at the next event pass.
@@ -98,6 +105,7 @@ private:
     ScriptLexer* lexer_;
     LiveCheck* liveCheck_;
     QList<QAction*> contextEntries_;
+    std::function<std::string()> documentFolder_;
     int numberDigits_ = 0;
 };
 

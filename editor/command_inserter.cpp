@@ -224,7 +224,7 @@ CommandInserter::Obtained CommandInserter::AskFileDialog(const InsertEntry& entr
         ctx_.boxes.MsgBox(refusal, box::kOk + box::kExclamation, kAppTitle);
         return {Outcome::kCancelled, {}};
     }
-    pickerResult_ = comdia2_.fileName;
+    pickerResult_ = PathRelativeTo(ctx_.mainWindow.DocumentFolder(), comdia2_.fileName);
     return {Outcome::kValue, pickerResult_};
 }
 

@@ -3,6 +3,8 @@
 #include <QFileInfo>
 #include <QImageReader>
 
+#include "engine/paths.h"
+
 namespace corvelle {
 
 DroppedKind KindOfDroppedFile(const QString& path) {
@@ -29,15 +31,17 @@ std::string LineBreakRefusal(const std::string& path) {
            "line.";
 }
 
-QString DroppedFileLine(const QString& path) {
+QString DroppedFileLine(const QString& path, const std::string& documentFolder) {
+    const QString written =
+        QString::fromStdString(PathRelativeTo(documentFolder, path.toStdString()));
     // Lower case, as the Events menu writes these commands.
     switch (KindOfDroppedFile(path)) {
         case DroppedKind::Picture:
-            return "picture." + path;
+            return "picture." + written;
         case DroppedKind::Wave:
-            return "playwave." + path;
+            return "playwave." + written;
         case DroppedKind::Midi:
-            return "playmidi." + path;
+            return "playmidi." + written;
         case DroppedKind::Script:
         case DroppedKind::Other:
             break;

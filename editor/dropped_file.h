@@ -14,7 +14,8 @@ DroppedKind KindOfDroppedFile(const QString& path);
 std::string LineBreakRefusal(const std::string& path);
 
 // The line a dropped media file inserts: the command that shows or plays it, with its path as
-// the argument; empty for any other file.
-QString DroppedFileLine(const QString& path);
+// the argument (relative to the folder of the script it is dropped on, when it lies there);
+// empty for any other file.
+QString DroppedFileLine(const QString& path, const std::string& documentFolder = {});
 
 }  // namespace corvelle

@@ -18,6 +18,7 @@
 #include "editor/code_editor.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
+#include "editor/edit_menu.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_text.h"
 #include "editor/insert_wiring.h"
@@ -70,7 +71,10 @@ Form1::Form1(const Parts& parts)
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
+    actions_.insert(BuildEditMenu(*this, *text1_, editorCommands_->Actions(),
+                                  insertWiring_->EditCommandAction()));
     GroupDocumentActions();
+    text1_->SetDocumentFolderSource([this] { return DocumentFolder(); });
     connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::TakeKeyboardBack);
     // It opens at its specified size; the editor grows and shrinks with it after that.
     specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());

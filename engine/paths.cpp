@@ -25,4 +25,14 @@ std::string ResolvePathIn(std::string_view scriptFolder, std::string_view path) 
     return std::string(scriptFolder) + std::string(path);
 }
 
+std::string PathRelativeTo(std::string_view documentFolder, std::string_view path) {
+    if (documentFolder.empty() || path.empty() || path.front() != '/') return std::string(path);
+    std::string folder(documentFolder);
+    if (folder.back() != '/') folder += '/';
+    if (path.size() <= folder.size() || path.substr(0, folder.size()) != folder) {
+        return std::string(path);
+    }
+    return std::string(path.substr(folder.size()));
+}
+
 }  // namespace corvelle

@@ -400,6 +400,22 @@ TEST_F(ShownEditor, DroppedMediaInsertTheirLinesAtTheDropPointAsOneUndoStep) {
     EXPECT_FALSE(enter.isAccepted());
 }
 
+// A named script gets its own folder's files as relative names, so that the show can move;
+// files elsewhere, and every file of an untitled script, keep their absolute names.
+TEST_F(ShownEditor, DroppedFilesInTheScriptsFolderAreWrittenRelativeToIt) {
+    std::string folder;
+    editor.SetDocumentFolderSource([&folder] { return folder; });
+    SetEditorBytes(editor, "ECHO.x");
+    folder = "/shows/tour";
+    Drop(editor, At(0, 0), {"/shows/tour/sounds/chime.wav", "/shows/beach.jpg"});
+    EXPECT_EQ(EditorBytes(editor),
+              "playwave.sounds/chime.wav\r\npicture./shows/beach.jpg\r\nECHO.x");
+    folder.clear();
+    SetEditorBytes(editor, "ECHO.x");
+    Drop(editor, At(0, 0), {"/shows/tour/sounds/chime.wav"});
+    EXPECT_EQ(EditorBytes(editor), "playwave./shows/tour/sounds/chime.wav\r\nECHO.x");
+}
+
 // A name with a line break would split the line that names it: that file is refused, named,
 // and the others of the drop go in.
 TEST_F(ShownEditor, ADroppedNameWithALineBreakIsRefused) {

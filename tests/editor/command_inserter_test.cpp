@@ -384,7 +384,7 @@ TEST_F(CommandInserterTest, EditCommandOpensThePickerAtTheLinesArgument) {
         {"Picture.photos/beach.jpg",
          File("/shows/photos/sea.jpg"),
          {R"(dialog.open "Select image to load..." ext "*.jpg" filter "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|" index 2 name "/shows/photos/beach.jpg")"},
-         "Picture./shows/photos/sea.jpg"},
+         "Picture.photos/sea.jpg"},  // in the script's folder: written relative to it
         {"playwave./media/ding.wav", File("/media/dong.wav"), {}, "playwave./media/dong.wav"},
         {"cdtrack.3", Pick("5", 5), {"seltrack.position 2", "seltrack.show"}, "cdtrack.5"},
         {"cdtrack.99", Pick("5", 5), {"seltrack.position 4", "seltrack.show"}, "cdtrack.5"},

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QGuiApplication>
 #include <QLabel>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include "editor/code_editor.h"
 #include "editor/form1.h"
 #include "editor/main_window_geometry.h"
 #include "editor/remembered_choices.h"
@@ -237,7 +239,7 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
     }
     QStringList top;
     for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Tools", "&Events", "&About"}));
+    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Tools", "&Events", "&About"}));
     EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
 }
 
@@ -262,6 +264,49 @@ TEST(Form1Gui, ToolsEndsWithCheckMediaAndUndoingDontAskAgain) {
     ask->trigger();
     EXPECT_EQ(RememberedRunAnswer(), 0);
     EXPECT_FALSE(ask->isEnabled());
+}
+
+// Edit, between File and Tools, holds what the editor does with its shortcuts shown; the keys
+// keep working as the editor's own (Delete deletes the character after the caret).
+TEST(Form1Gui, TheEditMenuShowsEveryEditingCommandWithItsKey) {
+    TestProgram windows;
+    Form1& form = windows.form1();
+    form.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    auto* edit = form.findChild<QMenu*>("mnuedit");
+    ASSERT_NE(edit, nullptr);
+    QStringList items;
+    for (QAction* action : edit->actions()) {
+        items << (action->isSeparator()
+                      ? QString("-")
+                      : action->text() + " " +
+                            action->shortcut().toString(QKeySequence::PortableText));
+    }
+    EXPECT_EQ(items,
+              (QStringList{"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "Cu&t Ctrl+X", "&Copy Ctrl+C",
+                           "&Paste Ctrl+V", "&Delete Del", "Select &All ", "-", "&Find... Ctrl+F",
+                           "Find &Next F3", "Find &Previous Shift+F3", "&Replace... Ctrl+H", "-",
+                           "&Go to Line... Ctrl+G", "-", "Edit Command... Ctrl+E"}));
+    CodeEditor& editor = *form.Text1();
+    editor.setFocus();
+    QTest::keyClicks(&editor, "ECHO.ab");
+    QTest::keyClick(&editor, Qt::Key_Left);
+    QTest::keyClick(&editor, Qt::Key_Delete);
+    EXPECT_EQ(form.EditorText(), "ECHO.a");
+    form.Action("editundo")->trigger();
+    EXPECT_EQ(form.EditorText(), "ECHO.ab");
+    form.Action("editselectall")->trigger();
+    emit edit->aboutToShow();
+    EXPECT_TRUE(form.Action("editcopy")->isEnabled());
+    form.Action("editdelete")->trigger();
+    EXPECT_EQ(form.EditorText(), "");
+    // Shift+F10 opens the editor's context menu, as the Menu key does.
+    EXPECT_EQ(form.Action("editcontextmenu")->shortcut().toString(), "Shift+F10");
+    form.Action("editcontextmenu")->trigger();
+    QWidget* popup = QApplication::activePopupWidget();
+    ASSERT_NE(popup, nullptr);
+    EXPECT_TRUE(popup->isVisible());
+    popup->close();
 }
 
 }  // namespace

@@ -273,5 +273,35 @@ TEST(StartProcess, StartsWithoutAShell) {
     EXPECT_FALSE(QFile::exists(QString::fromStdString(marker)));
 }
 
+// In a folder named in Cyrillic, COPY, DEL and RUN reach files and programs named in CJK: names
+// are the file system's own bytes and pass through no code page.
+TEST(SystemServices, CopyDeleteAndRunNamesBeyondWindows1252) {
+    QTemporaryDir top;
+    ASSERT_TRUE(QDir(top.path()).mkdir(QString::fromUtf8("Дом")));
+    const std::string dom = top.filePath(QString::fromUtf8("Дом")).toStdString();
+    const std::string music = "\xE9\x9F\xB3\xE6\xA5\xBD";  // "音楽"
+    QtSystemServices system;
+    Write(dom + "/" + music + ".wav", "sound");
+    std::string error;
+    EXPECT_TRUE(system.CopyFile(dom + "/" + music + ".wav", dom + "/" + music + " 2.wav", &error))
+        << error;
+    EXPECT_EQ(Read(dom + "/" + music + " 2.wav"), "sound");
+    EXPECT_EQ(QDir(QString::fromStdString(dom)).entryList(QDir::Files),
+              (QStringList{QString::fromUtf8("音楽 2.wav"), QString::fromUtf8("音楽.wav")}));
+
+    Write(dom + "/" + music + ".sh", "#!/bin/sh\ntouch \"$1\"\n");
+    QFile::setPermissions(QString::fromStdString(dom + "/" + music + ".sh"),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    EXPECT_TRUE(system.StartProcess("./" + music + ".sh \xD0\x94.made", dom));
+    const QString made = QString::fromStdString(dom) + QString::fromUtf8("/Д.made");
+    for (int i = 0; i < 100 && !QFile::exists(made); ++i) QThread::msleep(20);
+    EXPECT_TRUE(QFile::exists(made));
+
+    const DeleteResult deleted = system.DeleteFiles(dom + "/" + music + "*.wav");
+    EXPECT_EQ(deleted.matched, 2);
+    EXPECT_TRUE(deleted.failures.empty());
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(dom + "/" + music + ".wav")));
+}
+
 }  // namespace
 }  // namespace corvelle
