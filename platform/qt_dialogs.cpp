@@ -263,6 +263,13 @@ int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
         const qsizetype index = std::clamp<qsizetype>(d.filterIndex - 1, 0, filters.size() - 1);
         dialog.selectNameFilter(filters[index]);
     }
+    // Each dialog opens where it was last used, unless it is given a file in a folder of its own.
+    const QString lastFolderKey = "lastFolder/" + ToQString(d.title);
+    const QFileInfo preset(ToQString(d.fileName));
+    const QString lastFolder = QSettings().value(lastFolderKey).toString();
+    if ((d.fileName.empty() || !preset.isAbsolute()) && QFileInfo(lastFolder).isDir()) {
+        dialog.setDirectory(lastFolder);
+    }
     if (!d.fileName.empty()) dialog.selectFile(ToQString(d.fileName));
     QComboBox* encodings = save ? AddEncodingChoice(dialog, d) : nullptr;
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) {
@@ -270,6 +277,9 @@ int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
     }
     d.fileName = FromQString(dialog.selectedFiles().front());
     if (encodings != nullptr) d.encoding = FromQString(encodings->currentText());
+    QSettings settings;
+    settings.setValue(lastFolderKey, QFileInfo(dialog.selectedFiles().front()).absolutePath());
+    settings.sync();  // the program may end at once, without the settings' own flush
     return 0;
 }
 

@@ -1,9 +1,10 @@
-// The script file reader and writer: whatever Open makes of some bytes, Save writes and Open
-// reads back unchanged, through a real file.
+// The script file reader and writer: whatever Open makes of some bytes, in whichever encoding,
+// Save writes and Open reads back unchanged, through a real file.
 
 #include <unistd.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 
@@ -44,13 +45,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     JoinScriptLinesInPlace(inPlace, &inPlaceLines);
     FUZZ_CHECK(inPlace == text && inPlaceLines == lines);
 
+    // Whatever Open makes of the bytes, Save writes in the encoding it read them in, and Open
+    // reads that back unchanged.
     static const fuzz::ScratchFile scratch;
     const std::string& path = scratch.path;
-    const ScriptWriteResult written = WriteScriptFile(path, text);
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    FUZZ_CHECK(file != nullptr);
+    FUZZ_CHECK(std::fwrite(contents.data(), 1, contents.size(), file) == contents.size());
+    FUZZ_CHECK(std::fclose(file) == 0);
+    const ScriptFileResult opened = ReadScriptFile(path);
+    FUZZ_CHECK(opened.ok);
+    const ScriptWriteResult written = WriteScriptFile(path, opened.text, opened.encoding);
     FUZZ_CHECK(written.ok);
     const ScriptFileResult read = ReadScriptFile(path);
     FUZZ_CHECK(read.ok);
-    FUZZ_CHECK(read.text == text);
+    FUZZ_CHECK(read.text == opened.text);
+    FUZZ_CHECK(read.encoding == opened.encoding);
     FUZZ_CHECK(read.lineCount == (lines == 0 ? 1 : lines));
     return 0;
 }

@@ -177,6 +177,38 @@ TEST(QtDialogs, TheDefaultExtensionIsAddedOnlyWhereTheTypedNameDoesNotExist) {
     }
 }
 
+// Each dialog opens in the folder it was last used in, when it is given no folder of its own;
+// another dialog keeps its own.
+TEST(QtDialogs, AFileDialogOpensWhereItWasLastUsed) {
+    testing::TempFolder first, second;
+    testing::TempFolder::WriteBytes(first.Path("a.wav"), "x");
+    QtDialogs dialogs;
+    CommonDialog sounds;
+    sounds.title = "Select sound";
+    sounds.fileName = second.Path("x");  // a preset folder wins
+    TypeIntoNextFileDialog(QString::fromStdString(first.Path("a.wav")));
+    ASSERT_EQ(dialogs.ShowOpen(sounds), 0);
+    const auto openedIn = [&dialogs](CommonDialog& dialog) {
+        QString shown;
+        QTimer::singleShot(0, [&shown] {
+            auto* open = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            ASSERT_NE(open, nullptr);
+            shown = open->directory().absolutePath();
+            open->reject();
+        });
+        dialogs.ShowOpen(dialog);
+        return shown.toStdString() + "/";
+    };
+    sounds.fileName.clear();
+    EXPECT_EQ(openedIn(sounds), first.Path(""));
+    sounds.fileName = "Untitled.qvx";  // a bare name: still the last folder
+    EXPECT_EQ(openedIn(sounds), first.Path(""));
+    CommonDialog other;
+    other.title = "Another dialog";
+    other.fileName = second.Path("y");
+    EXPECT_EQ(openedIn(other), second.Path(""));
+}
+
 // A save that offers encodings shows them in a list of its own, preset, and gives back the one
 // chosen; in a folder named in Cyrillic, a name typed in CJK comes back as the file system's
 // bytes. Open offers none.

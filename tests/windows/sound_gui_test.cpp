@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QTest>
+#include <optional>
 
 #include "engine/sound_commands.h"
 #include "platform/gst_device.h"
@@ -19,20 +20,25 @@ constexpr std::int64_t kRate = MediaFixtures::kWavRate;
 class SoundGui : public ::testing::Test {
 protected:
     SoundGui() {
-        device.SetAudioSink([this] { return MakeCaptureSink(&capture); });
+        device.SetAudioSink([this] { return sinks.Watch(MakeCaptureSink(&capture)); });
         windows.program.document.documentPath = media.Folder() + "/tour.qvx";
         windows.fake.boxes.answers = {box::kAnswerNo};  // no check before running
         // The line after WAITEOS asks a question: the fake box shows when it ran.
-        windows.fake.boxes.whileBoxShown = [this] { framesAtQuestion = capture.Frames(); };
+        windows.fake.boxes.whileBoxShown = [this] {
+            framesAtQuestion = capture.Frames();
+            if (sinks.Count() > 0) sinkAtQuestion = sinks.State(sinks.Count() - 1);
+        };
     }
 
     std::vector<std::string> Questions() const { return windows.fake.log.Filter({"msgbox 36"}); }
 
     MediaFixtures media;
     SampleCapture capture;
+    SinkWatch sinks;
     GstMultimediaDevice device;
     TestProgram windows{"", &device};
     std::int64_t framesAtQuestion = -1;
+    std::optional<GstState> sinkAtQuestion;
 };
 
 TEST_F(SoundGui, TheRunGoesOnWhenTheSoundHasPlayedToItsEnd) {
@@ -44,6 +50,9 @@ TEST_F(SoundGui, TheRunGoesOnWhenTheSoundHasPlayedToItsEnd) {
     windows.form1().Run();
     EXPECT_EQ(Questions().size(), 1u);
     EXPECT_EQ(framesAtQuestion, kRate / 2);
+    // While the question waits, the ended sound holds no audio output.
+    ASSERT_TRUE(sinkAtQuestion.has_value());
+    EXPECT_LE(*sinkAtQuestion, GST_STATE_READY);
     EXPECT_TRUE(windows.run().soundDone);
     EXPECT_EQ(windows.form1().StatusText(), "~");
 }
