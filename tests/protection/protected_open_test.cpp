@@ -187,7 +187,8 @@ TEST_F(ProtectedOpenTest, WhatIsNotAProtectedFileIsReportedOnce) {
     const std::string large = folder.Path("large.qCP");
     TempFolder::WriteBytes(large, firstLine);
     ASSERT_EQ(::truncate(large.c_str(), kLargeFile), 0);
-    const std::string largeSize = "3.0 GB";
+    // The size, then what this machine can open, which depends on its memory.
+    const std::string largeReason = "It is too large to open (3.0 GB; at most ";
     const struct {
         std::string path;
         Lines reports;
@@ -197,14 +198,22 @@ TEST_F(ProtectedOpenTest, WhatIsNotAProtectedFileIsReportedOnce) {
         {folder.Path("missing.qCP"), {Unreadable("No such file or directory.")}},
         {folder.Path(""), {Unreadable("It is a folder, not a file.")}},
         {unreadable, {Unreadable("Permission denied.")}},
-        {large, {Unreadable("It is too large to open (" + largeSize + ").")}},
+        {large, {}},
     };
     for (const auto& c : cases) {
         if (c.path == unreadable && !permissionsApply) continue;
         log.Clear();
         OpenForEditing(c.path);
         const Lines asked = Asked();
-        EXPECT_EQ(Lines(asked.begin() + 3, asked.end()), c.reports) << c.path;
+        if (c.path == large) {
+            ASSERT_EQ(asked.size(), 4u);
+            std::string start = Unreadable(largeReason);
+            start.pop_back();  // the closing quote
+            EXPECT_EQ(asked[3].rfind(start, 0), 0u) << asked[3];
+            EXPECT_EQ(asked[3].substr(asked[3].size() - 2), ".\"") << asked[3];
+        } else {
+            EXPECT_EQ(Lines(asked.begin() + 3, asked.end()), c.reports) << c.path;
+        }
         ExpectDocumentUnchanged();
         EXPECT_FALSE(system.busy);
     }
