@@ -1,6 +1,7 @@
 #include "editor/picker_window.h"
 
 #include <QCloseEvent>
+#include <QWindow>
 
 #include "platform/twips.h"
 
@@ -17,6 +18,17 @@ PickerWindow::PickerWindow(const char* name, std::int64_t widthTwips, std::int64
 void PickerWindow::FixSize() {
     const QSize twips(TwipsToPixels(widthTwips_), TwipsToPixels(heightTwips_));
     setFixedSize(twips.expandedTo(minimumSizeHint()));
+}
+
+void PickerWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the window the picker was shown over, also where no window
+    // manager hands it back, and before any late activation of the hidden picker arrives.
+    if (windowHandle() == nullptr || event->spontaneous()) return;
+    if (QWindow* owner = windowHandle()->transientParent();
+        owner != nullptr && owner->isVisible()) {
+        owner->requestActivate();
+    }
 }
 
 void PickerWindow::closeEvent(QCloseEvent* event) {

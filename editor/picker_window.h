@@ -18,6 +18,7 @@ public:
 protected:
     // Takes the layout's size where the fonts need more room than the twips give.
     void FixSize();
+    void hideEvent(QHideEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
 
 private:
