@@ -27,6 +27,7 @@
 #include "platform/qt_media_probes.h"
 #include "platform/twips.h"
 #include "tests/support/media_fixtures.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/test_program.h"
@@ -373,6 +374,7 @@ Holdings HeldNow() {
 }
 
 TEST_F(MediaCheckGui, MemoryThreadsAndFilesHoldStillOverTwoHundredChecks) {
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     std::string script;
     for (int i = 0; i < 4; ++i) {
         media.Midi("tune" + std::to_string(i) + ".mid", 1.0 + i);

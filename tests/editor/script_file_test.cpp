@@ -12,6 +12,7 @@
 #include <fstream>
 
 #include "tests/support/file_fixtures.h"
+#include "tests/support/sanitizer.h"
 #include "tests/support/transcript.h"
 
 namespace corvelle {
@@ -349,6 +350,7 @@ TEST(ScriptFile, AFileTooLargeToEditIsRefusedWithItsSizeAndTheLimit) {
 // A file that passes the size check but that memory cannot hold is refused the same way, and
 // the program lives on. Run in a child process whose address space is capped.
 TEST(ScriptFileDeathTest, ALoadThatRunsOutOfMemoryIsRefused) {
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     TempFolder folder;
     const std::string path = folder.Path("big.qvx");

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
 #include <QTemporaryDir>
 #include <cstdlib>
 #include <cstring>
@@ -18,6 +19,16 @@ void ShutDownGstreamerForTheLeaksTracer() {
     if (tracers == nullptr || std::strstr(tracers, "leaks") == nullptr) return;
     if (gst_is_initialized()) gst_deinit();
 }
+
+// Each test starts with nothing remembered, also where all the tests of a program share one
+// process (the sanitized suite runs them so).
+class ForgetSettings : public ::testing::EmptyTestEventListener {
+    void OnTestStart(const ::testing::TestInfo&) override {
+        QSettings settings;
+        settings.clear();
+        settings.sync();
+    }
+};
 
 }  // namespace
 
@@ -42,6 +53,7 @@ int main(int argc, char** argv) {
     int status = 0;
     {
         QApplication app(argc, argv);
+        ::testing::UnitTest::GetInstance()->listeners().Append(new ForgetSettings);
         status = RUN_ALL_TESTS();
     }
     ShutDownGstreamerForTheLeaksTracer();

@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <functional>
 
+#include "tests/support/sanitizer.h"
+
 namespace corvelle::testing {
 namespace {
 
@@ -50,12 +52,14 @@ void ExpectLevel(const std::function<void()>& round, std::int64_t memoryAllowanc
 }
 
 TEST(SoundSoakTest, AShowRunAgainAndAgainHoldsThreadsDescriptorsAndMemoryLevel) {
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     SoundSoak soak;
     ExpectLevel([&] { soak.RunShow(); }, kShowMemoryAllowanceKb);
     EXPECT_TRUE(soak.program.run().soundDone) << "the last run waited for its MIDI file";
 }
 
 TEST(SoundSoakTest, SoundsTypedIntoTheImmediateWindowHoldThreadsDescriptorsAndMemoryLevel) {
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     SoundSoak soak;
     ExpectLevel([&] { soak.TypeSounds(); }, kImmediateMemoryAllowanceKb);
 }
