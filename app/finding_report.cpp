@@ -28,6 +28,10 @@ std::string JsonString(std::string_view text) {
     return json + "\"";
 }
 
+const char* SeverityName(const Finding& finding) {
+    return finding.waiting ? "note" : VerdictName(finding.severity);
+}
+
 }  // namespace
 
 std::string FindingLine(const Finding& finding) {
@@ -35,16 +39,19 @@ std::string FindingLine(const Finding& finding) {
     line += ':';
     line += std::to_string(finding.line);
     line += ": ";
-    line += VerdictName(finding.severity);
+    line += SeverityName(finding);
     line += ": ";
     line += finding.message;
+    if (!finding.starts.empty()) line += " starts=" + finding.starts;
     return line;
 }
 
 std::string FindingJson(const Finding& finding) {
-    return "{\"file\": " + JsonString(finding.file) +
-           ", \"line\": " + std::to_string(finding.line) + ", \"severity\": \"" +
-           VerdictName(finding.severity) + "\", \"message\": " + JsonString(finding.message) + "}";
+    std::string json = "{\"file\": " + JsonString(finding.file) +
+                       ", \"line\": " + std::to_string(finding.line) + ", \"severity\": \"" +
+                       SeverityName(finding) + "\", \"message\": " + JsonString(finding.message);
+    if (!finding.starts.empty()) json += ", \"starts\": " + JsonString(finding.starts);
+    return json + "}";
 }
 
 FindingWriter::FindingWriter(std::FILE* stream, bool json) : stream_(stream), json_(json) {}

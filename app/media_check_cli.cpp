@@ -28,6 +28,7 @@ std::string MediaFindingText(const MediaResult& result) {
 
 struct Tally {
     std::vector<Verdict> verdicts;
+    std::vector<std::string> lengths;  // of each script's show, named by its file
     bool errors = false;
 };
 
@@ -44,11 +45,13 @@ bool CheckOne(const std::string& file, const std::shared_ptr<MediaProbes>& probe
     const std::vector<MediaReference> references = FindMediaReferences(script.text);
     MediaChecker checker(probes, MediaCheckSettings{folder, screen});
     checker.Check(references, [&](const MediaResult& result) {
-        writer.Write(
-            {file, result.reference->lineNumber, result.finding.verdict, MediaFindingText(result)});
+        writer.Write({file, result.reference->lineNumber, result.finding.verdict,
+                      MediaFindingText(result), StartField(result.start), result.waiting});
+        if (result.waiting) return;
         tally.verdicts.push_back(result.finding.verdict);
         tally.errors = tally.errors || result.finding.verdict == Verdict::kError;
     });
+    tally.lengths.push_back(file + ": " + ShowLengthText(checker.Length()));
     return true;
 }
 
@@ -78,6 +81,7 @@ int CheckScriptMedia(const std::vector<std::string>& files, bool json, char* pro
     const bool written = writer.Finish();
     std::string summary = MediaSummary(tally.verdicts);
     if (!screenKnown) summary += "; no screen: pictures are reported at their own size";
+    for (const std::string& length : tally.lengths) std::fprintf(stderr, "%s\n", length.c_str());
     std::fprintf(stderr, "%s\n", summary.c_str());
     if (tally.errors) status = std::max(status, kStatusProblems);
     if (!written) status = kStatusTrouble;

@@ -107,8 +107,9 @@ struct Startup {
     double rssMb = 0;
 };
 
-// Starts a program and waits until it has been idle for 300 ms: the time to idle is when it last
-// used the CPU before that.
+// Starts a program and waits until it has been idle for 300 ms, that is, has used less than a
+// tenth of a CPU over that time (a caret that blinks costs a little): the time to idle is when
+// that quiet time began. A program that is never idle counts as the 30 s waited.
 Startup TimeToIdle(const QString& program, const QStringList& arguments) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -117,19 +118,26 @@ Startup TimeToIdle(const QString& program, const QStringList& arguments) {
     process.start(program, arguments);
     process.waitForStarted();
     const qint64 pid = process.processId();
-    long long lastCpu = -1;
-    qint64 lastBusy = 0;
-    while (clock.elapsed() < 60000) {
+    // CPU time and clock, every 5 ms.
+    std::vector<std::pair<qint64, long long>> samples;
+    constexpr qint64 kQuietNs = 300'000'000;
+    qint64 idleFrom = -1;
+    while (clock.elapsed() < 30000) {
         QThread::msleep(5);
         const long long cpu = CpuNs(pid);
-        const qint64 now = clock.nsecsElapsed();
         if (cpu < 0) break;
-        // Less than a tenth of a millisecond of CPU in 5 ms is a process waiting for events.
-        if (cpu - lastCpu > 100'000) lastBusy = now;
-        lastCpu = cpu;
-        if (now - lastBusy > 300'000'000 && lastBusy > 0) break;
+        samples.emplace_back(clock.nsecsElapsed(), cpu);
+        // The sample from about 300 ms ago.
+        std::size_t from = samples.size() - 1;
+        while (from > 0 && samples.back().first - samples[from].first < kQuietNs) --from;
+        const qint64 span = samples.back().first - samples[from].first;
+        if (span >= kQuietNs && (samples.back().second - samples[from].second) * 10 < span) {
+            idleFrom = samples[from].first;
+            break;
+        }
     }
-    Startup result{static_cast<double>(lastBusy) / 1e9, PeakRssMb(pid)};
+    Startup result{static_cast<double>(idleFrom < 0 ? clock.nsecsElapsed() : idleFrom) / 1e9,
+                   PeakRssMb(pid)};
     process.kill();
     process.waitForFinished();
     return result;
@@ -161,11 +169,17 @@ StartupPair CompareStartup(const QString& corvelle, const QString& self, const Q
     return {{Median(ours), Median(ourRss)}, {Median(bare), Median(bareRss)}};
 }
 
+// A limit of 0: the figures are for reference, with no ratio to meet.
 void PrintStartup(const char* what, const StartupPair& pair, double limit) {
     const double ratio = pair.corvelle.seconds / pair.bare.seconds;
-    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f (limit %.2f) %s\n",
-                what, pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
-                pair.bare.rssMb, ratio, limit, ratio <= limit ? "OK" : "OVER");
+    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f", what,
+                pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
+                pair.bare.rssMb, ratio);
+    if (limit > 0) {
+        std::printf(" (limit %.2f) %s\n", limit, ratio <= limit ? "OK" : "OVER");
+    } else {
+        std::printf(" (for reference)\n");
+    }
 }
 
 // Key press and release sent to the editor, then the event passes that judge, style and
@@ -221,10 +235,15 @@ int main(int argc, char** argv) {
                 static_cast<double>(text.size()) / 1e6, static_cast<double>(line.size()) / 1e6);
 
     std::printf("start-up to idle, whole process, medians of 3 (memory: peak RSS)\n");
+    // What the program's own start-up costs beside a bare widget, with nothing to load.
+    const std::string empty = FromQString(dir.path()) + "/empty.qvx";
+    WriteFile(empty, "");
+    PrintStartup(
+        "an empty script (for reference):", CompareStartup(corvelle, self, ToQString(empty), 3), 0);
     PrintStartup("100,000 lines:", CompareStartup(corvelle, self, ToQString(hundredK), 3), 1.5);
     PrintStartup("1,000,000 lines:", CompareStartup(corvelle, self, ToQString(million), 3), 2.0);
     const StartupPair lineStartup = CompareStartup(corvelle, self, ToQString(longLine), 3);
-    PrintStartup("one 10 MB line:", lineStartup, 1e9);
+    PrintStartup("one 10 MB line:", lineStartup, 0);
     std::printf("%-44s %7.0f ms (limit 2000) %s\n",
                 "one 10 MB line opens to idle within 2 s:", lineStartup.corvelle.seconds * 1e3,
                 lineStartup.corvelle.seconds <= 2.0 ? "OK" : "OVER");

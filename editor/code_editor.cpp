@@ -268,9 +268,17 @@ QString CodeEditor::ToolTipAt(const QPoint& pos) const {
     if (line < 0) return {};
     QStringList parts;
     if (liveCheck_->IsRejected(line)) parts << liveCheck_->Reason(line);
+    if (lineNote_ && pos.x() < TextLeft()) {
+        const QString note = lineNote_(ScriptLineOfWidgetLine(*this, line));
+        if (!note.isEmpty()) parts << note;
+    }
     const QString help = HelpAt(pos, line);
     if (!help.isEmpty()) parts << help;
     return parts.join("\n\n");
+}
+
+void CodeEditor::SetLineNote(std::function<QString(std::int64_t scriptLine)> note) {
+    lineNote_ = std::move(note);
 }
 
 bool CodeEditor::event(QEvent* event) {

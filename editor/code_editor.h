@@ -53,8 +53,11 @@ public:
     QMenu* BuildContextMenu(const QPoint& pos);
 
     // What the tool tip says for a point of the viewport: why the line is rejected and what
-    // the command word under the point does; empty when there is nothing to say.
+    // the command word under the point does, and over the margins the line's note; empty when
+    // there is nothing to say.
     QString ToolTipAt(const QPoint& pos) const;
+    // What the tool tip over a line's number adds about the script line; empty for nothing.
+    void SetLineNote(std::function<QString(std::int64_t scriptLine)> note);
     // The widget line shown at a height of the viewport, or -1 below the last line.
     int LineAtY(int y) const;
     // The top of a widget line in the viewport and the height of a line.
@@ -105,6 +108,7 @@ private:
     ScriptLexer* lexer_;
     LiveCheck* liveCheck_;
     QList<QAction*> contextEntries_;
+    std::function<QString(std::int64_t scriptLine)> lineNote_;
     std::function<std::string()> documentFolder_;
     int numberDigits_ = 0;
 };

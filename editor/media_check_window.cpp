@@ -1,5 +1,6 @@
 #include "editor/media_check_window.h"
 
+#include <QCheckBox>
 #include <QCloseEvent>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -7,10 +8,8 @@
 #include <QLabel>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QStandardItemModel>
-#include <QStyle>
+#include <QTableView>
 #include <QTimer>
-#include <QTreeView>
 #include <QVBoxLayout>
 
 #include "platform/text_codec.h"
@@ -22,50 +21,40 @@ namespace {
 // A check that has not ended by then shows how far it has come.
 constexpr int kProgressDelayMs = 500;
 
-QIcon VerdictIcon(const QStyle& style, Verdict verdict) {
-    switch (verdict) {
-        case Verdict::kOk:
-            return style.standardIcon(QStyle::SP_DialogApplyButton);
-        case Verdict::kWarning:
-            return style.standardIcon(QStyle::SP_MessageBoxWarning);
-        case Verdict::kError:
-            return style.standardIcon(QStyle::SP_MessageBoxCritical);
-    }
-    return {};
-}
-
-QStandardItem* ReadOnlyItem(const QString& text) {
-    auto* item = new QStandardItem(text);
-    item->setEditable(false);
-    // Long lines and findings are cut off in their column; the tip shows them whole.
-    item->setToolTip(text);
-    return item;
-}
-
 }  // namespace
 
 MediaCheckWindow::MediaCheckWindow(QWidget* parent)
     : QWidget(parent, Qt::Window),
-      list_(new QTreeView(this)),
-      model_(new QStandardItemModel(0, 4, this)),
+      list_(new QTableView(this)),
+      model_(new MediaCheckModel(*style(), this)),
+      showWaiting_(new QCheckBox("Show waiting lines", this)),
       summary_(new QLabel(this)),
       progress_(new QProgressBar(this)),
       close_(new QPushButton("Close", this)),
       progressDelay_(new QTimer(this)) {
     setObjectName("MediaCheck");
     setWindowTitle("Media Check");
-    model_->setHorizontalHeaderLabels({"Line", "Command", "Verdict", "Details"});
     list_->setObjectName("MediaCheckList");
     list_->setAccessibleName("Media references");
     list_->setModel(model_);
-    list_->setRootIsDecorated(false);
-    list_->setUniformRowHeights(true);
-    list_->setAllColumnsShowFocus(true);
+    list_->setShowGrid(false);
+    list_->setWordWrap(false);
     list_->setAlternatingRowColors(true);
     list_->setSelectionBehavior(QAbstractItemView::SelectRows);
     list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->header()->setStretchLastSection(true);
+    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    list_->setTabKeyNavigation(false);
+    // Every row as high as the first: nothing is measured row by row.
+    list_->verticalHeader()->hide();
+    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
+    list_->horizontalHeader()->setStretchLastSection(true);
+    list_->horizontalHeader()->setHighlightSections(false);
+    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    showWaiting_->setObjectName("MediaCheckShowWaiting");
+    showWaiting_->setChecked(true);
     summary_->setObjectName("MediaCheckSummary");
+    summary_->setWordWrap(true);
     progress_->setObjectName("MediaCheckProgress");
     progress_->setAccessibleName("Media check progress");
     progress_->hide();
@@ -73,13 +62,20 @@ MediaCheckWindow::MediaCheckWindow(QWidget* parent)
     progressDelay_->setSingleShot(true);
     connect(progressDelay_, &QTimer::timeout, this, &MediaCheckWindow::ShowProgress);
     connect(close_, &QPushButton::clicked, this, &QWidget::close);
+    connect(showWaiting_, &QCheckBox::toggled, model_, &MediaCheckModel::ShowWaiting);
     connect(list_, &QAbstractItemView::activated, this, [this](const QModelIndex& index) {
-        emit LineChosen(model_->item(index.row(), kLineColumn)->data(Qt::UserRole).toInt());
+        emit LineChosen(model_->LineNumberAt(index.row()));
+    });
+    connect(model_, &QAbstractItemModel::rowsInserted, this, [this](const QModelIndex&, int first) {
+        if (first != 0) return;
+        list_->setCurrentIndex(model_->index(0, 0));
+        FitColumns();
     });
 
     auto* bottom = new QHBoxLayout;
     bottom->addWidget(summary_, 1);
     bottom->addWidget(progress_);
+    bottom->addWidget(showWaiting_);
     bottom->addWidget(close_);
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(list_, 1);
@@ -87,42 +83,44 @@ MediaCheckWindow::MediaCheckWindow(QWidget* parent)
     resize(760, 360);
 }
 
-void MediaCheckWindow::Begin(std::size_t references) {
-    model_->removeRows(0, model_->rowCount());
-    verdicts_.clear();
-    references_ = references;
+void MediaCheckWindow::Begin() {
+    model_->Reset(nullptr);
+    references_ = 0;
     done_ = 0;
+    linesKnown_ = false;
     checking_ = true;
     progress_->hide();
-    progress_->setRange(0, static_cast<int>(references));
-    progress_->setValue(0);
+    progress_->setRange(0, 0);
     summary_->setText(ProgressText());
     progressDelay_->start(kProgressDelayMs);
 }
 
-void MediaCheckWindow::AddRow(int lineNumber, const QString& line, Verdict verdict,
-                              const QString& detail) {
-    QStandardItem* number = ReadOnlyItem(QString::number(lineNumber));
-    number->setData(lineNumber, Qt::UserRole);
-    number->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    QStandardItem* verdictItem = ReadOnlyItem(VerdictName(verdict));
-    verdictItem->setIcon(VerdictIcon(*style(), verdict));
-    model_->appendRow({number, ReadOnlyItem(line), verdictItem, ReadOnlyItem(detail)});
-    verdicts_.push_back(verdict);
-    if (model_->rowCount() == 1) {
-        list_->setCurrentIndex(model_->index(0, 0));
-        for (int column = 0; column < kDetailColumn; ++column)
-            list_->resizeColumnToContents(column);
-    }
+void MediaCheckWindow::SetLines(std::shared_ptr<const std::vector<MediaReference>> lines,
+                                std::size_t references) {
+    model_->Reset(std::move(lines));
+    references_ = references;
+    linesKnown_ = true;
+    progress_->setRange(0, static_cast<int>(references));
+    summary_->setText(ProgressText());
+}
+
+void MediaCheckWindow::AddDetails(std::vector<QString> details) {
+    model_->AddDetails(std::move(details));
+}
+
+void MediaCheckWindow::AddRows(const MediaCheckRow* rows, std::size_t count) {
+    model_->AddRows(rows, count);
 }
 
 void MediaCheckWindow::SetDone(std::size_t references) {
+    if (references == done_) return;
     done_ = references;
     progress_->setValue(static_cast<int>(references));
     summary_->setText(ProgressText());
 }
 
 QString MediaCheckWindow::ProgressText() const {
+    if (!linesKnown_) return "Checking...";
     return QString("Checking %1 of %2 references...").arg(done_).arg(references_);
 }
 
@@ -130,16 +128,24 @@ void MediaCheckWindow::ShowProgress() {
     if (checking_) progress_->show();
 }
 
-void MediaCheckWindow::Finish(bool cancelled) {
+void MediaCheckWindow::Finish(const std::optional<ShowLength>& length) {
     checking_ = false;
     progressDelay_->stop();
     progress_->hide();
-    const QString summary = ToQString(MediaSummary(verdicts_));
-    summary_->setText(cancelled ? QString("Cancelled after %1 of %2 references: %3")
-                                      .arg(done_)
-                                      .arg(references_)
-                                      .arg(summary)
-                                : summary);
+    const QString summary = ToQString(MediaSummary(model_->Problems(), model_->References()));
+    if (!length) {
+        summary_->setText(QString("Cancelled after %1 of %2 references: %3")
+                              .arg(done_)
+                              .arg(references_)
+                              .arg(summary));
+    } else {
+        summary_->setText(summary + ". " + ToQString(ShowLengthText(*length)));
+    }
+    FitColumns();
+}
+
+// The short columns fit what the first rows hold; the details take the rest.
+void MediaCheckWindow::FitColumns() {
     for (int column = 0; column < kDetailColumn; ++column) list_->resizeColumnToContents(column);
 }
 

@@ -1,38 +1,54 @@
 #pragma once
 #include <QWidget>
+#include <memory>
+#include <optional>
 #include <vector>
 
+#include "editor/media_check_model.h"
 #include "engine/media_checker.h"
 
+class QCheckBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
-class QStandardItemModel;
+class QTableView;
 class QTimer;
-class QTreeView;
 
 namespace corvelle {
 
-// "Media Check": one row a media line (its number, the line, the verdict and what was found),
-// a summary, and the progress of a check that takes a while. Not modal.
+// "Media Check": one row a media line or waiting line (its number, the line, the verdict, when
+// it starts and what was found), a summary with the show's length, and the progress of a check
+// that takes a while. Not modal.
 class MediaCheckWindow : public QWidget {
     Q_OBJECT
 public:
     // Columns of the list.
-    enum Column { kLineColumn, kCommandColumn, kVerdictColumn, kDetailColumn };
+    enum Column {
+        kLineColumn = MediaCheckModel::kLineColumn,
+        kCommandColumn = MediaCheckModel::kCommandColumn,
+        kVerdictColumn = MediaCheckModel::kVerdictColumn,
+        kStartColumn = MediaCheckModel::kStartColumn,
+        kDetailColumn = MediaCheckModel::kDetailColumn,
+    };
 
     explicit MediaCheckWindow(QWidget* parent = nullptr);
 
-    // A check of this many references starts: the rows of the last one go.
-    void Begin(std::size_t references);
-    void AddRow(int lineNumber, const QString& line, Verdict verdict, const QString& detail);
+    // A check starts: the rows of the last one go.
+    void Begin();
+    // The lines the check goes through, this many of them references.
+    void SetLines(std::shared_ptr<const std::vector<MediaReference>> lines, std::size_t references);
+    void AddDetails(std::vector<QString> details);
+    void AddRows(const MediaCheckRow* rows, std::size_t count);
     void SetDone(std::size_t references);
-    void Finish(bool cancelled);
+    // length: how long the show runs; nothing when the check was cancelled.
+    void Finish(const std::optional<ShowLength>& length);
     bool Checking() const { return checking_; }
 
-    QTreeView* List() const { return list_; }
+    QTableView* List() const { return list_; }
+    MediaCheckModel* Model() const { return model_; }
     QLabel* Summary() const { return summary_; }
     QProgressBar* Progress() const { return progress_; }
+    QCheckBox* ShowWaiting() const { return showWaiting_; }
 
 signals:
     // A row was double-clicked or Enter was pressed on it.
@@ -47,16 +63,18 @@ protected:
 private:
     void ShowProgress();
     QString ProgressText() const;
+    void FitColumns();
 
-    QTreeView* list_;
-    QStandardItemModel* model_;
+    QTableView* list_;
+    MediaCheckModel* model_;
+    QCheckBox* showWaiting_;
     QLabel* summary_;
     QProgressBar* progress_;
     QPushButton* close_;
     QTimer* progressDelay_;
-    std::vector<Verdict> verdicts_;
     std::size_t references_ = 0;
     std::size_t done_ = 0;
+    bool linesKnown_ = false;
     bool checking_ = false;
 };
 

@@ -88,15 +88,21 @@ void JoinScriptLinesInPlace(std::string& contents, std::size_t* lineCount) {
     if (endsWithLineEnd) contents.resize(contents.size() - kLineEnd.size());
 }
 
+double ScriptOpenPeakPerByte() {
+    // bench/open_memory_bench measures 3.9 for 64 MB and 3.75 for 256 MB, Open and the protected
+    // open alike: the file's bytes, the decoded text and the editor's copy with its line data.
+    return 4.5;
+}
+
 std::uint64_t EditableSizeLimit() {
-    // The editor holds a text several times over (the file's bytes, the joined lines, the
-    // widget's UTF-16 copy and its layout), and its positions are 32-bit.
+    // Positions in the editor are 32-bit.
     constexpr std::uint64_t kCeiling = std::uint64_t{1} << 30;
     const long pages = ::sysconf(_SC_PHYS_PAGES);
     const long pageSize = ::sysconf(_SC_PAGESIZE);
     if (pages <= 0 || pageSize <= 0) return kCeiling;
-    return std::min(kCeiling,
-                    static_cast<std::uint64_t>(pages) * static_cast<std::uint64_t>(pageSize) / 16);
+    // Opening such a file takes at most a quarter of the memory at its peak.
+    const double memory = static_cast<double>(pages) * static_cast<double>(pageSize);
+    return std::min(kCeiling, static_cast<std::uint64_t>(memory / 4 / ScriptOpenPeakPerByte()));
 }
 
 namespace {
@@ -115,8 +121,10 @@ std::string SizeText(std::uint64_t bytes) {
 
 }  // namespace
 
-std::string TooLargeToEdit(std::uint64_t bytes) {
-    return "It is too large to edit (" + SizeText(bytes) + ")";
+std::string TooLargeToEdit(std::uint64_t bytes, std::uint64_t limit) {
+    if (limit == 0) return "It is too large to edit (" + SizeText(bytes) + ")";
+    return "It is too large to edit (" + SizeText(bytes) + "; at most " + SizeText(limit) +
+           " can be opened here)";
 }
 
 namespace {
@@ -147,7 +155,7 @@ ScriptFileResult ReadOpenLines(QFile& file, std::uint64_t maxBytes, bool decode)
     ScriptFileResult result;
     const auto size = static_cast<std::uint64_t>(file.size());
     if (size > maxBytes) {
-        result.error = TooLargeToEdit(size);
+        result.error = TooLargeToEdit(size, maxBytes);
         return result;
     }
     try {
@@ -155,7 +163,7 @@ ScriptFileResult ReadOpenLines(QFile& file, std::uint64_t maxBytes, bool decode)
         if (!ReadWhole(file, bytes, maxBytes)) {
             result.error = file.error() != QFileDevice::NoError
                                ? FromQString(file.errorString())
-                               : TooLargeToEdit(static_cast<std::uint64_t>(bytes.size()));
+                               : TooLargeToEdit(static_cast<std::uint64_t>(bytes.size()), maxBytes);
             bytes = std::string();
             return result;
         }

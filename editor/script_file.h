@@ -31,11 +31,15 @@ std::string JoinScriptLines(std::string_view contents, std::size_t* lineCount = 
 // The same in the contents' own buffer, which is kept when every line ends in CR LF already.
 void JoinScriptLinesInPlace(std::string& contents, std::size_t* lineCount = nullptr);
 
-// The largest file that is taken into the editor, in bytes; it depends on the memory.
+// The largest file that is taken into the editor, in bytes: one whose opening peaks at a quarter
+// of the memory.
 std::uint64_t EditableSizeLimit();
+// Bytes of memory that opening a script into the editor takes at its peak, a byte of the file.
+double ScriptOpenPeakPerByte();
 
-// Why a file of that many bytes is not taken into the editor.
-std::string TooLargeToEdit(std::uint64_t bytes);
+// Why a file of that many bytes is not taken into the editor: larger than limit, which is named,
+// or (limit 0) more than the memory left could hold.
+std::string TooLargeToEdit(std::uint64_t bytes, std::uint64_t limit = 0);
 
 // Reads a whole script. A folder, a missing file, a failed read, a file larger than maxBytes and
 // one that memory cannot hold are errors.

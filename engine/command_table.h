@@ -8,8 +8,24 @@ namespace corvelle {
 // What the syntax check looks at behind a command word.
 enum class ArgumentCheck { kNone, kTrackNumber, kSourceAndDestination, kFileName };
 
-// What the media check looks for on a line of the command.
-enum class MediaKind { kNone, kWave, kMidi, kPicture, kProgram, kCopy, kDelete, kCdTrack, kFont };
+// What the media check looks for on a line of the command. The kinds from kTimer on name no
+// media but move the show's clock: they wait, or stop the sound a later wait would wait for.
+enum class MediaKind {
+    kNone,
+    kWave,
+    kMidi,
+    kPicture,
+    kProgram,
+    kCopy,
+    kDelete,
+    kCdTrack,
+    kFont,
+    kTimer,
+    kPause,
+    kQuestion,
+    kWaitEos,
+    kStopPlay,
+};
 
 // The language's command words, in the order they are tested, and everything the program knows
 // of each. HIDES: the command first hides the picture window so that the output window or a
@@ -29,9 +45,9 @@ enum class MediaKind { kNone, kWave, kMidi, kPicture, kProgram, kCopy, kDelete, 
     X(Exit, "EXIT.", kNone, true, kNone, ExitProgram,                                            \
       "Closes the editor, asking to save changes first.", "EXIT.")                               \
     X(Cls, "CLS.", kNone, true, kNone, ClearOutput, "Clears the output window's list.", "CLS.")  \
-    X(Timer, "TIMER.", kNone, false, kNone, Timer,                                               \
+    X(Timer, "TIMER.", kNone, false, kTimer, Timer,                                              \
       "Waits that many seconds, or until a click or key in the output window.", "TIMER.3")       \
-    X(Pause, "PAUSE.", kNone, false, kNone, Pause,                                               \
+    X(Pause, "PAUSE.", kNone, false, kPause, Pause,                                              \
       "Shows \"Press any key to continue...\" and waits for a key or click.", "PAUSE.")          \
     X(Size, "SIZE.", kNone, true, kNone, SetFontSize,                                            \
       "Sets the output list's font size in points.", "SIZE.14")                                  \
@@ -46,7 +62,7 @@ enum class MediaKind { kNone, kWave, kMidi, kPicture, kProgram, kCopy, kDelete, 
       "Shows a picture on the full screen, fitted to the screen.", "PICTURE.photos/beach.jpg")   \
     X(PbColour, "PBCOLOUR.", kNone, false, kNone, PbColour,                                      \
       "Sets the picture window's background colour: red.green.blue.", "PBCOLOUR.000.000.000")    \
-    X(Question, "QUESTION.", kNone, true, kNone, Question,                                       \
+    X(Question, "QUESTION.", kNone, true, kQuestion, Question,                                   \
       "Asks a Yes/No question; later Y. and N. lines follow the answer.",                        \
       "QUESTION.Play the tune?")                                                                 \
     X(Show, "SHOW.", kNone, true, kNone, ShowOutput, "Shows the output window.", "SHOW.")        \
@@ -59,10 +75,10 @@ enum class MediaKind { kNone, kWave, kMidi, kPicture, kProgram, kCopy, kDelete, 
       "Plays a wave file in the background.", "PLAYWAVE.sounds/chime.wav")                       \
     X(CdTrack, "CDTRACK.", kTrackNumber, false, kCdTrack, CdTrack,                               \
       "Plays an audio CD from that track on; the track must not be 0.", "CDTRACK.3")             \
-    X(StopPlay, "STOPPLAY.", kNone, false, kNone, StopPlay, "Stops playing.", "STOPPLAY.")       \
+    X(StopPlay, "STOPPLAY.", kNone, false, kStopPlay, StopPlay, "Stops playing.", "STOPPLAY.")   \
     X(PlayMidi, "PLAYMIDI.", kNone, false, kMidi, PlayMidi,                                      \
       "Plays a MIDI file in the background.", "PLAYMIDI.music/tune.mid")                         \
-    X(WaitEos, "WAITEOS.", kNone, false, kNone, WaitEos,                                         \
+    X(WaitEos, "WAITEOS.", kNone, false, kWaitEos, WaitEos,                                      \
       "Waits until the sound has played to its end.", "WAITEOS.")                                \
     X(Copy, "COPY.", kSourceAndDestination, false, kCopy, CopyFile,                              \
       "Copies a file: source,destination.", "COPY.report.txt,backup/report.txt")                 \

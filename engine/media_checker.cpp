@@ -1,6 +1,8 @@
 #include "engine/media_checker.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
 
 #include "engine/argument_readers.h"
 #include "engine/line_parser.h"
@@ -8,19 +10,20 @@
 #include "engine/picture_fit.h"
 #include "engine/show_timeline.h"
 #include "engine/sound_commands.h"
+#include "engine/wait_commands.h"
 
 namespace corvelle {
 
 namespace {
 
 MediaFinding Ok(std::string detail) {
-    return {Verdict::kOk, std::move(detail)};
+    return {Verdict::kOk, std::move(detail), {}};
 }
 MediaFinding Warning(std::string detail) {
-    return {Verdict::kWarning, std::move(detail)};
+    return {Verdict::kWarning, std::move(detail), {}};
 }
 MediaFinding Error(std::string detail) {
-    return {Verdict::kError, std::move(detail)};
+    return {Verdict::kError, std::move(detail), {}};
 }
 
 // Numbers are written the same whatever the user's locale.
@@ -84,15 +87,30 @@ MediaFinding SoundFinding(MediaProbes& probes, const std::string& path, SoundKin
     if (path.empty()) return Error("No file named.");
     if (auto problem = FileProblem(probes.ProbeFile(path), path, true)) return *problem;
     const SoundFacts sound = probes.ProbeSound(path, kind);
-    if (sound.timedOut) return Error("No answer within " + limit + ".");
+    if (sound.timedOut) {
+        // The run plays it all the same, for a time nobody can tell.
+        MediaFinding late = Error("No answer within " + limit + ".");
+        late.plays = kUnknownLength;
+        return late;
+    }
     if (!sound.playable) return Error("Not a sound GStreamer can play: " + sound.problem);
     const char* what = kind == SoundKind::kMidi ? "MIDI music" : "Wave sound";
+    MediaFinding finding;
+    if (sound.seconds < 0) {
+        finding = Ok(std::string(what) + ", length unknown.");
+        finding.plays = kUnknownLength;
+        return finding;
+    }
     // A header that names more sound than the file holds: the end of it will be missing.
     if (sound.headerSeconds > sound.seconds + 0.05) {
-        return Warning(std::string(what) + " cut short: the file holds " + Duration(sound.seconds) +
-                       " of the " + Duration(sound.headerSeconds) + " its header names.");
+        finding =
+            Warning(std::string(what) + " cut short: the file holds " + Duration(sound.seconds) +
+                    " of the " + Duration(sound.headerSeconds) + " its header names.");
+    } else {
+        finding = Ok(std::string(what) + ", plays for " + Duration(sound.seconds) + ".");
     }
-    return Ok(std::string(what) + ", plays for " + Duration(sound.seconds) + ".");
+    finding.plays = sound.seconds;
+    return finding;
 }
 
 std::string PixelText(int width, int height) {
@@ -195,10 +213,88 @@ void MediaChecker::Check(const std::vector<MediaReference>& references,
     std::size_t done = 0;
     for (const MediaReference& reference : references) {
         if (Cancelled()) return;
+        const StartTime start = clocks_[0].Now();
         std::optional<MediaFinding> finding = Examine(reference);
         if (Cancelled()) return;
-        if (finding) report({&reference, std::move(*finding)});
+        if (std::optional<MediaFinding> waited = Time(reference, finding)) finding = waited;
+        if (finding) report({&reference, std::move(*finding), start, Waits(reference.media)});
         if (progress) progress(++done);
+    }
+}
+
+ShowLength MediaChecker::Length() const {
+    const ShowTimeline& all = clocks_[0];
+    ShowLength length{all.Now(), all.Total(), all.UserWaits(), all.AtLeast(), {}, {}};
+    const double yes = clocks_[1].Total();
+    const double no = clocks_[2].Total();
+    if (std::llround(yes) != std::llround(no)) {
+        length.withYes = yes;
+        length.withNo = no;
+    }
+    return length;
+}
+
+template <typename Step>
+void MediaChecker::OnEveryClock(const MediaReference& reference, Step step) {
+    const std::string_view prefix = ParseLine(reference.line).prefix;
+    const bool yes = !prefix.empty() && (prefix[0] == 'Y' || prefix[0] == 'y');
+    step(clocks_[0]);
+    if (prefix.empty() || yes) step(clocks_[1]);
+    if (prefix.empty() || !yes) step(clocks_[2]);
+}
+
+std::optional<MediaFinding> MediaChecker::Time(const MediaReference& reference,
+                                               const std::optional<MediaFinding>& finding) {
+    switch (reference.media) {
+        case MediaKind::kWave:
+        case MediaKind::kMidi: {
+            // A sound that cannot be opened plays nothing, and the one before has been stopped.
+            const std::optional<double> plays = finding ? finding->plays : std::nullopt;
+            OnEveryClock(reference, [&](ShowTimeline& clock) {
+                clock.PlaySound(plays, reference.lineNumber);
+            });
+            return std::nullopt;
+        }
+        case MediaKind::kCdTrack:
+        case MediaKind::kStopPlay:
+            // A CD track is never waited for.
+            OnEveryClock(reference, [](ShowTimeline& clock) { clock.StopSound(); });
+            return std::nullopt;
+        case MediaKind::kTimer: {
+            const std::optional<std::int16_t> seconds = ReadSeconds(reference.Argument());
+            if (!seconds) {
+                return Ok("Does not wait: TIMER needs a number of seconds from -32768 to 32767.");
+            }
+            OnEveryClock(reference, [&](ShowTimeline& clock) { clock.Wait(*seconds); });
+            if (*seconds <= 0) return Ok("Does not wait.");
+            return Ok("Waits " + Plural(*seconds, "second", "seconds") + ".");
+        }
+        case MediaKind::kPause:
+        case MediaKind::kQuestion:
+            OnEveryClock(reference, [](ShowTimeline& clock) { clock.WaitForUser(); });
+            return Ok(reference.media == MediaKind::kPause ? "Waits for a key or a click."
+                                                           : "Waits for the answer.");
+        case MediaKind::kWaitEos: {
+            SoundWait waited;
+            OnEveryClock(reference, [&](ShowTimeline& clock) {
+                const SoundWait wait = clock.WaitForSoundEnd();
+                if (&clock == &clocks_[0]) waited = wait;
+            });
+            const std::string sound = "the sound of line " + std::to_string(waited.soundLine);
+            switch (waited.what) {
+                case SoundWait::What::kNothing:
+                    return Ok("Does not wait: no sound is playing.");
+                case SoundWait::What::kUnknownLength:
+                    return Ok("Waits for the end of " + sound + ": length unknown.");
+                case SoundWait::What::kSound:
+                    if (waited.seconds <= 0) return Ok("Does not wait: " + sound + " has ended.");
+                    return Ok("Waits " + Duration(waited.seconds) + " for the end of " + sound +
+                              ".");
+            }
+            return std::nullopt;
+        }
+        default:
+            return std::nullopt;
     }
 }
 
@@ -212,29 +308,35 @@ std::optional<MediaFinding> MediaChecker::Examine(const MediaReference& referenc
         case MediaKind::kMidi: {
             const SoundKind kind =
                 reference.media == MediaKind::kMidi ? SoundKind::kMidi : SoundKind::kWave;
-            return AsCopied(Resolve(reference.argument),
+            return AsCopied(Resolve(reference.Argument()),
                             [&](const std::string& path) { return Sound(path, kind); });
         }
         case MediaKind::kPicture:
-            return AsCopied(Resolve(reference.argument),
+            return AsCopied(Resolve(reference.Argument()),
                             [&](const std::string& path) { return Picture(path); });
         case MediaKind::kProgram:
-            return Program(reference.argument);
+            return Program(std::string(reference.Argument()));
         case MediaKind::kCopy:
             return Copy(reference);
         case MediaKind::kDelete:
-            return Delete(reference.argument);
+            return Delete(std::string(reference.Argument()));
         case MediaKind::kCdTrack:
             return CdTrack(reference);
         case MediaKind::kFont:
-            return Font(reference.argument);
+            return Font(std::string(reference.Argument()));
         case MediaKind::kNone:
+        case MediaKind::kTimer:
+        case MediaKind::kPause:
+        case MediaKind::kQuestion:
+        case MediaKind::kWaitEos:
+        case MediaKind::kStopPlay:
             break;
     }
     return std::nullopt;
 }
 
-MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFinding()> probe) {
+MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFinding()> probe,
+                                  std::optional<double> playsWhenLate) {
     if (auto known = findings_.find(key); known != findings_.end()) return known->second;
     ++probesAsked_;
     std::optional<MediaFinding> finding = watchdog_.Await(std::move(probe));
@@ -242,6 +344,7 @@ MediaFinding MediaChecker::Probed(const std::string& key, std::function<MediaFin
         // Not kept when cancelled: the probe was not given its time.
         if (Cancelled()) return Error("Not checked: the check was cancelled.");
         finding = Error("No answer within " + LimitText(settings_.probeLimit) + ".");
+        finding->plays = playsWhenLate;
     }
     return findings_.emplace(key, std::move(*finding)).first->second;
 }
@@ -250,7 +353,8 @@ MediaFinding MediaChecker::Sound(const std::string& path, SoundKind kind) {
     const std::string limit = LimitText(settings_.probeLimit);
     return Probed(
         (kind == SoundKind::kMidi ? "midi\n" : "wave\n") + path,
-        [probes = probes_, path, kind, limit] { return SoundFinding(*probes, path, kind, limit); });
+        [probes = probes_, path, kind, limit] { return SoundFinding(*probes, path, kind, limit); },
+        kUnknownLength);
 }
 
 MediaFinding MediaChecker::Picture(const std::string& path) {
@@ -267,8 +371,8 @@ MediaFinding MediaChecker::Program(const std::string& commandLine) {
 }
 
 MediaFinding MediaChecker::Copy(const MediaReference& reference) {
-    const std::string source = FirstArgument(reference.argument);
-    const std::string destination = SecondArgument(reference.argument);
+    const std::string source = FirstArgument(reference.Argument());
+    const std::string destination = SecondArgument(reference.Argument());
     // The run's own messages for these two.
     if (source.empty()) return Error("No source file entry!");
     if (destination.empty()) return Error("No destination file entry!");
@@ -327,7 +431,7 @@ std::optional<MediaFinding> MediaChecker::CdTrack(const MediaReference& referenc
         discNoted_ = true;
         return Warning("No disc in the CD drive: the CDTRACK lines are not checked.");
     }
-    const int track = CdTrackSteps(reference.argument) + 1;
+    const int track = CdTrackSteps(reference.Argument()) + 1;
     if (track > disc_->tracks) {
         return Error("The disc has " + Plural(disc_->tracks, "track", "tracks") +
                      ": there is no track " + std::to_string(track) + ".");
@@ -348,12 +452,16 @@ const char* VerdictName(Verdict verdict) {
 }
 
 std::string MediaSummary(const std::vector<Verdict>& verdicts) {
-    long long problems = 0;
-    for (const Verdict verdict : verdicts) problems += verdict != Verdict::kOk ? 1 : 0;
+    const auto problems = static_cast<std::size_t>(std::count_if(
+        verdicts.begin(), verdicts.end(), [](Verdict verdict) { return verdict != Verdict::kOk; }));
+    return MediaSummary(problems, verdicts.size());
+}
+
+std::string MediaSummary(std::size_t problems, std::size_t references) {
     const std::string counted =
-        problems == 0 ? "No problems" : Plural(problems, "problem", "problems");
-    return counted + " in " +
-           Plural(static_cast<long long>(verdicts.size()), "reference", "references");
+        problems == 0 ? "No problems"
+                      : Plural(static_cast<long long>(problems), "problem", "problems");
+    return counted + " in " + Plural(static_cast<long long>(references), "reference", "references");
 }
 
 }  // namespace corvelle

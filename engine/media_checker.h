@@ -9,6 +9,7 @@
 
 #include "engine/media_references.h"
 #include "engine/probe_watchdog.h"
+#include "engine/show_timeline.h"
 #include "platform/media_probes.h"
 
 namespace corvelle {
@@ -21,12 +22,18 @@ const char* VerdictName(Verdict verdict);
 struct MediaFinding {
     Verdict verdict = Verdict::kOk;
     std::string detail;
+    // A sound that will play: for how long (kUnknownLength when that cannot be told). Nothing
+    // for a sound that will not play, and for every other line.
+    std::optional<double> plays;
     bool operator==(const MediaFinding&) const = default;
 };
 
 struct MediaResult {
     const MediaReference* reference = nullptr;
+    // For a waiting line, what it waits; such a line is no reference and has no verdict.
     MediaFinding finding;
+    StartTime start;  // when the line begins
+    bool waiting = false;
 };
 
 struct MediaCheckSettings {
@@ -41,9 +48,10 @@ class MediaChecker {
 public:
     MediaChecker(std::shared_ptr<MediaProbes> probes, MediaCheckSettings settings);
 
-    // Hands each reference's result to report, in order, as soon as it is known. A CD track
-    // is not reported when there is no disc: one note on the first CDTRACK line stands for all.
-    // Stops early when cancelled. progress hears how many references are done after each.
+    // Hands each reference's result to report, in order, as soon as it is known, and each
+    // waiting line's. A CD track is not reported when there is no disc: one note on the first
+    // CDTRACK line stands for all; nor is STOPPLAY. Stops early when cancelled. progress hears
+    // how many references are done after each.
     void Check(const std::vector<MediaReference>& references,
                const std::function<void(const MediaResult&)>& report,
                const std::function<void(std::size_t done)>& progress = {});
@@ -51,10 +59,19 @@ public:
     bool Cancelled() const { return watchdog_.Cancelled(); }
     // How many times the probes were asked, for tests of the once-per-thing rule.
     int ProbesAsked() const { return probesAsked_; }
+    // How long the lines checked so far run.
+    ShowLength Length() const;
 
 private:
     std::optional<MediaFinding> Examine(const MediaReference& reference);
-    MediaFinding Probed(const std::string& key, std::function<MediaFinding()> probe);
+    // Moves the clocks on by what the line does, and says what a waiting line waits.
+    std::optional<MediaFinding> Time(const MediaReference& reference,
+                                     const std::optional<MediaFinding>& finding);
+    // Does step on the clock of every way through the script that takes the line.
+    template <typename Step>
+    void OnEveryClock(const MediaReference& reference, Step step);
+    MediaFinding Probed(const std::string& key, std::function<MediaFinding()> probe,
+                        std::optional<double> playsWhenLate = std::nullopt);
     std::optional<MediaFinding> CdTrack(const MediaReference& reference);
     std::string Resolve(std::string_view path) const;
 
@@ -80,11 +97,14 @@ private:
     };
     std::map<std::string, MadeByCopy> copies_;  // by destination
     std::optional<DiscFacts> disc_;
+    // Every line taken; only unprefixed and Y. lines; only unprefixed and N. lines.
+    ShowTimeline clocks_[3];
     bool discNoted_ = false;
     int probesAsked_ = 0;
 };
 
 // "3 problems in 42 references": warnings and errors count as problems.
 std::string MediaSummary(const std::vector<Verdict>& verdicts);
+std::string MediaSummary(std::size_t problems, std::size_t references);
 
 }  // namespace corvelle

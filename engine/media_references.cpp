@@ -11,9 +11,9 @@ void AddIfMedia(std::vector<MediaReference>& references, int lineNumber, std::st
     const ParsedLine parsed = ParseLine(line);
     const CommandEntry* command = parsed.command;
     if (command == nullptr || command->media == MediaKind::kNone) return;
-    std::string argument(parsed.argument);
+    const auto argumentStart = static_cast<std::uint32_t>(parsed.ArgumentStart());
     references.push_back(
-        {lineNumber, std::move(line), command->media, command->word, std::move(argument)});
+        {std::move(line), command->word, lineNumber, command->media, argumentStart});
 }
 
 }  // namespace

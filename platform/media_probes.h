@@ -33,7 +33,7 @@ struct SoundFacts {
     bool playable = false;
     bool timedOut = false;
     std::string problem;       // why it cannot be played
-    double seconds = 0;        // its playing time
+    double seconds = 0;        // its playing time; negative when it cannot be told
     double headerSeconds = 0;  // the playing time a wave header names; 0 when not a wave
 };
 

@@ -69,8 +69,9 @@ void ReadDiscovery(GstDiscovererInfo* info, GError* error, SoundFacts& sound) {
             sound.playable = streams != nullptr;
             gst_discoverer_stream_info_list_free(streams);
             if (!sound.playable) sound.problem = "the file holds no sound.";
+            const GstClockTime duration = gst_discoverer_info_get_duration(info);
             sound.seconds =
-                static_cast<double>(gst_discoverer_info_get_duration(info)) / GST_SECOND;
+                GST_CLOCK_TIME_IS_VALID(duration) ? static_cast<double>(duration) / GST_SECOND : -1;
             return;
         }
         case GST_DISCOVERER_TIMEOUT:

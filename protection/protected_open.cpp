@@ -56,8 +56,8 @@ void ProtectedOpen::OpenCodeProtectedFile() {
 void ProtectedOpen::OpenCodeProtectedFile(const std::string& path) {
     state_.protectedOpenMode = false;
     if (!files_.MayReplaceDocument()) return;
-    const ProtectedReadResult read = ReadBusy(path, services_.system);
-    if (Readable(read)) EditMode(path, read);
+    ProtectedReadResult read = ReadBusy(path, services_.system);
+    if (Readable(read)) EditMode(path, std::move(read.file));
 }
 
 void ProtectedOpen::RunCodeProtectedFile() {
@@ -68,15 +68,15 @@ void ProtectedOpen::RunCodeProtectedFile() {
 void ProtectedOpen::OpenProtectedScript() {
     std::string path = startupArgument_;
     if (!state_.protectedOpenMode && !ChooseFile(path)) return;
-    const ProtectedReadResult read = ReadBusy(path, services_.system);
+    ProtectedReadResult read = ReadBusy(path, services_.system);
     if (!Readable(read)) {
         if (state_.protectedOpenMode) services_.system.EndProgram(kCannotOpenStatus);
         return;
     }
     if (state_.protectedOpenMode) {
-        RunMode(read);
+        RunMode(std::move(read.file));
     } else {
-        EditMode(path, read);
+        EditMode(path, std::move(read.file));
     }
 }
 
@@ -100,8 +100,8 @@ bool ProtectedOpen::Readable(const ProtectedReadResult& read) {
     return false;
 }
 
-void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
-    const std::string& stored = read.file.storedRunLine;
+void ProtectedOpen::RunMode(DecodedFile file) {
+    const std::string& stored = file.storedRunLine;
     const bool accepted =
         stored == kRunLinePrefix ||
         AnswerMatches(
@@ -114,26 +114,32 @@ void ProtectedOpen::RunMode(const ProtectedReadResult& read) {
     }
     // Relative paths in the script resolve against the protected file's folder.
     document_.documentPath = startupArgument_;
-    const std::string text = ScriptTextOf(read.file);
-    view_.SetEditorText(text);
+    // The run holds one copy of the text: the deciphered bytes go once they are converted, and
+    // the editor, never shown, is not handed one.
+    const std::string text = ScriptTextOf(file);
+    std::string().swap(file.text);
     services_.runScript(text);
     // The end of the run ends the program; should it come back here, the program ends anyway.
     services_.system.EndProgram(0);
 }
 
-void ProtectedOpen::EditMode(const std::string& path, const ProtectedReadResult& read) {
+void ProtectedOpen::EditMode(const std::string& path, DecodedFile file) {
     const InputBoxAnswer answer =
         services_.boxes.PasswordBox("Please enter password to edit CP File:", kAppTitle);
-    if (!AnswerMatches(read.file.storedEditLine, kEditLinePrefix, answer.text)) {
+    if (!AnswerMatches(file.storedEditLine, kEditLinePrefix, answer.text)) {
         // The document stays as it was, unsaved edits included, so Exit still offers to save.
         PasswordNotCorrect();
         return;
     }
     document_.documentPath = path;
     view_.SetCaption(DocumentCaption(path));
-    files_.LoadEditorText(ScriptTextOf(read.file));
-    state_.editPassword = EditPasswordOf(read.file);
-    state_.runPassword = RunPasswordOf(read.file);
+    // The deciphered bytes go once converted, before the editor takes its own copy.
+    std::string text = ScriptTextOf(file);
+    std::string().swap(file.text);
+    files_.LoadEditorText(text);
+    std::string().swap(text);
+    state_.editPassword = EditPasswordOf(file);
+    state_.runPassword = RunPasswordOf(file);
     document_.hasFileName = false;
     // Save As writes it as a plain script, which starts as a new one does.
     document_.encoding = {};

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "editor/document_state.h"
+#include "protection/protected_format.h"
 #include "protection/protection_state.h"
 
 namespace corvelle {
@@ -44,8 +45,8 @@ private:
     bool ChooseFile(std::string& path);
     // Reports what went wrong in reading; true when the file can go on to its password check.
     bool Readable(const ProtectedReadResult& read);
-    void RunMode(const ProtectedReadResult& read);
-    void EditMode(const std::string& path, const ProtectedReadResult& read);
+    void RunMode(DecodedFile file);
+    void EditMode(const std::string& path, DecodedFile file);
     void PasswordNotCorrect();
 
     ProtectionState& state_;

@@ -1,6 +1,7 @@
 #include "windows/output_window.h"
 
 #include <QCloseEvent>
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QScreen>
@@ -30,6 +31,10 @@ OutputList::OutputList(const ScriptWindowEvents& events, QWidget* parent)
     setUniformItemSizes(true);
 }
 
+void OutputList::SetCurrentRow(int row) {
+    selectionModel()->setCurrentIndex(items_.index(row), QItemSelectionModel::ClearAndSelect);
+}
+
 void OutputList::keyPressEvent(QKeyEvent* event) {
     if (events_.onKey) events_.onKey(KeyCharCode(*event));
     // A key that moves the selection clicks the list as well.
@@ -41,16 +46,17 @@ void OutputList::keyPressEvent(QKeyEvent* event) {
 void OutputList::mousePressEvent(QMouseEvent* event) {
     QListView::mousePressEvent(event);
     leftPressed_ = event->button() == Qt::LeftButton;
-    if (!leftPressed_ || indexAt(event->position().toPoint()).isValid()) return;
-    const int rows = items_.rowCount();
-    if (rows > 0) SetCurrentRow(rows - 1);
 }
 
 void OutputList::mouseReleaseEvent(QMouseEvent* event) {
+    // The view's own release clears the selection after a press below the items.
     QListView::mouseReleaseEvent(event);
     const bool click = leftPressed_ && event->button() == Qt::LeftButton;
     leftPressed_ = false;
-    if (click && events_.onContinue) events_.onContinue();
+    if (!click) return;
+    const int rows = items_.rowCount();
+    if (rows > 0 && !indexAt(event->position().toPoint()).isValid()) SetCurrentRow(rows - 1);
+    if (events_.onContinue) events_.onContinue();
 }
 
 OutputWindow::OutputWindow(const ScriptWindowEvents& events)

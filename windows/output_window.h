@@ -26,7 +26,8 @@ public:
     OutputItems& Items() { return items_; }
     const OutputItems& Items() const { return items_; }
     int CurrentRow() const { return currentIndex().row(); }
-    void SetCurrentRow(int row) { setCurrentIndex(items_.index(row)); }
+    // Makes the row current and the one selected.
+    void SetCurrentRow(int row);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;

@@ -44,15 +44,16 @@ TEST_F(MediaCheckCliTest, WithoutADisplayPicturesAreReportedAtTheirOwnSize) {
     const ProgramRun run = CheckMedia({"show.qvx"});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out,
-              "show.qvx:2: ok: Wave sound, plays for 1.0 s.\n"
+              "show.qvx:2: ok: Wave sound, plays for 1.0 s. starts=0:00\n"
               "show.qvx:3: ok: 1600 " +
                   std::string(kTimes) +
-                  " 1200 pixels, its own size: there is no screen to fit it to.\n"
+                  " 1200 pixels, its own size: there is no screen to fit it to. starts=0:00\n"
                   "show.qvx:4: error: Not found: " +
                   Path("gone.mid") +
-                  "\n"
-                  "show.qvx:5: warning: Matches no file now.\n");
+                  " starts=0:00\n"
+                  "show.qvx:5: warning: Matches no file now. starts=0:00\n");
     EXPECT_EQ(run.err,
+              "show.qvx: Show length about 0:00, no waits for the user\n"
               "2 problems in 4 references; no screen: pictures are reported at their own size\n");
 }
 
@@ -63,10 +64,12 @@ TEST_F(MediaCheckCliTest, WithADisplayPicturesAreFittedToItsScreen) {
     EXPECT_NE(run.out.find("show.qvx:3: ok: 1600 " + std::string(kTimes) +
                            " 1200 pixels, shown at "
                            "1280 " +
-                           kTimes + " 960.\n"),
+                           kTimes + " 960. starts=0:00\n"),
               std::string::npos)
         << run.out;
-    EXPECT_EQ(run.err, "2 problems in 4 references\n");
+    EXPECT_EQ(run.err,
+              "show.qvx: Show length about 0:00, no waits for the user\n"
+              "2 problems in 4 references\n");
 }
 
 TEST_F(MediaCheckCliTest, WarningsAloneGiveZeroAndAnUnreadableScriptGivesTwo) {
@@ -75,9 +78,11 @@ TEST_F(MediaCheckCliTest, WarningsAloneGiveZeroAndAnUnreadableScriptGivesTwo) {
     const ProgramRun warned = CheckMedia({"warned.qvx", "plain.qvx"});
     EXPECT_EQ(warned.status, 0);
     EXPECT_EQ(warned.out,
-              "warned.qvx:1: warning: Matches no file now.\n"
-              "warned.qvx:2: ok: Wave sound, plays for 1.0 s.\n");
+              "warned.qvx:1: warning: Matches no file now. starts=0:00\n"
+              "warned.qvx:2: ok: Wave sound, plays for 1.0 s. starts=0:00\n");
     EXPECT_EQ(warned.err,
+              "warned.qvx: Show length about 0:00, no waits for the user\n"
+              "plain.qvx: Show length about 0:00, no waits for the user\n"
               "1 problem in 2 references; no screen: pictures are reported at their own size\n");
 
     const ProgramRun missing = CheckMedia({"warned.qvx", "nowhere.qvx", "show.qvx"});
@@ -113,7 +118,36 @@ TEST_F(MediaCheckCliTest, JsonNamesEachReferenceWithItsVerdict) {
         EXPECT_EQ(finding["line"].toInt(), expected[i].line);
         EXPECT_EQ(finding["severity"].toString(), expected[i].severity);
         EXPECT_EQ(finding["message"].toString(), expected[i].message);
+        EXPECT_EQ(finding["starts"].toString(), "0:00");
     }
+}
+
+TEST_F(MediaCheckCliTest, EachLineSaysWhenItStartsAndWaitingLinesAreNotes) {
+    TempFolder::WriteBytes(Path("timed.qvx"),
+                           "TIMER.3\r\nPLAYWAVE.chime.wav\r\nWAITEOS.\r\nTIMER.2\r\n"
+                           "PAUSE.\r\nPICTURE.wide.png\r\n");
+    const ProgramRun run = CheckMedia({"timed.qvx"});
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.out,
+              "timed.qvx:1: note: Waits 3 seconds. starts=0:00\n"
+              "timed.qvx:2: ok: Wave sound, plays for 1.0 s. starts=0:03\n"
+              "timed.qvx:3: note: Waits 1.0 s for the end of the sound of line 2. starts=0:03\n"
+              "timed.qvx:4: note: Waits 2 seconds. starts=0:04\n"
+              "timed.qvx:5: note: Waits for a key or a click. starts=0:06\n"
+              "timed.qvx:6: ok: 1600 " +
+                  std::string(kTimes) +
+                  " 1200 pixels, its own size: there is no screen to fit it to. starts=+0:00\n");
+    EXPECT_EQ(run.err,
+              "timed.qvx: Show length about 0:06, plus 1 wait for the user\n"
+              "No problems in 2 references; no screen: pictures are reported at their own size\n");
+
+    const ProgramRun json = CheckMedia({"--format=json", "timed.qvx"});
+    const QJsonArray findings =
+        QJsonDocument::fromJson(QByteArray::fromStdString(json.out)).array();
+    ASSERT_EQ(findings.size(), 6) << json.out;
+    EXPECT_EQ(findings[0].toObject()["severity"].toString(), "note");
+    EXPECT_EQ(findings[3].toObject()["starts"].toString(), "0:04");
+    EXPECT_EQ(findings[5].toObject()["starts"].toString(), "+0:00");
 }
 
 }  // namespace

@@ -83,6 +83,10 @@ TEST_F(ScriptCheckTest, LinesAreCutAndNumberedAsTheEditorOpensThem) {
         {"one empty line", "\r\n", ""},
         {"Windows-1252", "ECHO.Caf\xE9 \x80 \x9F\r\n\xC9\x43HO.x\r\n",
          "s.qvx:2: error: Error in command line parameter.\n"},
+        {"UTF-8 with its mark",
+         "\xEF\xBB\xBF"
+         "ECHO.x\r\nbad",
+         "s.qvx:2: error: Error in command line parameter.\n"},
         {"UTF-8", "ECHO.\xD0\x9F\xD1\x80\xD0\xB8\r\nTITLE.\xE9\x9F\xB3\xE6\xA5\xBD\r\n\xD0\x9F.x",
          "s.qvx:3: error: Error in command line parameter.\n"},
     };

@@ -142,7 +142,8 @@ TEST(Startup, AProtectedScriptRunsWithTheEditorNeverShown) {
     EXPECT_FALSE(test.program.Start());
     EXPECT_GE(test.ends, 1);
     EXPECT_EQ(editor.shows, 0);
-    EXPECT_EQ(test.form1().EditorText(), "ECHO.ran");
+    // The editor, never shown, is not handed a copy of the text: the run holds it.
+    EXPECT_EQ(test.form1().EditorText(), "");
     EXPECT_EQ(test.program.document.documentPath, path);
     EXPECT_EQ(test.fake.log.Filter({"msgbox", "passwordbox"}), std::vector<std::string>{});
 }

@@ -5,6 +5,7 @@
 
 #include <optional>
 
+#include "editor/script_file.h"
 #include "engine/script_encoding.h"
 #include "tests/support/fake_document_view.h"
 #include "tests/support/fake_platform.h"
@@ -328,8 +329,9 @@ TEST_F(FileCommandsTest, OpenOfAFileTooLargeToEditChangesNothing) {
     const struct {
         std::string path;
         bool outOfMemory;
-        const char* size;
-    } cases[] = {{huge, false, "100.0 GB"}, {fits, true, "14 bytes"}};
+        std::string reason;
+    } cases[] = {{huge, false, TooLargeToEdit(100ull << 30, EditableSizeLimit())},
+                 {fits, true, "It is too large to edit (14 bytes)"}};
     for (const auto& c : cases) {
         EditedDocument(folder.Path("current.qvx"), "current text");
         view.outOfMemory = c.outOfMemory;
@@ -339,8 +341,7 @@ TEST_F(FileCommandsTest, OpenOfAFileTooLargeToEditChangesNothing) {
         view.outOfMemory = false;
         EXPECT_EQ(Lines({"msgbox 16"}),
                   std::vector<std::string>{"msgbox 16 \"Tavrin 98\" \"The script " + c.path +
-                                           " could not be opened.\\nIt is too large to edit (" +
-                                           c.size + ").\""});
+                                           " could not be opened.\\n" + c.reason + ".\""});
         EXPECT_EQ(view.editorText, "current text");
         EXPECT_EQ(view.caption, DocumentCaption(folder.Path("current.qvx")));
         EXPECT_EQ(view.statusText, "*");

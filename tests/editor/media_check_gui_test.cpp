@@ -3,6 +3,7 @@
 #include <QAbstractItemModel>
 #include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QCoreApplication>
 #include <QDir>
@@ -12,9 +13,9 @@
 #include <QMenuBar>
 #include <QProgressBar>
 #include <QScreen>
+#include <QTableView>
 #include <QTest>
 #include <QTimer>
-#include <QTreeView>
 #include <atomic>
 #include <fstream>
 #include <thread>
@@ -124,7 +125,7 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     ASSERT_NE(window, nullptr);
     EXPECT_TRUE(window->isVisible());
     EXPECT_EQ(window->windowTitle(), "Media Check");
-    QTreeView* list = window->List();
+    QTableView* list = window->List();
     ASSERT_EQ(list->model()->rowCount(), 6);
     const struct {
         const char* line;
@@ -143,7 +144,8 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     EXPECT_EQ(Cell(0, MediaCheckWindow::kDetailColumn), "Wave sound, plays for 0.5 s.");
     EXPECT_EQ(Cell(1, MediaCheckWindow::kDetailColumn),
               QString::fromUtf8("320 × 240 pixels, shown at its own size."));
-    EXPECT_EQ(window->Summary()->text(), "3 problems in 6 references");
+    EXPECT_EQ(window->Summary()->text(),
+              "3 problems in 6 references. Show length about 0:00, no waits for the user");
     EXPECT_FALSE(window->Progress()->isVisible());
     QTest::qWait(100);
     SaveScreenshot("media-check.png");
@@ -168,7 +170,7 @@ TEST_F(MediaCheckGui, RowsShowEachLinesVerdictAndDoubleClickMovesTheCaret) {
     // Screen readers see the list as a table of rows.
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(list);
     ASSERT_NE(accessible, nullptr);
-    EXPECT_EQ(accessible->role(), QAccessible::Tree);
+    EXPECT_EQ(accessible->role(), QAccessible::Table);
     EXPECT_EQ(accessible->text(QAccessible::Name), "Media references");
 }
 
@@ -226,7 +228,8 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
     form1.SetEditorText("FONT.DejaVu Sans");
     QTest::keyClick(form1.Text1(), Qt::Key_F4, Qt::ShiftModifier);
     ASSERT_TRUE(WaitForFinish());
-    EXPECT_EQ(command->Window()->Summary()->text(), "No problems in 1 reference");
+    EXPECT_EQ(command->Window()->Summary()->text(),
+              "No problems in 1 reference. Show length about 0:00, no waits for the user");
     command->Window()->close();
 
     form1.SetEditorText("FONT.DejaVu Sans\r\nFONT.No Such Face");
@@ -248,11 +251,103 @@ TEST_F(MediaCheckGui, ShiftF4AndTheContextMenuStartACheck) {
     EXPECT_EQ(entry->shortcut(), QKeySequence("Shift+F4"));
     entry->trigger();
     ASSERT_TRUE(WaitForFinish());
-    EXPECT_EQ(command->Window()->Summary()->text(), "1 problem in 2 references");
+    EXPECT_EQ(command->Window()->Summary()->text(),
+              "1 problem in 2 references. Show length about 0:00, no waits for the user");
     // Not an item of the menu bar.
     for (QAction* item : form1.menuBar()->findChildren<QAction*>()) {
         EXPECT_NE(item->text(), "Check Media") << item->objectName().toStdString();
     }
+}
+
+TEST_F(MediaCheckGui, WaitingLinesShowWhenEachLineStartsAndCanBeLeftOut) {
+    media.Wav("second.wav", 1.0);
+    form1.SetEditorText(
+        "TIMER.3\r\nPLAYWAVE.second.wav\r\nWAITEOS.\r\nTIMER.2\r\nECHO.here\r\n"
+        "PICTURE.gone.png\r\nPAUSE.\r\nFONT.DejaVu Sans");
+    command->Start();
+    ASSERT_TRUE(WaitForFinish());
+    MediaCheckWindow* window = command->Window();
+    const struct {
+        const char* line;
+        const char* verdict;
+        const char* start;
+    } rows[] = {
+        {"1", "", "0:00"},
+        {"2", "ok", "0:03"},
+        {"3", "", "0:03"},
+        {"4", "", "0:04"},
+        {"6", "error", "0:06"},
+        {"7", "", "0:06"},
+        {"8", "ok", "+ 0:00 after the 1st wait for the user"},
+    };
+    ASSERT_EQ(window->List()->model()->rowCount(), 7);
+    for (int row = 0; row < 7; ++row) {
+        SCOPED_TRACE(row);
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kLineColumn), rows[row].line);
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kVerdictColumn), rows[row].verdict);
+        EXPECT_EQ(Cell(row, MediaCheckWindow::kStartColumn), rows[row].start);
+    }
+    EXPECT_EQ(Cell(2, MediaCheckWindow::kDetailColumn),
+              "Waits 1.0 s for the end of the sound of line 2.");
+    EXPECT_EQ(window->List()->model()->headerData(MediaCheckWindow::kStartColumn, Qt::Horizontal),
+              "Starts at");
+    EXPECT_EQ(window->Summary()->text(),
+              "1 problem in 3 references. Show length about 0:06, plus 1 wait for the user");
+    SaveScreenshot("media-check-timeline.png");
+
+    // Left out, the list holds the references alone, and Enter still finds their lines.
+    ASSERT_EQ(window->ShowWaiting()->text(), "Show waiting lines");
+    window->ShowWaiting()->click();
+    ASSERT_EQ(window->List()->model()->rowCount(), 3);
+    EXPECT_EQ(Cell(1, MediaCheckWindow::kLineColumn), "6");
+    window->List()->setFocus();
+    window->List()->setCurrentIndex(window->List()->model()->index(1, 0));
+    QTest::keyClick(window->List(), Qt::Key_Return);
+    EXPECT_EQ(form1.Text1()->CaretScriptLine(), 6);
+    window->ShowWaiting()->click();
+    EXPECT_EQ(window->List()->model()->rowCount(), 7);
+
+    // The tip on a line's number tells its start, the lines without a row too, until the text
+    // changes.
+    CodeEditor* text1 = form1.Text1();
+    auto numberTip = [&](int widgetLine) {
+        return text1->ToolTipAt(QPoint(2, text1->LineTop(widgetLine) + text1->LineHeight() / 2));
+    };
+    EXPECT_EQ(numberTip(3), "Starts at 0:04");
+    EXPECT_EQ(numberTip(4), "Starts at 0:06");  // ECHO: when the next row starts
+    EXPECT_EQ(numberTip(7), "Starts at + 0:00 after the 1st wait for the user");
+    EXPECT_FALSE(text1->ToolTipAt(QPoint(text1->TextLeft() + 4, text1->LineTop(3) + 2))
+                     .contains("Starts at"));
+    text1->GoToLine(5);
+    QTest::keyClicks(text1, " ");
+    EXPECT_EQ(numberTip(3), "");
+}
+
+// Counts the calls queued for an object.
+class QueuedCalls : public QObject {
+public:
+    explicit QueuedCalls(QObject* watched) { watched->installEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override {
+        calls += event->type() == QEvent::MetaCall ? 1 : 0;
+        return false;
+    }
+    int calls = 0;
+};
+
+TEST_F(MediaCheckGui, AHugeCheckReachesTheWindowInFewEvents) {
+    ASSERT_TRUE(SavePicture(QuadrantImage({320, 240}),
+                            QString::fromStdString(media.Folder() + "/slide.png"), "PNG"));
+    std::string script;
+    for (int i = 0; i < 100000; ++i) script += "PICTURE.slide.png\r\nECHO.x\r\n";
+    form1.SetEditorText(script);
+    QueuedCalls queued(command);
+    command->Start();
+    ASSERT_TRUE(WaitForFinish(60000));
+    EXPECT_EQ(command->Window()->List()->model()->rowCount(), 100000);
+    EXPECT_TRUE(
+        command->Window()->Summary()->text().startsWith("No problems in 100000 references"));
+    // Answered from memory, all but the first come at once: handed over in a few slices.
+    EXPECT_LT(queued.calls, 1000);
 }
 
 // What the process holds now: resident bytes, threads and open files.

@@ -310,30 +310,40 @@ TEST(ScriptFile, FilesThatCannotBeReadAreErrors) {
 }
 
 // The size is looked at before anything is read: a sparse file of 100 GB costs nothing on disk.
-TEST(ScriptFile, AFileTooLargeToEditIsRefusedWithItsSize) {
+// The refusal names the size and the largest that is taken.
+TEST(ScriptFile, AFileTooLargeToEditIsRefusedWithItsSizeAndTheLimit) {
     TempFolder folder;
     const struct {
         std::uint64_t bytes;
         std::uint64_t limit;
         const char* size;
+        const char* largest;
     } cases[] = {
-        {100ull << 30, EditableSizeLimit(), "100.0 GB"},
-        {1536ull << 20, EditableSizeLimit(), "1.5 GB"},
-        {3000, 2999, "2.9 KB"},
-        {1000, 999, "1000 bytes"},
+        {100ull << 30, 1ull << 30, "100.0 GB", "1.0 GB"},
+        {1536ull << 20, 1ull << 30, "1.5 GB", "1.0 GB"},
+        {3000, 2999, "2.9 KB", "2.9 KB"},
+        {1000, 999, "1000 bytes", "999 bytes"},
     };
+    const std::string path = folder.Path("huge.qvx");
     for (const auto& c : cases) {
-        const std::string path = folder.Path("huge.qvx");
         TempFolder::WriteBytes(path, "");
         ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(c.bytes)), 0);
         const ScriptFileResult result = ReadScriptFile(path, c.limit);
         EXPECT_FALSE(result.ok) << c.size;
-        EXPECT_EQ(result.error, std::string("It is too large to edit (") + c.size + ")");
+        EXPECT_EQ(result.error, std::string("It is too large to edit (") + c.size + "; at most " +
+                                    c.largest + " can be opened here)");
         EXPECT_EQ(result.text, "");
     }
-    const std::string path = folder.Path("fits.qvx");
-    TempFolder::WriteBytes(path, std::string(1000, 'x'));
-    EXPECT_TRUE(ReadScriptFile(path, 1000).ok);
+    // Open's own limit lets no file through whose opening would peak above a quarter of the
+    // memory.
+    const double memory = static_cast<double>(::sysconf(_SC_PHYS_PAGES)) *
+                          static_cast<double>(::sysconf(_SC_PAGESIZE));
+    EXPECT_LE(static_cast<double>(EditableSizeLimit()) * ScriptOpenPeakPerByte(), memory / 4);
+    ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(100ull << 30)), 0);
+    EXPECT_NE(ReadScriptFile(path).error.find("; at most "), std::string::npos);
+    const std::string fits = folder.Path("fits.qvx");
+    TempFolder::WriteBytes(fits, std::string(1000, 'x'));
+    EXPECT_TRUE(ReadScriptFile(fits, 1000).ok);
 }
 
 // A file that passes the size check but that memory cannot hold is refused the same way, and

@@ -141,7 +141,8 @@ TEST_F(MediaCheckerTest, FindsEveryMediaLineWithTheRunsLineNumbers) {
     const std::vector<MediaReference> found = FindMediaReferences(script);
     std::vector<std::pair<int, std::string>> seen;
     for (const MediaReference& reference : found) {
-        seen.emplace_back(reference.lineNumber, std::string(reference.word) + reference.argument);
+        seen.emplace_back(reference.lineNumber,
+                          std::string(reference.word) + std::string(reference.Argument()));
     }
     const std::vector<std::pair<int, std::string>> expected = {
         {4, "PLAYWAVE.yes.wav"},  {5, "PICTURE.no.bmp"},    {7, "RUN.tool"},
@@ -326,6 +327,143 @@ TEST_F(MediaCheckerTest, CancelStopsAWaitAndTheRestOfTheCheck) {
     EXPECT_TRUE(cancelled.Cancelled());
     EXPECT_EQ(reported, 0);
     EXPECT_EQ(probes->Asked("font DejaVu Sans"), 0);
+}
+
+class TimelineTest : public MediaCheckerTest {
+protected:
+    struct Timed {
+        int line;
+        std::string start;
+        std::string detail;  // a waiting line's; empty for a reference
+    };
+
+    std::vector<Timed> Starts(const std::string& script) {
+        references = FindMediaReferences(script);
+        checker =
+            std::make_unique<MediaChecker>(probes, MediaCheckSettings{"/show/", {9600, 7200}});
+        std::vector<Timed> rows;
+        checker->Check(references, [&](const MediaResult& result) {
+            rows.push_back({result.reference->lineNumber, StartText(result.start),
+                            result.waiting ? result.finding.detail : ""});
+        });
+        return rows;
+    }
+
+    void Sound(const std::string& name, double seconds) {
+        probes->files["/show/" + name] = Regular();
+        probes->sounds["/show/" + name] = {true, false, {}, seconds, 0};
+    }
+
+    void ExpectStarts(const std::string& script, const std::vector<Timed>& expected) {
+        const std::vector<Timed> rows = Starts(script);
+        ASSERT_EQ(rows.size(), expected.size());
+        for (std::size_t i = 0; i < rows.size(); ++i) {
+            SCOPED_TRACE("row " + std::to_string(i) + ", line " + std::to_string(rows[i].line));
+            EXPECT_EQ(rows[i].line, expected[i].line);
+            EXPECT_EQ(rows[i].start, expected[i].start);
+            EXPECT_EQ(rows[i].detail, expected[i].detail);
+        }
+    }
+};
+
+TEST_F(TimelineTest, EachLineStartsWhenTheWaitsBeforeItHaveRun) {
+    Sound("ten.wav", 10.0);
+    Sound("tune.mid", 2.4);
+    Sound("unknown.wav", kUnknownLength);
+    probes->files["/show/a.png"] = Regular();
+    probes->pictures["/show/a.png"] = {true, {}, 320, 200, {4800, 3000}};
+    const char* kNoSound = "Does not wait: no sound is playing.";
+    ExpectStarts(
+        "PICTURE.a.png\r\n"         // 1
+        "TIMER.3\r\n"               // 2
+        "PLAYWAVE.ten.wav\r\n"      // 3
+        "TIMER.2.9\r\n"             // 4: rounded down, as the run does
+        "WAITEOS.\r\n"              // 5: 8 s of the sound are left
+        "TIMER.0\r\n"               // 6
+        "TIMER.-5\r\n"              // 7
+        "TIMER.99999\r\n"           // 8: the run refuses it and goes on
+        "WAITEOS.\r\n"              // 9
+        "PLAYWAVE.gone.wav\r\n"     // 10: plays nothing
+        "WAITEOS.\r\n"              // 11
+        "CDTRACK.1\r\n"             // 12
+        "WAITEOS.\r\n"              // 13: a CD track is not waited for
+        "RUN.tool\r\n"              // 14: starts a program and goes on
+        "PLAYMIDI.tune.mid\r\n"     // 15
+        "STOPPLAY.\r\n"             // 16: no row
+        "WAITEOS.\r\n"              // 17
+        "PLAYWAVE.ten.wav\r\n"      // 18
+        "TIMER.20\r\n"              // 19
+        "WAITEOS.\r\n"              // 20: over by then
+        "PAUSE.\r\n"                // 21
+        "TIMER.4\r\n"               // 22
+        "QUESTION.Go on?\r\n"       // 23
+        "Y.TIMER.10\r\n"            // 24
+        "N.TIMER.3\r\n"             // 25
+        "PLAYWAVE.unknown.wav\r\n"  // 26
+        "WAITEOS.\r\n"              // 27
+        "PICTURE.a.png\r\n",        // 28
+        {
+            {1, "0:00", ""},
+            {2, "0:00", "Waits 3 seconds."},
+            {3, "0:03", ""},
+            {4, "0:03", "Waits 2 seconds."},
+            {5, "0:05", "Waits 8.0 s for the end of the sound of line 3."},
+            {6, "0:13", "Does not wait."},
+            {7, "0:13", "Does not wait."},
+            {8, "0:13", "Does not wait: TIMER needs a number of seconds from -32768 to 32767."},
+            {9, "0:13", kNoSound},
+            {10, "0:13", ""},
+            {11, "0:13", kNoSound},
+            {12, "0:13", ""},
+            {13, "0:13", kNoSound},
+            {14, "0:13", ""},
+            {15, "0:13", ""},
+            {17, "0:13", kNoSound},
+            {18, "0:13", ""},
+            {19, "0:13", "Waits 20 seconds."},
+            {20, "0:33", "Does not wait: the sound of line 18 has ended."},
+            {21, "0:33", "Waits for a key or a click."},
+            {22, "+ 0:00 after the 1st wait for the user", "Waits 4 seconds."},
+            {23, "+ 0:04 after the 1st wait for the user", "Waits for the answer."},
+            {24, "+ 0:04 after the 1st wait for the user", "Waits 10 seconds."},
+            {25, "+ 0:14 after the 1st wait for the user", "Waits 3 seconds."},
+            {26, "+ 0:17 after the 1st wait for the user", ""},
+            {27, "+ 0:17 after the 1st wait for the user",
+             "Waits for the end of the sound of line 26: length unknown."},
+            {28, "at least + 0:17 after the 1st wait for the user", ""},
+        });
+    EXPECT_EQ(ShowLengthText(checker->Length()),
+              "Show length about 0:50, plus 2 waits for the user; a sound of unknown length makes "
+              "it longer; with Yes answers about 0:47, with No answers about 0:40");
+}
+
+TEST_F(TimelineTest, ShowsWithoutWaitsAndShowsOfHours) {
+    probes->files["/show/a.png"] = Regular();
+    probes->pictures["/show/a.png"] = {true, {}, 320, 200, {4800, 3000}};
+    ExpectStarts("PICTURE.a.png\r\nECHO.x\r\nPICTURE.a.png", {{1, "0:00", ""}, {3, "0:00", ""}});
+    EXPECT_EQ(ShowLengthText(checker->Length()), "Show length about 0:00, no waits for the user");
+
+    Sound("half.wav", 0.4);
+    ExpectStarts("TIMER.32767\r\nTIMER.32767\r\nPLAYWAVE.half.wav\r\nWAITEOS.\r\nPICTURE.a.png",
+                 {{1, "0:00", "Waits 32767 seconds."},
+                  {2, "9:06:07", "Waits 32767 seconds."},
+                  {3, "18:12:14", ""},
+                  {4, "18:12:14", "Waits 0.4 s for the end of the sound of line 3."},
+                  {5, "18:12:14", ""}});
+    // The same answer either way: no note on the answers.
+    EXPECT_EQ(ShowLengthText(checker->Length()),
+              "Show length about 18:12:14, no waits for the user");
+}
+
+TEST_F(TimelineTest, ASoundWhoseProbeDoesNotAnswerIsPlayedForAnUnknownTime) {
+    probes->hangingPath = "/show/stuck.wav";
+    references = FindMediaReferences("PLAYWAVE.stuck.wav\r\nWAITEOS.\r\nTIMER.1\r\n");
+    MediaChecker timed(probes, MediaCheckSettings{"/show/", {9600, 7200}, 300ms});
+    std::vector<std::string> starts;
+    timed.Check(references,
+                [&](const MediaResult& result) { starts.push_back(StartText(result.start)); });
+    EXPECT_EQ(starts, (std::vector<std::string>{"0:00", "0:00", "at least 0:00"}));
+    EXPECT_TRUE(timed.Length().atLeast);
 }
 
 TEST(MediaSummaryTest, CountsWarningsAndErrorsAsProblems) {

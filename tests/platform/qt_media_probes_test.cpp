@@ -276,6 +276,19 @@ TEST_F(QtMediaProbesTest, MidiNeedsTheSoundfontThePlayerUses) {
         "", "/no/such/font.sf2");
 }
 
+TEST_F(QtMediaProbesTest, TheTimelineCountsARealSoundsLength) {
+    media.Wav("second.wav", 1.0);
+    const std::vector<MediaReference> references =
+        FindMediaReferences("TIMER.3\r\nPLAYWAVE.second.wav\r\nWAITEOS.\r\nTIMER.2\r\n");
+    MediaChecker checker(Probes("", GstMultimediaDevice::kDefaultSoundfont),
+                         {folder, {9600, 7200}, std::chrono::seconds(5)});
+    std::vector<std::string> starts;
+    checker.Check(references,
+                  [&](const MediaResult& result) { starts.push_back(StartText(result.start)); });
+    EXPECT_EQ(starts, (std::vector<std::string>{"0:00", "0:03", "0:03", "0:04"}));
+    EXPECT_EQ(ShowLengthText(checker.Length()), "Show length about 0:06, no waits for the user");
+}
+
 // Bytes this process has read from files so far.
 std::int64_t BytesRead() {
     std::ifstream io("/proc/self/io");

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <fstream>
+
 #include "protection/cipher.h"
 #include "tests/support/protection_fixture.h"
 
@@ -251,6 +254,42 @@ TEST_F(ProtectedRunTest, TheRunPasswordIsAskedMaskedAndComparedWithoutCase) {
             EXPECT_EQ(Asked(), (Lines{kRunPrompt, kNotCorrect, "system.end 1"}));
         }
     }
+}
+
+// This process's resident memory, and its peak since the peak was last reset, in bytes; 0 where
+// the kernel does not tell.
+std::size_t MemoryFigure(const char* field) {
+    std::ifstream status("/proc/self/status");
+    for (std::string line; std::getline(status, line);) {
+        if (line.rfind(field, 0) == 0) return std::stoul(line.substr(std::strlen(field))) * 1024;
+    }
+    return 0;
+}
+
+bool ResetPeakMemory() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return clear.good();
+}
+
+// The file is read, deciphered and run with no more than two copies of the text at any time:
+// the editor, never shown, is not given one.
+TEST_F(ProtectedRunTest, ARunHoldsNoMoreThanTwoCopiesOfTheText) {
+    std::string text;
+    while (text.size() < (32u << 20)) text += ";" + std::string(998, 'x') + "\r\n";
+    text += "ECHO.end";
+    const std::size_t size = text.size();
+    const std::string path = SavedFile("big.qCP", "edit", "", text);
+    std::string().swap(text);
+    platform.mainWindow.logStatus = false;
+    if (!ResetPeakMemory()) GTEST_SKIP() << "the kernel cannot reset this process's peak memory";
+    const std::size_t before = MemoryFigure("VmRSS:");
+    EXPECT_TRUE(RunFile(path));
+    const std::size_t peak = MemoryFigure("VmHWM:");
+    ASSERT_GT(peak, 0u);
+    EXPECT_EQ(Output(), Lines{"output.append \"end\""});
+    EXPECT_LT(static_cast<double>(peak - before) / static_cast<double>(size), 2.5);
 }
 
 TEST_F(ProtectedRunTest, AnInvalidFileIsReportedAndTheProgramEnds) {

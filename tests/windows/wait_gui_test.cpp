@@ -126,6 +126,8 @@ TEST_F(RealWait, OnlyTheListsClickAndSelectionKeysEndAWait) {
             c.act();
             if (c.selectedRow) {
                 EXPECT_EQ(List()->CurrentRow(), *c.selectedRow);
+                const QModelIndexList selected = List()->selectionModel()->selectedIndexes();
+                EXPECT_EQ(selected.size() == 1 ? selected[0].row() : -1, *c.selectedRow);
             }
         });
         // What the action did not end, Escape ends a little later.
