@@ -50,8 +50,7 @@ QLabel* NewBox(QWidget* parent, const char* name, const QString& text) {
     return box;
 }
 
-QSlider* NewSlider(QWidget* parent, const char* name, const char* sets, int minimum,
-                   int maximum) {
+QSlider* NewSlider(QWidget* parent, const char* name, const char* sets, int minimum, int maximum) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
     slider->setAccessibleName(sets);
@@ -214,7 +213,8 @@ QFrame* SelectorWindow::BuildTimerFrame() {
     heading->addWidget(timerValue_);
     heading->addStretch(1);
     column->addLayout(heading);
-    timerSlider_ = NewSlider(frame, "Slider1", "Timer length in seconds", kTimerLengthMin, kTimerLengthMax);
+    timerSlider_ =
+        NewSlider(frame, "Slider1", "Timer length in seconds", kTimerLengthMin, kTimerLengthMax);
     connect(timerSlider_, &QSlider::valueChanged, this,
             [this](int value) { timerValue_->setText(QString::number(value)); });
     column->addWidget(timerSlider_);
@@ -385,11 +385,20 @@ bool SelectorWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
     switch (static_cast<QKeyEvent*>(event)->key()) {
-        case Qt::Key_Right: action = QAbstractSlider::SliderSingleStepAdd; break;
-        case Qt::Key_Left: action = QAbstractSlider::SliderSingleStepSub; break;
-        case Qt::Key_PageUp: action = QAbstractSlider::SliderPageStepAdd; break;
-        case Qt::Key_PageDown: action = QAbstractSlider::SliderPageStepSub; break;
-        default: return PickerWindow::eventFilter(watched, event);
+        case Qt::Key_Right:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Left:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        default:
+            return PickerWindow::eventFilter(watched, event);
     }
     bar->triggerAction(action);
     return true;

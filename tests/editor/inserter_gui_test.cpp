@@ -128,18 +128,23 @@ TEST_F(InserterGuiTest, EveryPickerWorksFromTheKeyboardAlone) {
     };
     const std::string secondFont = Selector().Fonts()[1].toStdString();
     const std::vector<Case> cases = {
-        {"mnu20", "HScroll1",
+        {"mnu20",
+         "HScroll1",
          {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab,
           Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Tab, Qt::Key_End, Qt::Key_Return},
          "pbcolour.005.021.255\r\n"},
         {"mnu4", "Slider1", {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Enter}, "timer.3\r\n"},
         {"mnu11", "Slider2", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, "size.8\r\n"},
-        {"mnu12", "VScroll1", {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+        {"mnu12",
+         "VScroll1",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
          "font." + secondFont + "\r\n"},
         // Escape, and Enter on a focused Cancel, insert nothing.
         {"mnu4", "Slider1", {Qt::Key_Right, Qt::Key_Escape}, ""},
-        {"mnu20", "HScroll1", {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab,
-                               Qt::Key_Return}, ""},
+        {"mnu20",
+         "HScroll1",
+         {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+         ""},
         // Enter on a focused Ok is Ok; the loaded picker kept 8 from before.
         {"mnu11", "Slider2", {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Return}, "size.9\r\n"},
     };
@@ -148,8 +153,9 @@ TEST_F(InserterGuiTest, EveryPickerWorksFromTheKeyboardAlone) {
         SetText("", 0, 0);
         std::string focused;
         WhilePickerOpen([&] {
-            focused = Selector().focusWidget() ? Selector().focusWidget()->objectName().toStdString()
-                                               : "";
+            focused = Selector().focusWidget()
+                          ? Selector().focusWidget()->objectName().toStdString()
+                          : "";
             for (Qt::Key key : c.keys) {
                 if (!Selector().isVisible()) break;
                 QTest::keyClick(Selector().focusWidget(), key);
@@ -177,7 +183,8 @@ TEST_F(InserterGuiTest, TabWalksThePickerControlsInOrderAndEachSaysWhatItSets) {
         }
         for (QWidget* child : Selector().Frame(PickerFrame::kColour)->findChildren<QWidget*>()) {
             if (child->focusPolicy() & Qt::TabFocus) {
-                EXPECT_FALSE(child->accessibleName().isEmpty()) << child->objectName().toStdString();
+                EXPECT_FALSE(child->accessibleName().isEmpty())
+                    << child->objectName().toStdString();
             }
         }
         EXPECT_EQ(Selector().findChild<QScrollBar*>("HScroll2")->accessibleName(),
@@ -338,8 +345,8 @@ TEST(InserterDiscGuiTest, TheTrackPickerSpansTheTracksOfTheDiscInTheDrive) {
         QTimer::singleShot(0, [&] {
             TrackPickerWindow* picker = windows.form1().Inserter().Pickers().LoadedTrackPicker();
             ASSERT_NE(picker, nullptr);
-            focused = picker->focusWidget() ? picker->focusWidget()->objectName().toStdString()
-                                            : "";
+            focused =
+                picker->focusWidget() ? picker->focusWidget()->objectName().toStdString() : "";
             EXPECT_FALSE(picker->SelTrack()->accessibleName().isEmpty());
             QTest::keyClick(picker->focusWidget(), Qt::Key_End);
             QTest::keyClick(picker->focusWidget(), last);
