@@ -4,9 +4,11 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QStatusBar>
 
 #include "app/command_line_status.h"
+#include "app/program_icon.h"
 #include "app/recovery_keeper.h"
 #include "app/recovery_offer.h"
 #include "app/recovery_store.h"
@@ -35,10 +37,12 @@ namespace corvelle {
 
 Program::Program(PlatformBundle bundle, std::string argument)
     : platform(bundle), startupArgument(std::move(argument)) {
+    // Every window of the program, the main window first, shows the program's icon.
+    QGuiApplication::setWindowIcon(ProgramIcon());
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(
-        ScriptEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
+        PictureEventsFor(ctx), [this] { return form1 ? form1->screen() : nullptr; });
     ctx = std::make_unique<EngineContext>(EngineContext{run, startupArgument, *output, *picture,
                                                         platform.device, platform.boxes,
                                                         platform.system, mainWindow});

@@ -8,11 +8,12 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_MAINTAINER "The Corvelle developers <corvelle@example.invalid>")
 set(CPACK_DEBIAN_PACKAGE_SECTION misc)
-set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
-    "editor and interpreter for multimedia batch scripts\n"
-    " Corvelle edits and runs .qvx scripts, a small line-oriented command language\n"
-    " that shows text and full-screen pictures, plays WAV, MIDI and audio-CD tracks,\n"
-    " asks questions, waits, starts programs and copies and deletes files.")
+# The summary is the description's first line already; this is the rest, one string (a list
+# of strings would be joined with ";").
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "Corvelle edits and runs .qvx scripts, a small line-oriented \
+command language\nthat shows text and full-screen pictures, plays WAV, MIDI and audio-CD \
+tracks,\nasks questions, waits, starts programs and copies and deletes files.")
+set(CPACK_RESOURCE_FILE_LICENSE ${CMAKE_SOURCE_DIR}/LICENSE)
 # The libraries the program links come from dpkg-shlibdeps; what it loads only at run time is
 # named here: GStreamer's playback, WAV, MIDI (fluidsynth) and CD elements, the General MIDI
 # soundfont it points fluidsynth at, and Qt's WebP and TIFF readers.

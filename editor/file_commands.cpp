@@ -168,6 +168,11 @@ FileEncoding FileCommands::EncodingToSave(std::string_view text) const {
 }
 
 bool FileCommands::SaveScript() {
+    // The toolbar's rule: a document whose name ends in QCP is a protected one.
+    const bool protectedDocument = protectedSave_ && EndsWithUpper(document_.documentPath, "QCP");
+    if (protectedDocument || IsProtectedName(document_.documentPath)) {
+        return SaveProtectedAs(document_.documentPath, /*reuseProtectedPath=*/true);
+    }
     if (!document_.hasFileName) return SaveScriptAs();
     const std::string text = view_.EditorText();
     const FileEncoding encoding = EncodingToSave(text);
@@ -183,6 +188,7 @@ bool FileCommands::SaveScriptAs() {
     comdia_.encoding = EncodingName(EncodingToSave(text));
     if (dialogs_.ShowSave(comdia_) != 0) return false;
     const std::string path = comdia_.fileName;
+    if (IsProtectedName(path)) return SaveProtectedAs(path, /*reuseProtectedPath=*/false);
     FileEncoding encoding = EncodingToSave(text);
     EncodingNamed(comdia_.encoding, encoding);
     if (const std::size_t at = FirstUnencodable(text, encoding); at != std::string_view::npos) {
@@ -250,13 +256,20 @@ void FileCommands::DocumentSettled() {
 }
 
 void FileCommands::ToolbarSave() {
-    // Until a protected save is installed, a document named like a protected file is saved as
-    // the plain script it is: Save must never do nothing.
-    if (protectedSave_ && EndsWithUpper(document_.documentPath, "QCP")) {
-        protectedSave_(/*reuseProtectedPath=*/true);
-        return;
-    }
     SaveScript();
+}
+
+bool FileCommands::IsProtectedName(const std::string& path) {
+    return EndsWithUpper(path, ".QCP");
+}
+
+bool FileCommands::SaveProtectedAs(const std::string& path, bool reuseProtectedPath) {
+    if (protectedSave_) return protectedSave_(path, reuseProtectedPath);
+    // Read back as a protected file, the plain text would only be reported as corrupted.
+    boxes_.MsgBox("The script could not be saved as " + path +
+                      ".\nA name ending in .qCP is for protected files only.",
+                  box::kOk + box::kExclamation, kAppTitle);
+    return false;
 }
 
 }  // namespace corvelle

@@ -53,12 +53,13 @@ public:
     };
     void SetDocumentObserver(DocumentObserver observer) { observer_ = std::move(observer); }
     void DocumentSettled();
-    // Toolbar Save: a protected document is written again through the protected save.
+    // Toolbar Save: Save, which writes a protected document again through the protected save.
     void ToolbarSave();
 
-    // The protected save, run by toolbar Save with reuseProtectedPath set for a document whose
-    // path ends in "QCP". Without one, toolbar Save is SaveScript for every document.
-    using ProtectedSave = std::function<void(bool reuseProtectedPath)>;
+    // The protected save: writes the editor text as a protected file under path, the
+    // document's own for Save. Every save to a name ending in ".qCP" (any case) goes through it:
+    // a plain script is never written there. Without one, such a save is refused.
+    using ProtectedSave = std::function<bool(const std::string& path, bool reuseProtectedPath)>;
     void SetProtectedSave(ProtectedSave save) { protectedSave_ = std::move(save); }
 
     // Puts a text into the editor in pieces, keeping the window responsive; the window's
@@ -76,6 +77,8 @@ private:
     void LoadScript(const std::string& path);
     bool MayEndProgram();
     bool WriteDocument(const std::string& path, std::string_view text, FileEncoding encoding);
+    static bool IsProtectedName(const std::string& path);
+    bool SaveProtectedAs(const std::string& path, bool reuseProtectedPath);
     void ReportOpenFailure(const std::string& path, const std::string& reason);
     // status: what the status bar says after the save.
     void MarkSaved(const std::string& path, FileEncoding encoding, const std::string& status = {});

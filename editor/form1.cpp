@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QWindow>
 
 #include "editor/code_editor.h"
 #include "editor/document_state.h"
@@ -74,6 +75,7 @@ Form1::Form1(const Parts& parts)
                                   insertWiring_->EditCommandAction()));
     GroupDocumentActions();
     text1_->SetDocumentFolderSource([this] { return DocumentFolder(); });
+    connect(qApp, &QGuiApplication::focusWindowChanged, this, &Form1::TakeKeyboardBack);
     // It opens at its specified size; the editor grows and shrinks with it after that.
     specifiedSize_ = QSize(TwipsToPixels(kFormWidth), sizeHint().height());
     text1_->setMinimumSize(TwipsToPixels(kTextWidth) / 3, TwipsToPixels(kTextHeight) / 3);
@@ -198,6 +200,15 @@ void Form1::Guarded(const std::function<bool()>& command) {
         activateWindow();
         text1_->setFocus();
     }
+}
+
+// A window manager may hand the keyboard to a window after the program has hidden it again (the
+// output window of a run that did not wait): typing would go nowhere, so it goes to the editor.
+void Form1::TakeKeyboardBack(QWindow* focused) {
+    if (focused == nullptr || focused->isVisible() || !isVisible()) return;
+    if (commandGoing_ || engine_.run.running || engine_.run.waiting) return;
+    activateWindow();
+    text1_->setFocus();
 }
 
 void Form1::RunStateChanged() {

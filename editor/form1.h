@@ -12,6 +12,7 @@
 class QAction;
 class QActionGroup;
 class QLabel;
+class QWindow;
 
 namespace corvelle {
 
@@ -104,6 +105,7 @@ private:
     void GroupDocumentActions();
     // Runs a command that may start a run or check; command says whether it did.
     void Guarded(const std::function<bool()>& command);
+    void TakeKeyboardBack(QWindow* focused);
     void ShowFailingLine();
     void ScheduleStatus();
     void FlushStatus();

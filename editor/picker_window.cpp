@@ -5,6 +5,7 @@
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
+#include <QWindow>
 #include <algorithm>
 
 #include "platform/twips.h"
@@ -48,6 +49,17 @@ void PickerWindow::FixSize() {
 void PickerWindow::changeEvent(QEvent* event) {
     QWidget::changeEvent(event);
     if (event->type() == QEvent::WindowTitleChange) FixSize();
+}
+
+void PickerWindow::hideEvent(QHideEvent* event) {
+    QWidget::hideEvent(event);
+    // The keyboard goes back to the window the picker was shown over, also where no window
+    // manager hands it back, and before any late activation of the hidden picker arrives.
+    if (windowHandle() == nullptr || event->spontaneous()) return;
+    if (QWindow* owner = windowHandle()->transientParent();
+        owner != nullptr && owner->isVisible()) {
+        owner->requestActivate();
+    }
 }
 
 void PickerWindow::closeEvent(QCloseEvent* event) {

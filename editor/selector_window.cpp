@@ -373,7 +373,11 @@ void SelectorWindow::Finish(const std::string& result) {
 
 void SelectorWindow::changeEvent(QEvent* event) {
     PickerWindow::changeEvent(event);
-    if (event->type() == QEvent::ActivationChange && isActiveWindow()) OnActivated();
+    // A window manager may report the activation only after the picker was answered and hidden;
+    // that late activation must not turn the answer into Cancel.
+    if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
+        OnActivated();
+    }
 }
 
 // A horizontal scroll bar takes Right and Page Up as steps back; on the colour bars they step

@@ -18,4 +18,8 @@ struct ScriptWindowEvents {
 // in ctx (it may be made after the windows).
 ScriptWindowEvents ScriptEventsFor(const std::unique_ptr<EngineContext>& ctx);
 
+// The picture window's: the same, and when no wait is going on (a picture shown from the
+// Immediate window) a click or Escape also hides the picture, which nothing else would.
+ScriptWindowEvents PictureEventsFor(const std::unique_ptr<EngineContext>& ctx);
+
 }  // namespace corvelle

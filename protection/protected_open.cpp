@@ -31,6 +31,17 @@ private:
     SystemServices& system_;
 };
 
+// Why a file could not be read, as the second line of the report: "No such file or
+// directory.". A protected file is opened, not edited, and the size says so.
+std::string ReasonSentence(std::string error) {
+    const std::string_view edit = "too large to edit";
+    if (const std::size_t at = error.find(edit); at != std::string::npos) {
+        error.replace(at, edit.size(), "too large to open");
+    }
+    if (!error.empty() && error.back() != '.') error += '.';
+    return error;
+}
+
 ProtectedReadResult ReadBusy(const std::string& path, SystemServices& system) {
     BusyScope busy(system);
     return ReadProtectedFile(path);
@@ -96,7 +107,9 @@ bool ProtectedOpen::Readable(const ProtectedReadResult& read) {
                                box::kOk + box::kExclamation, "DANGER");
     }
     if (read.ok && read.file.valid) return true;
-    services_.boxes.MsgBox("Due to invalid/corrupted .qCP file.", kFailureBox, "SYSTEM CANCELED:");
+    std::string message = "Due to invalid/corrupted .qCP file.";
+    if (!read.ok) message += "\n" + ReasonSentence(read.error);
+    services_.boxes.MsgBox(message, kFailureBox, "SYSTEM CANCELED:");
     return false;
 }
 

@@ -34,6 +34,11 @@ ProtectedSave::ProtectedSave(ProtectionState& state, DocumentState& document, Do
       dialogs_(dialogs) {}
 
 void ProtectedSave::SaveCodeProtectedFile() {
+    AskEmptyPasswords();
+    SaveProtectedScript();
+}
+
+void ProtectedSave::AskEmptyPasswords() {
     // Masked: a password typed in the clear can be read over the user's shoulder.
     if (state_.editPassword.empty()) {
         state_.editPassword =
@@ -44,16 +49,26 @@ void ProtectedSave::SaveCodeProtectedFile() {
             boxes_.PasswordBox("Enter RUN password to use in CP file. (blank=none)", kAppTitle)
                 .text;
     }
-    SaveProtectedScript();
 }
 
-void ProtectedSave::SaveAgain() {
+bool ProtectedSave::SaveAgain() {
     state_.reuseProtectedPath = true;
-    SaveProtectedScript();
+    return SaveProtectedScript();
 }
 
-void ProtectedSave::SaveProtectedScript() {
+bool ProtectedSave::SaveAs(const std::string& path) {
+    AskEmptyPasswords();
+    return SaveProtectedTo(path);
+}
+
+bool ProtectedSave::SaveProtectedScript() {
     ReuseScope reuse(state_.reuseProtectedPath);
+    if (state_.reuseProtectedPath) return SaveProtectedTo(document_.documentPath);
+    return SaveProtectedTo({});
+}
+
+// An empty path: the file is chosen in cpDialog, once the text is known to encipher.
+bool ProtectedSave::SaveProtectedTo(const std::string& chosen) {
     // Everything is enciphered before a file is chosen or touched: a text that cannot be
     // stored whole is refused with the document and any old file as they were.
     const EncodedFile encoded =
@@ -61,21 +76,22 @@ void ProtectedSave::SaveProtectedScript() {
     if (!encoded.ok()) {
         boxes_.MsgBox(DescribeFormatProblem(encoded.problem), box::kOk + box::kExclamation,
                       "DANGER");
-        return;
+        return false;
     }
-    std::string path = document_.documentPath;
-    if (!state_.reuseProtectedPath) {
+    std::string path = chosen;
+    if (path.empty()) {
         state_.cpDialog.title = "Save Code Protected File As";
-        if (dialogs_.ShowSave(state_.cpDialog) != 0) return;
+        if (dialogs_.ShowSave(state_.cpDialog) != 0) return false;
         path = state_.cpDialog.fileName;
     }
-    if (!WriteTo(path, encoded)) return;
+    if (!WriteTo(path, encoded)) return false;
     document_.documentPath = path;
     view_.SetStatusText("* ENCRYPTED");
     document_.hasFileName = false;
     document_.documentSaved = true;
     files_.DocumentSettled();
     RecentFiles::Add(path);
+    return true;
 }
 
 bool ProtectedSave::WriteTo(const std::string& path, const EncodedFile& file) {

@@ -21,11 +21,17 @@ public:
     void SaveCodeProtectedFile();
     // Writes the editor text as a protected file: to documentPath when reuseProtectedPath is
     // set, otherwise to a file chosen in cpDialog.
-    void SaveProtectedScript();
-    // The toolbar's Save on a protected document: no prompt, no dialog.
-    void SaveAgain();
+    bool SaveProtectedScript();
+    // Save on a protected document: no prompt, no dialog.
+    bool SaveAgain();
+    // Save As onto a protected name: the passwords still empty are asked for, as by "Save
+    // .qCP File...", and the file chosen is written.
+    bool SaveAs(const std::string& path);
 
 private:
+    void AskEmptyPasswords();
+    bool SaveProtectedTo(const std::string& path);
+
     bool WriteTo(const std::string& path, const EncodedFile& file);
 
     ProtectionState& state_;

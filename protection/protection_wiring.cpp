@@ -30,7 +30,9 @@ void ProtectionWiring::Connect(Form1& form1, ProtectionState& state) {
     connect("mnutcode", [this] { save_.SaveCodeProtectedFile(); });
     connect("mnutdecode", [this] { open_.OpenCodeProtectedFile(); });
     connect("mnufpref", [&form1, &state] { PrefFRM::Open(state, form1); });
-    form1.Files().SetProtectedSave([this](bool) { save_.SaveAgain(); });
+    form1.Files().SetProtectedSave([this](const std::string& path, bool reuseProtectedPath) {
+        return reuseProtectedPath ? save_.SaveAgain() : save_.SaveAs(path);
+    });
     form1.Recent().SetOpenProtected(
         [this](const std::string& path) { open_.OpenCodeProtectedFile(path); });
     QObject::connect(form1.Toolbar1(), &Toolbar::ProtectedSaveClicked, &form1,

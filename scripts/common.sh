@@ -14,8 +14,8 @@ install_packages() {
     ((${#missing[@]} == 0)) && return 0
     if [[ "$(id -u)" -ne 0 ]]; then
         echo "Corvelle needs these Debian packages: ${missing[*]}" >&2
-        echo "Install them with:" >&2
-        echo "  sudo apt-get update && sudo apt-get install -y ${missing[*]}" >&2
+        echo "Install them, as root, with:" >&2
+        echo "  apt-get update && apt-get install -y ${missing[*]}" >&2
         exit 1
     fi
     echo "Installing: ${missing[*]}"

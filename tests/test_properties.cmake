@@ -3,7 +3,7 @@
 # of its own per process), the others off screen, and the number tables after the comma locale
 # is made. A property list cut at a ";" on the way through gtest_discover_tests shows up here as
 # a missing or unknown property.
-#   cmake -DBUILD=<build folder> -DCTEST=<ctest> -P test_properties.cmake
+#   cmake -DBUILD=<build folder> -DCTEST=<ctest> -DDISPLAY_AREAS=<a,b,...> -P test_properties.cmake
 cmake_minimum_required(VERSION 3.25)
 execute_process(COMMAND ${CTEST} --test-dir ${BUILD} --show-only=json-v1
     OUTPUT_VARIABLE json RESULT_VARIABLE result)
@@ -11,7 +11,7 @@ if(NOT result EQUAL 0)
     message(FATAL_ERROR "ctest --show-only failed")
 endif()
 
-set(display_areas platform windows editor app)
+string(REPLACE "," ";" display_areas "${DISPLAY_AREAS}")
 set(known_properties DEPENDS ENVIRONMENT TIMEOUT WORKING_DIRECTORY SKIP_REGULAR_EXPRESSION
     FIXTURES_REQUIRED FIXTURES_SETUP PASS_REGULAR_EXPRESSION LABELS)
 set(failures "")

@@ -102,16 +102,24 @@ TEST_F(ProgramFocus, TheWaitingOutputWindowKeepsTheKeyboardAfterEveryBox) {
     }
 }
 
-// A run that never waits still gives the keyboard back to the editor.
+// A run that never waits still gives the keyboard back to the editor. Its output window is
+// shown and hidden again at once; a window manager may still hand that window the keyboard
+// after it has gone, sooner or later, so the run is repeated.
 TEST_F(ProgramFocus, TheEditorHasTheKeyboardAfterARunWithoutAWait) {
     program.form1->SetEditorText("ECHO.Hello world");
-    BoxAnswers answers({QMessageBox::No});
-    program.form1->Run();
-    ASSERT_TRUE(answers.AllAnswered());
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return QApplication::focusWidget() == program.form1->Text1(); }, 3000));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
-    EXPECT_EQ(program.form1->EditorText(), "xECHO.Hello world");
+    for (int round = 0; round < 10; ++round) {
+        SCOPED_TRACE(round);
+        BoxAnswers answers({QMessageBox::No});
+        program.form1->Run();
+        ASSERT_TRUE(answers.AllAnswered());
+        // Time for whatever the window system still has to say about the run's windows.
+        QTest::qWait(200);
+        EXPECT_TRUE(QTest::qWaitFor(
+            [&] { return QApplication::focusWidget() == program.form1->Text1(); }, 3000));
+        ASSERT_NE(QApplication::focusWidget(), nullptr);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
+        ASSERT_EQ(program.form1->EditorText(), std::string(round + 1, 'x') + "ECHO.Hello world");
+    }
 }
 
 }  // namespace

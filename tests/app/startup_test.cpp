@@ -154,7 +154,8 @@ TEST(Startup, AProtectedScriptThatCannotBeReadEndsTheProgram) {
     EXPECT_FALSE(test.form1().isVisible());
     EXPECT_EQ(test.fake.log.Filter({"msgbox"}),
               std::vector<std::string>{
-                  "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\""});
+                  "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\\n"
+                  "No such file or directory.\""});
     EXPECT_EQ(test.ends, 1);
 }
 

@@ -555,22 +555,44 @@ TEST_F(FileCommandsTest, YesWhoseSaveFailsOrIsCancelledKeepsTheChanges) {
     }
 }
 
-TEST_F(FileCommandsTest, ToolbarSaveWritesAProtectedDocumentThroughTheProtectedSave) {
-    std::vector<bool> protectedSaves;
-    commands.SetProtectedSave([&](bool reuse) { protectedSaves.push_back(reuse); });
-    for (const std::string name : {"doc.qcp", "doc.qCP", "doc.QCP", "docqcp"}) {
-        EditedDocument(folder.Path(name), "secret");
-        document.hasFileName = false;
-        commands.ToolbarSave();
+// Toolbar Save and menu Save alike.
+TEST_F(FileCommandsTest, SaveWritesAProtectedDocumentThroughTheProtectedSave) {
+    std::vector<std::string> protectedSaves;
+    commands.SetProtectedSave([&](const std::string& path, bool reuse) {
+        protectedSaves.push_back(path + (reuse ? " again" : " as"));
+        return true;
+    });
+    for (const bool toolbar : {true, false}) {
+        protectedSaves.clear();
+        for (const std::string name : {"doc.qcp", "doc.qCP", "doc.QCP", "docqcp"}) {
+            EditedDocument(folder.Path(name), "secret");
+            document.hasFileName = false;
+            toolbar ? commands.ToolbarSave() : (void)commands.SaveScript();
+        }
+        EXPECT_EQ(protectedSaves,
+                  (std::vector<std::string>{
+                      folder.Path("doc.qcp") + " again", folder.Path("doc.qCP") + " again",
+                      folder.Path("doc.QCP") + " again", folder.Path("docqcp") + " again"}));
     }
-    EXPECT_EQ(protectedSaves, (std::vector<bool>{true, true, true, true}));
+    protectedSaves.clear();
     EXPECT_EQ(folder.Listing(), "");  // nothing written as a plain script
+
+    // Save As onto a protected name, chosen in the plain script's dialog, saves it protected.
+    for (const std::string name : {"other.qCP", "OTHER.QCP"}) {
+        EditedDocument(folder.Path("plain.qvx"), "secret");
+        boxes.fileChoices.push_back(folder.Path(name));
+        EXPECT_TRUE(commands.SaveScriptAs());
+    }
+    EXPECT_EQ(protectedSaves, (std::vector<std::string>{folder.Path("other.qCP") + " as",
+                                                        folder.Path("OTHER.QCP") + " as"}));
+    EXPECT_EQ(folder.Listing(), "");
+    protectedSaves.clear();
 
     const std::string plain = folder.Path("doc.qvx");
     EditedDocument(plain, "plain");
     commands.ToolbarSave();
     EXPECT_EQ(TempFolder::ReadBytes(plain), "plain\r\n");
-    EXPECT_EQ(protectedSaves.size(), 4u);
+    EXPECT_TRUE(protectedSaves.empty());
 
     // Too short to end in QCP: an untitled document asks for a name.
     EditedDocument("cp", "x");
@@ -580,17 +602,26 @@ TEST_F(FileCommandsTest, ToolbarSaveWritesAProtectedDocumentThroughTheProtectedS
     EXPECT_EQ(Lines({"dialog"}).size(), 1u);
 }
 
-// With no protected save installed, a document named like a protected file is written as the
-// plain script it is, and counts as saved.
-TEST_F(FileCommandsTest, ToolbarSaveWithoutAProtectedSaveWritesThePlainScript) {
-    for (const std::string name : {"notes.qcp", "notes.QCP", "notesqcp"}) {
+// With no protected save installed, nothing is written under a protected name: read back, the
+// plain text would only be reported as a corrupted protected file. Other names save as ever.
+TEST_F(FileCommandsTest, WithoutAProtectedSaveNoPlainScriptGoesUnderAProtectedName) {
+    for (const std::string name : {"notes.qcp", "notes.QCP"}) {
         const std::string path = folder.Path(name);
         EditedDocument(path, "echo.edited");
+        log.Clear();
         commands.ToolbarSave();
-        EXPECT_EQ(TempFolder::ReadBytes(path), "echo.edited\r\n") << name;
-        EXPECT_TRUE(document.documentSaved) << name;
-        EXPECT_EQ(view.statusText, "") << name;
+        EXPECT_FALSE(commands.SaveScript());
+        boxes.fileChoices.push_back(path);
+        EXPECT_FALSE(commands.SaveScriptAs());
+        EXPECT_EQ(Lines({"msgbox"}).size(), 3u) << name;
+        EXPECT_FALSE(document.documentSaved) << name;
     }
+    EXPECT_EQ(folder.Listing(), "");
+    const std::string path = folder.Path("notesqcp");
+    EditedDocument(path, "echo.edited");
+    commands.ToolbarSave();
+    EXPECT_EQ(TempFolder::ReadBytes(path), "echo.edited\r\n");
+    EXPECT_TRUE(document.documentSaved);
 }
 
 // A full device or disk: Save and Exit answered Yes both say why, keep the text and the old file,
@@ -645,7 +676,8 @@ TEST_F(FileCommandsTest, AFailedSaveInPlaceOnAFullDiskPutsTheOldFileBack) {
     const std::string old(161723, 'o');
     const std::string text = std::string(224 * 1024, 'n');
     for (const bool saveAs : {false, true}) {
-        const testing::LockedFileOnFullDisk disk(folder, old);
+        // A plain script: a protected name is for protected files only.
+        const testing::LockedFileOnFullDisk disk(folder, old, "old.qvx");
         if (!disk.mounted()) GTEST_SKIP() << testing::kNoSmallDisk;
         EditedDocument(saveAs ? folder.Path("elsewhere.qvx") : disk.path(), text);
         if (saveAs) boxes.fileChoices.push_back(disk.path());

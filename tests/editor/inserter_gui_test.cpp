@@ -30,13 +30,22 @@ protected:
     InserterGuiTest() {
         windows.form1().show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
-        QApplication::setActiveWindow(&windows.form1());
+        windows.form1().activateWindow();
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
     }
     CodeEditor& Text1() { return *windows.form1().Text1(); }
     void SetText(const std::string& bytes, int caretLine, int caretColumn) {
         windows.form1().SetEditorText(bytes);
         Text1().setCursorPosition(caretLine, caretColumn);
         windows.program.document.documentSaved = true;
+    }
+    // A key press as the user makes it: once the main window has the keyboard again, which a
+    // window manager gives back in its own time after a picker closes.
+    // (QWindow::isActive already holds while a picker, its transient child, has the keyboard;
+    // the shortcut needs the widget's window active.)
+    void PressCtrlE() {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return windows.form1().isActiveWindow(); }));
+        QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
     }
     int CaretLine() {
         int line = 0, index = 0;
@@ -49,12 +58,20 @@ protected:
         return index;
     }
     SelectorWindow& Selector() { return windows.form1().Inserter().Pickers().Selector(); }
-    // Runs answer from inside the inserter's wait, once the picker is up.
+    // Runs answer from inside the inserter's wait, once the picker is up and has the keyboard,
+    // as a user would see it (a window manager activates it in its own time).
     void WhilePickerOpen(std::function<void()> answer) {
-        QTimer::singleShot(0, [this, answer] {
-            answered = windows.form1().Inserter().Pickers().SelectorVisible();
+        auto* poll = new QTimer(&windows.form1());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, [this, poll, answer] {
+            if (!windows.form1().Inserter().Pickers().SelectorVisible()) return;
+            if (!Selector().isActiveWindow()) return;
+            poll->stop();
+            poll->deleteLater();
+            answered = true;
             answer();
         });
+        poll->start();
     }
     void Click(const char* button) {
         QTest::mouseClick(Selector().findChild<QPushButton*>(button), Qt::LeftButton);
@@ -269,7 +286,7 @@ TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
         Selector().findChild<QScrollBar*>("HScroll3")->setValue(128);
         Click("Command1");
     });
-    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    PressCtrlE();
     EXPECT_TRUE(answered);
     EXPECT_EQ(shown, (std::array<int, 3>{5, 42, 255}));
     EXPECT_EQ(windows.form1().EditorText(), "title.x\r\nY.FColour.005.042.128\r\ncls.");
@@ -278,7 +295,7 @@ TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
 
     // Any other line: nothing changes, and the status bar says why.
     SetText("beep.", 0, 0);
-    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    PressCtrlE();
     EXPECT_EQ(windows.form1().EditorText(), "beep.");
     EXPECT_EQ(windows.form1().statusBar()->currentMessage().toStdString(),
               "Edit Command: nothing to pick or type on this line.");
@@ -290,7 +307,7 @@ TEST_F(InserterGuiTest, CtrlEEditsTheColourOfTheCaretLine) {
         Text1().insertAt("x", 0, 0);
         Click("Command1");
     });
-    QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
+    PressCtrlE();
     EXPECT_EQ(windows.form1().EditorText(), "xbcolour.001.002.003");
     EXPECT_EQ(windows.form1().statusBar()->currentMessage().toStdString(),
               "Edit Command: the line changed meanwhile; not written.");

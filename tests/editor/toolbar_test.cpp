@@ -128,7 +128,10 @@ TEST(Toolbar, FileButtonsReachTheFileCommands) {
     FileCommands commands{document, startupArgument, view, boxes, boxes, system};
     view.onTextChanged = [&] { commands.OnTextChanged(); };
     std::vector<bool> protectedSaves;
-    commands.SetProtectedSave([&](bool reuse) { protectedSaves.push_back(reuse); });
+    commands.SetProtectedSave([&](const std::string&, bool reuse) {
+        protectedSaves.push_back(reuse);
+        return true;
+    });
     view.editorText = "text";
     view.caption = DocumentCaption(document.documentPath);
     Toolbar toolbar;

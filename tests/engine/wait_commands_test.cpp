@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 
 #include "engine/line_executor.h"
 #include "engine/run_driver.h"
+#include "engine/script_window_events.h"
 #include "tests/support/fake_platform.h"
 
 namespace corvelle::testing {
@@ -318,6 +320,53 @@ TEST(Handlers, ActOutsideAWaitToo) {
     fake.run.tickCount = 32767;
     OnTimerTick(fake.ctx);
     EXPECT_EQ(fake.run.tickCount, 32767);
+}
+
+// A picture shown from the Immediate window covers the screen with nothing waiting on it: a
+// click or Escape takes it away. While something waits, or a run goes on, the picture window's
+// events only do what they do in a wait.
+TEST(PictureWindowEvents, AClickOrEscapeHidesAPictureNothingWaitsOn) {
+    const struct {
+        const char* event;
+        bool running;
+        bool waiting;
+        bool hidden;
+    } cases[] = {
+        {"click", false, false, true},  {"escape", false, false, true},
+        {"key a", false, false, false}, {"click", false, true, false},
+        {"escape", false, true, false}, {"click", true, false, false},
+        {"escape", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.event) + (c.running ? " in a run" : "") +
+                     (c.waiting ? " in a wait" : ""));
+        FakePlatform fake;
+        const auto ctx = std::make_unique<EngineContext>(fake.ctx);
+        const ScriptWindowEvents events = PictureEventsFor(ctx);
+        fake.picture.visible = true;
+        fake.run.running = c.running;
+        fake.run.waiting = c.waiting;
+        const std::string event = c.event;
+        if (event == "click") events.onContinue();
+        if (event == "escape") events.onKey(27);
+        if (event == "key a") events.onKey('a');
+        EXPECT_EQ(fake.picture.visible, !c.hidden);
+        // What the event does to a wait stays as it was.
+        EXPECT_EQ(fake.run.continueFlag, event == "key a" || event == "click" || event == "escape");
+        EXPECT_EQ(fake.run.failStatus, event == "escape" ? "FAIL" : "");
+    }
+}
+
+// The same through a real Immediate line: PICTURE. then a click on the picture.
+TEST(PictureWindowEvents, APictureFromTheImmediateWindowGoesOnAClick) {
+    FakePlatform fake;
+    fake.picture.pictures["/show/x.png"] = {1500, 1500};
+    const auto ctx = std::make_unique<EngineContext>(fake.ctx);
+    const ScriptWindowEvents events = PictureEventsFor(ctx);
+    RunImmediate(fake, "PICTURE./show/x.png");
+    ASSERT_TRUE(fake.picture.visible);
+    events.onContinue();
+    EXPECT_FALSE(fake.picture.visible);
 }
 
 }  // namespace

@@ -11,6 +11,12 @@ expected_files() {
     echo share/metainfo/$APP_ID.metainfo.xml
     echo share/mime/packages/corvelle.xml
     echo share/man/man1/corvelle.1.gz
+    echo share/doc/corvelle/copyright
+    echo share/doc/corvelle/examples/tour.qvx
+    local medium
+    for medium in chime.wav landscape.jpg tune.mid; do
+        echo share/doc/corvelle/examples/media/$medium
+    done
     local icon size
     for icon in "${ICONS[@]}"; do
         echo "share/icons/hicolor/scalable/${icon%%/*}/${icon##*/}.svg"
@@ -62,6 +68,11 @@ check_installed_tree() {
                 { fail "$file is not a ${size}x${size} PNG"; status=1; }
         done
     done
+
+    grep -q '^License: GPL-3.0-or-later$' "$top/share/doc/corvelle/copyright" ||
+        { fail "copyright names no GPL-3.0-or-later licence"; status=1; }
+    grep -q '<project_license>GPL-3.0-or-later</project_license>' \
+        "$top/share/metainfo/$APP_ID.metainfo.xml" || { fail "metainfo project_license"; status=1; }
 
     local warnings
     warnings="$(zcat "$top/share/man/man1/corvelle.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)"

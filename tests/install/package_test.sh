@@ -23,6 +23,13 @@ for package in libqt6widgets6 libgstreamer1.0-0 libcdio19 gstreamer1.0-plugins-b
     grep -Eq "(^|, )$package( |,|$)" <<<"$depends" || { fail "Depends lacks $package"; status=1; }
 done
 [[ "$(dpkg-deb --field "$deb" Package)" == corvelle ]] || { fail "package name"; status=1; }
+# The description: the summary once, as its first line, then the text, no line a list's "; ".
+description="$(dpkg-deb --field "$deb" Description)"
+echo "Description: $description"
+summary="$(head -1 <<<"$description")"
+[[ "$(grep -cF "$summary" <<<"$description")" == 1 ]] ||
+    { fail "the description repeats its summary"; status=1; }
+if grep -q '^ *;' <<<"$description"; then fail "description lines start with ';'"; status=1; fi
 # What apt install ./corvelle_*.deb would do here: every dependency names a package it can get.
 apt-get install --simulate -o Debug::NoLocking=1 "$deb" >"$work/apt.log" 2>&1 ||
     { cat "$work/apt.log" >&2; fail "apt cannot install the package"; status=1; }

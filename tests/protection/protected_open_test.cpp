@@ -1,6 +1,8 @@
 #include "protection/protected_open.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <fstream>
@@ -23,6 +25,12 @@ constexpr const char* kDecryptError =
     "msgbox 48 \"DANGER\" \"During decryption there was an error.\"";
 constexpr const char* kInvalid =
     "msgbox 16 \"SYSTEM CANCELED:\" \"Due to invalid/corrupted .qCP file.\"";
+constexpr off_t kLargeFile = off_t{3} << 30;
+// The same for a file that could not be read, with the reason on a line of its own.
+std::string Unreadable(const std::string& reason) {
+    return "msgbox 16 \"SYSTEM CANCELED:\" " +
+           testing::Quote("Due to invalid/corrupted .qCP file.\n" + reason);
+}
 constexpr const char* kOpenDialog =
     "dialog.open \"Open Code Protected File\" ext \".qCP\" filter \"Code Protected Batch File "
     "(*.qCP)|*.qCP\" index 1 name \"\"";
@@ -170,20 +178,42 @@ TEST_F(ProtectedOpenTest, WhatIsNotAProtectedFileIsReportedOnce) {
     TempFolder::WriteBytes(script, "TITLE.A plain script.\r\nECHO.Hello, world.\r\nBEEP.\r\n");
     const std::string oneLine = folder.Path("one.qCP");
     TempFolder::WriteBytes(oneLine, firstLine);
+    // Unreadable only for a user the permissions apply to: root reads it all the same.
+    const std::string unreadable = folder.Path("locked.qCP");
+    TempFolder::WriteBytes(unreadable, firstLine);
+    ASSERT_EQ(::chmod(unreadable.c_str(), 0), 0);
+    const bool permissionsApply = ::geteuid() != 0;
+    // Larger than anything the editor takes, without writing its bytes: a sparse file.
+    const std::string large = folder.Path("large.qCP");
+    TempFolder::WriteBytes(large, firstLine);
+    ASSERT_EQ(::truncate(large.c_str(), kLargeFile), 0);
+    // The size, then what this machine can open, which depends on its memory.
+    const std::string largeReason = "It is too large to open (3.0 GB; at most ";
     const struct {
         std::string path;
         Lines reports;
     } cases[] = {
         {script, {kDecryptError, kInvalid}},
         {oneLine, {kInvalid}},
-        {folder.Path("missing.qCP"), {kInvalid}},
-        {folder.Path(""), {kInvalid}},  // a folder
+        {folder.Path("missing.qCP"), {Unreadable("No such file or directory.")}},
+        {folder.Path(""), {Unreadable("It is a folder, not a file.")}},
+        {unreadable, {Unreadable("Permission denied.")}},
+        {large, {}},
     };
     for (const auto& c : cases) {
+        if (c.path == unreadable && !permissionsApply) continue;
         log.Clear();
         OpenForEditing(c.path);
         const Lines asked = Asked();
-        EXPECT_EQ(Lines(asked.begin() + 3, asked.end()), c.reports) << c.path;
+        if (c.path == large) {
+            ASSERT_EQ(asked.size(), 4u);
+            std::string start = Unreadable(largeReason);
+            start.pop_back();  // the closing quote
+            EXPECT_EQ(asked[3].rfind(start, 0), 0u) << asked[3];
+            EXPECT_EQ(asked[3].substr(asked[3].size() - 2), ".\"") << asked[3];
+        } else {
+            EXPECT_EQ(Lines(asked.begin() + 3, asked.end()), c.reports) << c.path;
+        }
         ExpectDocumentUnchanged();
         EXPECT_FALSE(system.busy);
     }
@@ -298,7 +328,7 @@ TEST_F(ProtectedRunTest, AnInvalidFileIsReportedAndTheProgramEnds) {
     // A file that cannot be opened ends the program with the status a command line reads so.
     EXPECT_EQ(Asked(), (Lines{kDecryptError, kInvalid, "system.end 2"}));
     EXPECT_TRUE(RunFile(folder.Path("missing.qCP")));
-    EXPECT_EQ(Asked(), (Lines{kInvalid, "system.end 2"}));
+    EXPECT_EQ(Asked(), (Lines{Unreadable("No such file or directory."), "system.end 2"}));
     EXPECT_EQ(Output(), Lines{});
 }
 

@@ -148,6 +148,45 @@ TEST_F(ProtectedSaveTest, ToolbarSaveRewritesAProtectedPathInAnyLetterCase) {
     EXPECT_EQ(TempFolder::ReadBytes(plain), "ECHO.dqcp\r\n");
 }
 
+// A document opened from a protected file stays protected through menu Save (Ctrl+S) and
+// through Save As onto a protected name, which the plain dialog offers as well.
+TEST_F(ProtectedSaveTest, MenuSaveAndSaveAsKeepAProtectedDocumentProtected) {
+    const std::string path = SavedFile("show.qCP", "edit", "run", "ECHO.first");
+    boxes.answers.push_back(box::kAnswerNo);  // the unsaved text of the fixture
+    boxes.fileChoices.push_back(path);
+    Answer("edit");
+    open.OpenCodeProtectedFile();
+    ASSERT_EQ(view.editorText, "ECHO.first");
+    view.SetEditorText("ECHO.second");
+    log.Clear();
+    EXPECT_TRUE(files.SaveScript());
+    EXPECT_EQ(Asked(), std::vector<std::string>{}) << "no dialog, no prompt";
+    EXPECT_EQ(Read(path).text, "ECHO.second");
+    EXPECT_TRUE(PasswordMatches(Read(path).storedEditLine, kEditLinePrefix, "edit"));
+
+    const std::string copy = folder.Path("copy.QCP");
+    boxes.fileChoices.push_back(copy);
+    EXPECT_TRUE(files.SaveScriptAs());
+    EXPECT_EQ(Read(copy).text, "ECHO.second");
+    EXPECT_TRUE(PasswordMatches(Read(copy).storedRunLine, kRunLinePrefix, "run"));
+    EXPECT_EQ(document.documentPath, copy);
+    EXPECT_EQ(view.statusText, "* ENCRYPTED");
+
+    // A plain script saved as a protected name asks for its passwords, as Save .qCP File does.
+    view.SetEditorText("ECHO.plain");
+    document = {false, true, folder.Path("plain.qvx"), {}};
+    state.editPassword.clear();
+    state.runPassword.clear();
+    log.Clear();
+    Answer("e2");
+    Answer("");
+    const std::string fresh = folder.Path("fresh.qcp");
+    boxes.fileChoices.push_back(fresh);
+    EXPECT_TRUE(files.SaveScriptAs());
+    EXPECT_EQ(Read(fresh).text, "ECHO.plain");
+    EXPECT_TRUE(PasswordMatches(Read(fresh).storedEditLine, kEditLinePrefix, "e2"));
+}
+
 // What a protected file cannot keep is refused before anything is chosen or written: the
 // program goes on, with the text, the document and the old file as they were.
 TEST_F(ProtectedSaveTest, RefusesTextThatWouldNotComeBackWhole) {

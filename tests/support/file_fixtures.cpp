@@ -171,12 +171,13 @@ std::string CacheFolder::KeptCopies() const {
     return names;
 }
 
-LockedFileOnFullDisk::LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents)
+LockedFileOnFullDisk::LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents,
+                                           const std::string& name)
     : root_(folder.Path("disk")), disk_(root_, 256 * 1024) {
     if (!disk_.mounted()) return;
     const std::string locked = root_ + "/rodir";
     ::mkdir(locked.c_str(), 0755);
-    path_ = locked + "/old.qCP";
+    path_ = locked + "/" + name;
     TempFolder::WriteBytes(path_, contents);
     ::chown(path_.c_str(), kNobody, kNobody);
     FillUp();

@@ -101,7 +101,8 @@ private:
 // room for it to grow. Mounting needs root; mounted() says whether it worked.
 class LockedFileOnFullDisk {
 public:
-    LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents);
+    LockedFileOnFullDisk(const TempFolder& folder, const std::string& contents,
+                         const std::string& name = "old.qCP");
     bool mounted() const { return disk_.mounted(); }
     const std::string& path() const { return path_; }
     // Takes what room is left on the disk, in a file of its own at the disk's top.

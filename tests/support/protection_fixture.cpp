@@ -12,7 +12,9 @@ ProtectionFixture::ProtectionFixture()
            {boxes, boxes, system,
             [this](std::string_view text) { RunScript(platform.ctx, text); }}) {
     view.onTextChanged = [this] { files.OnTextChanged(); };
-    files.SetProtectedSave([this](bool) { save.SaveAgain(); });
+    files.SetProtectedSave([this](const std::string& path, bool reuseProtectedPath) {
+        return reuseProtectedPath ? save.SaveAgain() : save.SaveAs(path);
+    });
 }
 
 std::vector<std::string> ProtectionFixture::Asked() const {
