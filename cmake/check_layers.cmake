@@ -1,42 +1,27 @@
-# cmake -DSOURCE_DIR=<root> -P check_layers.cmake: fails when a source file includes a folder
-# its layer may not use, or when the engine includes Qt, GStreamer or a platform header outside
-# the seam.
+# cmake -DSOURCE_DIR=<root> -DRULES=<layer_rules.cmake> -P check_layers.cmake: fails when a
+# source file includes a folder or header that its layer does not use, or Qt or GStreamer in a
+# layer declared NO_QT. The rules come from the corvelle_layer() declarations.
 cmake_minimum_required(VERSION 3.25)
-include(${CMAKE_CURRENT_LIST_DIR}/layers.cmake)
-
-set(uses_platform platform)
-set(uses_engine engine platform)
-set(uses_windows windows engine platform)
-set(uses_editor editor engine platform)
-set(uses_protection protection editor engine platform)
-set(uses_app app windows editor protection engine platform)
-set(project_folders app windows editor protection engine platform tests bench examples)
-
-corvelle_seam_headers(${SOURCE_DIR} seam)
-set(seam_includes)
-foreach(header ${seam})
-    get_filename_component(name ${header} NAME)
-    list(APPEND seam_includes platform/${name})
-endforeach()
+include(${RULES})
 
 set(faults)
-foreach(layer platform engine windows editor protection app)
-    file(GLOB_RECURSE files ${SOURCE_DIR}/${layer}/*.h ${SOURCE_DIR}/${layer}/*.cpp)
+foreach(layer ${checked_layers})
+    set(folder ${layer_${layer}_folder})
+    file(GLOB_RECURSE files ${SOURCE_DIR}/${folder}/*.h ${SOURCE_DIR}/${folder}/*.cpp)
     foreach(file ${files})
         file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include")
         file(RELATIVE_PATH shown ${SOURCE_DIR} ${file})
         foreach(line ${lines})
             if(line MATCHES "include[ \t]*\"(([a-z_]+)/[^\"]*)\"")
                 set(path ${CMAKE_MATCH_1})
-                set(folder ${CMAKE_MATCH_2})
-                if(folder IN_LIST project_folders AND NOT folder IN_LIST uses_${layer})
-                    list(APPEND faults "${shown}: ${layer}/ may not include ${path}")
-                elseif(layer STREQUAL "engine" AND folder STREQUAL "platform"
-                       AND NOT path IN_LIST seam_includes)
-                    list(APPEND faults "${shown}: engine/ may use only the platform seam, not ${path}")
+                set(included ${CMAKE_MATCH_2})
+                if(included IN_LIST project_folders
+                   AND NOT "${included}/" IN_LIST layer_${layer}_may_include
+                   AND NOT path IN_LIST layer_${layer}_may_include)
+                    list(APPEND faults "${shown}: ${folder}/ may not include ${path}")
                 endif()
-            elseif(layer STREQUAL "engine" AND line MATCHES "include[ \t]*<((Q|gst/|cdio/|glib)[^>]*)>")
-                list(APPEND faults "${shown}: engine/ has no Qt or GStreamer, but includes <${CMAKE_MATCH_1}>")
+            elseif(layer_${layer}_no_qt AND line MATCHES "include[ \t]*<((Q|gst/|cdio/|glib)[^>]*)>")
+                list(APPEND faults "${shown}: ${folder}/ has no Qt or GStreamer, but includes <${CMAKE_MATCH_1}>")
             endif()
         endforeach()
     endforeach()

@@ -1,77 +1,117 @@
-# One target per source folder. A target's include path holds only its own folder (as a link
-# under the build tree), and it sees another folder only by linking that folder's target, so an
-# include of a layer the target does not depend on fails with "No such file or directory".
+# One target per source folder, declared once with the layers it uses. A target's include path
+# holds only its own folder (as a link under the build tree), and it sees another folder only by
+# using that folder's layer, so an include of a layer it does not use fails with "No such file or
+# directory". The same declarations feed the include check (check_layers.cmake), which also
+# catches a header that nothing compiles yet.
 
 set(CORVELLE_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
-# The platform headers the engine may use: plain interfaces, with no Qt or GStreamer include and
-# no source file of their own (a header with a .cpp beside it is implementation).
-function(corvelle_seam_headers source_dir out)
-    file(GLOB headers ${source_dir}/platform/*.h)
-    set(seam)
-    foreach(header ${headers})
-        string(REGEX REPLACE "\\.h$" ".cpp" source ${header})
-        file(READ ${header} text)
-        if(NOT EXISTS ${source} AND NOT text MATCHES "#include <(Q|gst/|cdio/|glib)")
-            list(APPEND seam ${header})
+# corvelle_layer(NAME FOLDER [USES layer...] [HEADERS header...] [EXCLUDE regex] [NO_QT])
+#   The target corvelle_NAME: a static library of FOLDER's sources, or an interface target while
+#   the folder has no source file yet. It links the layers named in USES, which it may include.
+#   HEADERS: the layer is only these headers of FOLDER (an interface of its own, such as the
+#   platform's seam); a layer that uses it may include those and no other header of the folder.
+#   NO_QT: its files may include neither Qt nor GStreamer.
+function(corvelle_layer name folder)
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_QT" "EXCLUDE" "USES;HEADERS")
+    set(target corvelle_${name})
+    set(root ${CORVELLE_LAYER_ROOT}/${name})
+    if(arg_HEADERS)
+        # Links to single files only, so the folder may be made afresh.
+        file(REMOVE_RECURSE ${root})
+        file(MAKE_DIRECTORY ${root}/${folder})
+        set(sources)
+        foreach(header ${arg_HEADERS})
+            list(APPEND sources ${CMAKE_SOURCE_DIR}/${folder}/${header})
+            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${header} ${root}/${folder}/${header}
+                SYMBOLIC)
+        endforeach()
+    else()
+        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+            ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+        if(arg_EXCLUDE)
+            list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
         endif()
-    endforeach()
-    set(${out} ${seam} PARENT_SCOPE)
-endfunction()
-
-# corvelle_layer(target folder [EXCLUDE regex]): a static library of the folder's sources, or
-# an interface target while the folder has no source file yet.
-function(corvelle_layer target folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "" "EXCLUDE" "")
-    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-    if(arg_EXCLUDE)
-        list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
+        file(MAKE_DIRECTORY ${root})
+        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     endif()
-    set(root ${CORVELLE_LAYER_ROOT}/${folder})
-    file(MAKE_DIRECTORY ${root})
-    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
+    set(used)
+    foreach(layer ${arg_USES})
+        list(APPEND used corvelle_${layer})
+    endforeach()
     if(compiled)
         add_library(${target} STATIC ${sources})
         target_include_directories(${target} PUBLIC ${root})
+        target_link_libraries(${target} PUBLIC ${used})
     else()
         add_library(${target} INTERFACE ${sources})
         target_include_directories(${target} INTERFACE ${root})
+        target_link_libraries(${target} INTERFACE ${used})
     endif()
-endfunction()
-
-# Links a layer to the layers below it, whether it has sources yet or not.
-function(corvelle_link target)
-    get_target_property(type ${target} TYPE)
-    if(type STREQUAL "INTERFACE_LIBRARY")
-        target_link_libraries(${target} INTERFACE ${ARGN})
-    else()
-        target_link_libraries(${target} PUBLIC ${ARGN})
+    if(arg_NO_QT)
+        set_target_properties(${target} PROPERTIES AUTOMOC OFF AUTORCC OFF AUTOUIC OFF)
     endif()
+    set_property(GLOBAL APPEND PROPERTY CORVELLE_LAYERS ${name})
+    set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER ${folder})
+    set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_USES ${arg_USES})
+    set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS ${arg_HEADERS})
+    set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_NO_QT ${arg_NO_QT})
 endfunction()
 
-function(corvelle_platform_seam target)
-    file(GLOB headers CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/platform/*.h)
-    corvelle_seam_headers(${CMAKE_SOURCE_DIR} seam)
-    set(root ${CORVELLE_LAYER_ROOT}/platform_seam)
-    file(REMOVE_RECURSE ${root})
-    file(MAKE_DIRECTORY ${root}/platform)
-    foreach(header ${seam})
-        get_filename_component(name ${header} NAME)
-        file(CREATE_LINK ${header} ${root}/platform/${name} SYMBOLIC)
-    endforeach()
-    add_library(${target} INTERFACE ${seam})
-    target_include_directories(${target} INTERFACE ${root})
-endfunction()
-
-# Include paths catch what is compiled; this also catches a header that no source of its own
-# layer includes yet. It runs with every build and fails it on a wrong include.
+# Writes what the declarations allow into a file for the check, and runs the check with every
+# build: a wrong include fails it.
 function(corvelle_check_layers)
+    get_property(layers GLOBAL PROPERTY CORVELLE_LAYERS)
+    set(rules "# Made by corvelle_check_layers() from the corvelle_layer() declarations.\n")
+    set(folders)
+    foreach(name ${layers})
+        get_property(folder GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER)
+        get_property(headers GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS)
+        get_property(noQt GLOBAL PROPERTY CORVELLE_LAYER_${name}_NO_QT)
+        list(APPEND folders ${folder})
+        # What a file of the layer may include: its own folder, and what its uses offer.
+        corvelle_layer_offers(${name} "" offered)
+        string(APPEND rules "set(layer_${name}_folder ${folder})\n")
+        string(APPEND rules "set(layer_${name}_may_include ${offered})\n")
+        string(APPEND rules "set(layer_${name}_no_qt ${noQt})\n")
+        if(NOT headers)
+            string(APPEND rules "list(APPEND checked_layers ${name})\n")
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    string(APPEND rules "set(project_folders ${folders} tests bench examples)\n")
+    file(WRITE ${CMAKE_BINARY_DIR}/layer_rules.cmake "${rules}")
     add_custom_target(corvelle_layer_check ALL
         COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${CMAKE_SOURCE_DIR}
+                -DRULES=${CMAKE_BINARY_DIR}/layer_rules.cmake
                 -P ${CMAKE_SOURCE_DIR}/cmake/check_layers.cmake
-        COMMENT "Checking that each folder includes only the layers below it"
+        COMMENT "Checking that each folder includes only the layers it uses"
         VERBATIM)
+endfunction()
+
+# The includes a layer may make: "folder/" for a whole folder, "folder/name.h" for one header,
+# its own folder and those of every layer it uses, directly or through another.
+function(corvelle_layer_offers name seen out)
+    get_property(folder GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER)
+    get_property(headers GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS)
+    get_property(uses GLOBAL PROPERTY CORVELLE_LAYER_${name}_USES)
+    set(offered)
+    if(headers)
+        foreach(header ${headers})
+            list(APPEND offered ${folder}/${header})
+        endforeach()
+    else()
+        list(APPEND offered ${folder}/)
+    endif()
+    list(APPEND seen ${name})
+    foreach(layer ${uses})
+        if(NOT layer IN_LIST seen)
+            corvelle_layer_offers(${layer} "${seen}" more)
+            list(APPEND offered ${more})
+        endif()
+    endforeach()
+    list(REMOVE_DUPLICATES offered)
+    set(${out} ${offered} PARENT_SCOPE)
 endfunction()

@@ -138,6 +138,12 @@ MediaFinding PictureFinding(MediaProbes& probes, const std::string& path, TwipSi
     if (picture.natural.width > screen.width || picture.natural.height > screen.height) {
         return Warning(natural + " pixels, shown at its own size: larger than the screen.");
     }
+    // A screen with more pixels than it counts (HiDPI) draws each picture pixel with several.
+    const PixelSize own = probes.ShownPixels(picture.natural);
+    if (own.width != picture.widthPixels || own.height != picture.heightPixels) {
+        return Ok(natural + " pixels, shown at its own size: " + PixelText(own.width, own.height) +
+                  " screen pixels.");
+    }
     return Ok(natural + " pixels, shown at its own size.");
 }
 

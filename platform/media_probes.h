@@ -92,7 +92,8 @@ public:
     virtual MatchFacts ProbeMatches(const std::string& pattern) = 0;
     virtual DiscFacts ProbeDisc() = 0;
     virtual bool FontExists(const std::string& name) = 0;
-    // The size in pixels at which the picture window draws a size in twips.
+    // The size in the screen's real pixels at which the picture window draws a size in twips:
+    // on a HiDPI screen more than its logical pixels.
     virtual PixelSize ShownPixels(TwipSize size) = 0;
 };
 

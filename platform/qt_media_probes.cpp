@@ -328,8 +328,8 @@ bool QtMediaProbes::FontExists(const std::string& name) {
 }
 
 PixelSize QtMediaProbes::ShownPixels(TwipSize size) {
-    return {TwipsToPixelsAt(size.width, settings_.logicalDpi),
-            TwipsToPixelsAt(size.height, settings_.logicalDpi)};
+    return {TwipsToDevicePixelsAt(size.width, settings_.logicalDpi, settings_.devicePixelRatio),
+            TwipsToDevicePixelsAt(size.height, settings_.logicalDpi, settings_.devicePixelRatio)};
 }
 
 }  // namespace corvelle

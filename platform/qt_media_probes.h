@@ -15,6 +15,7 @@ public:
         std::string cdDevice;    // the device's CD drive or image; empty for the default drive
         double logicalDpi = 96;  // of the screen the picture window covers
         std::chrono::milliseconds soundLimit{5000};
+        double devicePixelRatio = 1;  // of that screen: real pixels to a logical one
     };
 
     explicit QtMediaProbes(Settings settings);

@@ -1,5 +1,8 @@
 #include "platform/qt_platform.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 #include "platform/qt_media_probes.h"
 #include "platform/twips.h"
 
@@ -17,8 +20,10 @@ std::shared_ptr<MediaProbes> QtPlatform::MakeMediaProbes() {
 
 std::shared_ptr<MediaProbes> MediaProbesFor(const GstMultimediaDevice& device,
                                             const QScreen* screen) {
-    return std::make_shared<QtMediaProbes>(
-        QtMediaProbes::Settings{device.Soundfont(), device.CdDevice(), LogicalDpi(screen)});
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    return std::make_shared<QtMediaProbes>(QtMediaProbes::Settings{
+        device.Soundfont(), device.CdDevice(), LogicalDpi(screen), std::chrono::seconds(5), ratio});
 }
 
 }  // namespace corvelle

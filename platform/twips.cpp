@@ -24,6 +24,10 @@ int TwipsToPixelsAt(std::int64_t twips, double dpi) {
         std::lround(static_cast<double>(twips) * dpi / static_cast<double>(kTwipsPerInch)));
 }
 
+int TwipsToDevicePixelsAt(std::int64_t twips, double dpi, double ratio) {
+    return static_cast<int>(std::lround(TwipsToPixelsAt(twips, dpi) * ratio));
+}
+
 std::int64_t PixelsToTwipsAt(std::int64_t pixels, double dpi) {
     return std::llround(static_cast<double>(pixels) * static_cast<double>(kTwipsPerInch) / dpi);
 }

@@ -24,8 +24,11 @@ install_packages() {
 }
 
 build() {
-    if [[ ! -f "$BUILD_DIR/build.ninja" ]]; then
-        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCORVELLE_WERROR=ON
+    # Also a folder configured before the tests became optional gets them.
+    if [[ ! -f "$BUILD_DIR/build.ninja" ]] ||
+        ! grep -q '^BUILD_TESTING:BOOL=ON$' "$BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
+        cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+            -DCORVELLE_WERROR=ON -DBUILD_TESTING=ON
     fi
     cmake --build "$BUILD_DIR" --parallel "${CORVELLE_JOBS:-$(nproc)}"
 }

@@ -11,12 +11,13 @@ export ASAN_OPTIONS="detect_leaks=1:detect_stack_use_after_return=1:fast_unwind_
 export LSAN_OPTIONS="suppressions=$ROOT/tests/lsan-suppressions.txt:print_suppressions=0"
 
 build_sanitized() {
-    if [[ ! -f "$SANITIZED_BUILD_DIR/build.ninja" ]]; then
+    if [[ ! -f "$SANITIZED_BUILD_DIR/build.ninja" ]] ||
+        ! grep -q '^BUILD_TESTING:BOOL=ON$' "$SANITIZED_BUILD_DIR/CMakeCache.txt" 2>/dev/null; then
         # -O1 and line tables only: quicker to build, and enough for reports with file and line.
         CXX=clang++ cmake -S "$ROOT" -B "$SANITIZED_BUILD_DIR" -G Ninja \
             -DCMAKE_BUILD_TYPE=RelWithDebInfo \
             -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="-O1 -gline-tables-only" \
-            -DCORVELLE_WERROR=ON -DCORVELLE_SANITIZE=ON -DCORVELLE_FUZZ=ON
+            -DCORVELLE_WERROR=ON -DCORVELLE_SANITIZE=ON -DCORVELLE_FUZZ=ON -DBUILD_TESTING=ON
     fi
     local targets=()
     (($# > 0)) && targets=(--target "$@")

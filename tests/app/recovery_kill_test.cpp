@@ -60,6 +60,7 @@ protected:
         program->kill();  // SIGKILL: nothing of the program's own runs
         program->waitForFinished(kTimeoutMs);
     }
+    void TypeKillRestoreAndSave(const std::string& before);
     ~RecoveryKillTest() override {
         if (program && program->state() != QProcess::NotRunning) Kill();
     }
@@ -68,10 +69,10 @@ protected:
     std::unique_ptr<QProcess> program;
 };
 
-TEST_F(RecoveryKillTest, TextTypedBeforeAKillIsRestoredAndSavedWhereItBelongs) {
+// Types a line at the end of the file's text, kills the program once its copy is written,
+// starts it again, restores and saves.
+void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before) {
     const std::string script = shows.Path("show.qvx");
-    // Bytes beyond ASCII come from the file: typing them through xdotool races its keymap.
-    const std::string before = "echo.caf\xE9 \x80\x81\r\necho.lone\nLF\r\n";
     TempFolder::WriteBytes(script, before);
     Start(script);
     ASSERT_TRUE(Focus("Corvelle - "));
@@ -91,6 +92,19 @@ TEST_F(RecoveryKillTest, TextTypedBeforeAKillIsRestoredAndSavedWhereItBelongs) {
     EXPECT_EQ(TempFolder::ReadBytes(script), before + "echo.two\r\n");
     // Saved: no copy is left to offer again.
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
+    Kill();
+}
+
+// Bytes beyond ASCII come from the file: typing them through xdotool races its keymap.
+TEST_F(RecoveryKillTest, AWindows1252TextTypedBeforeAKillComesBackByteForByte) {
+    TypeKillRestoreAndSave("echo.caf\xE9 \x80\x81\r\necho.lone\nLF\r\n");
+}
+
+TEST_F(RecoveryKillTest, AUtf8TextWithItsMarkTypedBeforeAKillComesBackByteForByte) {
+    TypeKillRestoreAndSave(
+        "\xEF\xBB\xBF"
+        "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n"
+        "title.\xE9\x9F\xB3\xE6\xA5\xBD\r\n");
 }
 
 }  // namespace

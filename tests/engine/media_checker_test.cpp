@@ -50,7 +50,8 @@ public:
         return name == "DejaVu Sans";
     }
     PixelSize ShownPixels(TwipSize size) override {
-        return {static_cast<int>(size.width / 15), static_cast<int>(size.height / 15)};
+        return {static_cast<int>(size.width / 15) * pixelRatio,
+                static_cast<int>(size.height / 15) * pixelRatio};
     }
 
     int Asked(const std::string& question) {
@@ -63,6 +64,7 @@ public:
     std::map<std::string, SoundFacts> sounds;
     std::map<std::string, PictureFacts> pictures;
     DiscFacts disc{true, 3};
+    int pixelRatio = 1;       // real pixels to a logical one
     std::string hangingPath;  // ProbeFile on it blocks until Release
     std::atomic<bool> released = false;
 
@@ -275,6 +277,21 @@ TEST_F(MediaCheckerTest, AFileAnEarlierCopyWritesIsCheckedAsWhatItCopies) {
          "be read: "},
     };
     ExpectOneRowALine(rows, expected);
+}
+
+TEST_F(MediaCheckerTest, OnAHiDpiScreenPicturesAreMeasuredInTheScreensRealPixels) {
+    probes->pixelRatio = 2;
+    probes->files["/show/big.jpg"] = Regular();
+    probes->pictures["/show/big.jpg"] = {true, {}, 1920, 1080, {28800, 16200}};
+    probes->files["/show/small.png"] = Regular();
+    probes->pictures["/show/small.png"] = {true, {}, 320, 200, {4800, 3000}};
+    const std::vector<Row> rows = Check("PICTURE.big.jpg\r\nPICTURE.small.png\r\n");
+    // The fit is the same as at one pixel a pixel: 640 x 360 logical pixels of the screen.
+    ExpectOneRowALine(
+        rows,
+        {{Verdict::kOk, "1920 \xC3\x97 1080 pixels, shown at 1280 \xC3\x97 720."},
+         {Verdict::kOk,
+          "320 \xC3\x97 200 pixels, shown at its own size: 640 \xC3\x97 400 screen pixels."}});
 }
 
 TEST_F(MediaCheckerTest, CdTracksAgainstTheDiscProbedOnce) {

@@ -289,6 +289,17 @@ TEST_F(QtMediaProbesTest, TheTimelineCountsARealSoundsLength) {
     EXPECT_EQ(ShowLengthText(checker.Length()), "Show length about 0:06, no waits for the user");
 }
 
+TEST(QtMediaProbesPixels, ShownSizesAreInTheScreensRealPixels) {
+    QtMediaProbes::Settings settings{"", "", 96.0, std::chrono::seconds(5), 2.0};
+    QtMediaProbes hiDpi(settings);
+    EXPECT_EQ(hiDpi.ShownPixels({9600, 7200}).width, 1280);
+    EXPECT_EQ(hiDpi.ShownPixels({9600, 7200}).height, 960);
+    settings.devicePixelRatio = 1.5;
+    QtMediaProbes fractional(settings);
+    EXPECT_EQ(fractional.ShownPixels({15, 15 * 3}).width, 2);  // 1.5 rounds up, as Qt rounds
+    EXPECT_EQ(fractional.ShownPixels({15, 15 * 3}).height, 5);
+}
+
 // Bytes this process has read from files so far.
 std::int64_t BytesRead() {
     std::ifstream io("/proc/self/io");
