@@ -1,11 +1,35 @@
 #include "editor/picker_window.h"
 
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QKeyEvent>
+#include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "platform/twips.h"
 
 namespace corvelle {
+
+namespace {
+
+// The icon, the close box and the frame's edges of a title bar.
+constexpr int kTitleBarExtras = 120;
+
+void Press(QPushButton* button) {
+    if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
+}
+
+}  // namespace
+
+int TitleWidth(const QString& title) {
+    if (title.isEmpty()) return 0;
+    // Many window managers draw titles in bold; measured so, the title fits under either.
+    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
+    font.setBold(true);
+    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
+}
 
 PickerWindow::PickerWindow(const char* name, std::int64_t widthTwips, std::int64_t heightTwips)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
@@ -16,8 +40,15 @@ PickerWindow::PickerWindow(const char* name, std::int64_t widthTwips, std::int64
 }
 
 void PickerWindow::FixSize() {
-    const QSize twips(TwipsToPixels(widthTwips_), TwipsToPixels(heightTwips_));
-    setFixedSize(twips.expandedTo(minimumSizeHint()));
+    QSize size(TwipsToPixels(widthTwips_), TwipsToPixels(heightTwips_));
+    size = size.expandedTo(minimumSizeHint());
+    size.setWidth(std::max(size.width(), TitleWidth(windowTitle())));
+    setFixedSize(size);
+}
+
+void PickerWindow::changeEvent(QEvent* event) {
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowTitleChange) FixSize();
 }
 
 void PickerWindow::hideEvent(QHideEvent* event) {
@@ -34,6 +65,32 @@ void PickerWindow::hideEvent(QHideEvent* event) {
 void PickerWindow::closeEvent(QCloseEvent* event) {
     event->accept();
     if (onClosed) onClosed();
+}
+
+void PickerWindow::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+            // On a button, Enter presses that button, as in any dialog.
+            if (auto* button = qobject_cast<QPushButton*>(focusWidget())) {
+                Press(button);
+            } else {
+                Press(OkButton());
+            }
+            return;
+        case Qt::Key_Escape:
+            Press(CancelButton());
+            return;
+        default:
+            QWidget::keyPressEvent(event);
+    }
+}
+
+void PickerWindow::showEvent(QShowEvent* event) {
+    QWidget::showEvent(event);
+    if (QWidget* control = MainControl(); control != nullptr && control->isEnabled()) {
+        control->setFocus(Qt::OtherFocusReason);
+    }
 }
 
 }  // namespace corvelle

@@ -6,6 +6,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollBar>
@@ -26,6 +27,7 @@ constexpr int kHeightTwips = 1650;
 constexpr int kColourMax = 255;
 constexpr int kColourLargeStep = 20;
 constexpr int kSliderLargeStep = 2;
+constexpr const char* kCancelDoes = "Closes the picker without inserting anything";
 constexpr const char* kFontSampleText = "abcdefghijklmnop ABCDEFGHIJKLMNOP";
 
 int Index(PickerFrame frame) {
@@ -48,9 +50,10 @@ QLabel* NewBox(QWidget* parent, const char* name, const QString& text) {
     return box;
 }
 
-QSlider* NewSlider(QWidget* parent, const char* name, int minimum, int maximum) {
+QSlider* NewSlider(QWidget* parent, const char* name, const char* sets, int minimum, int maximum) {
     auto* slider = new QSlider(Qt::Horizontal, parent);
     slider->setObjectName(name);
+    slider->setAccessibleName(sets);
     slider->setRange(minimum, maximum);
     slider->setPageStep(kSliderLargeStep);
     slider->setSingleStep(1);
@@ -78,9 +81,12 @@ QHBoxLayout* NewScale(QWidget* parent, std::initializer_list<int> marks, int min
     return scale;
 }
 
-QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption) {
+QPushButton* NewButton(QWidget* parent, const char* name, const QString& caption,
+                       const QString& does) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
+    button->setAccessibleName(caption);
+    button->setAccessibleDescription(does);
     button->setAutoDefault(false);
     return button;
 }
@@ -126,6 +132,21 @@ QFrame* SelectorWindow::NewFrame(PickerFrame frame, const char* name) {
     return widget;
 }
 
+void SelectorWindow::AddButtons(PickerFrame frame, QPushButton* ok, QPushButton* cancel,
+                                std::initializer_list<QWidget*> controls) {
+    mainControls_[Index(frame)] = *controls.begin();
+    okButtons_[Index(frame)] = ok;
+    cancelButtons_[Index(frame)] = cancel;
+    QWidget* previous = nullptr;
+    for (QWidget* next : controls) {
+        if (previous != nullptr) setTabOrder(previous, next);
+        previous = next;
+    }
+    setTabOrder(previous, ok);
+    setTabOrder(ok, cancel);
+    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+}
+
 QFrame* SelectorWindow::BuildColourFrame() {
     QFrame* frame = NewFrame(PickerFrame::kColour, "Frame1");
     // The frame's background is the preview.
@@ -135,6 +156,7 @@ QFrame* SelectorWindow::BuildColourFrame() {
     const char* letterNames[] = {"RedLetter", "GreenLetter", "BlueLetter"};
     const char* barNames[] = {"HScroll1", "HScroll2", "HScroll3"};
     const char* valueNames[] = {"RedValue", "GreenValue", "BlueValue"};
+    const char* components[] = {"Red", "Green", "Blue"};
     const QColor letterColours[] = {Qt::red, QColor(0, 128, 0), Qt::blue};
     for (int i = 0; i < 3; ++i) {
         // On a panel of their own, so that each letter stays readable on any preview.
@@ -154,9 +176,13 @@ QFrame* SelectorWindow::BuildColourFrame() {
         bar->setRange(0, kColourMax);
         bar->setPageStep(kColourLargeStep);
         bar->setSingleStep(1);
+        bar->setFocusPolicy(Qt::StrongFocus);
+        bar->setAccessibleName(QStringLiteral("%1 of the colour").arg(components[i]));
+        bar->installEventFilter(this);
         connect(bar, &QScrollBar::valueChanged, this, [this] { OnColourChanged(); });
         colourBars_[i] = bar;
         colourValues_[i] = NewBox(frame, valueNames[i], "0");
+        colourValues_[i]->setAccessibleName(QStringLiteral("%1 value").arg(components[i]));
         colourValues_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
         colourValues_[i]->setMinimumWidth(
             colourValues_[i]->fontMetrics().horizontalAdvance("0000"));
@@ -164,13 +190,13 @@ QFrame* SelectorWindow::BuildColourFrame() {
         grid->addWidget(bar, i, 1);
         grid->addWidget(colourValues_[i], i, 2);
     }
-    QPushButton* ok = NewButton(frame, "Command1", "Ok");
-    QPushButton* cancel = NewButton(frame, "Command2", "Cancel");
+    QPushButton* ok = NewButton(frame, "Command1", "Ok", "Inserts the mixed colour");
+    QPushButton* cancel = NewButton(frame, "Command2", "Cancel", kCancelDoes);
     connect(ok, &QPushButton::clicked, this, [this] {
         Finish(
             ColourText(colourBars_[0]->value(), colourBars_[1]->value(), colourBars_[2]->value()));
     });
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    AddButtons(PickerFrame::kColour, ok, cancel, {colourBars_[0], colourBars_[1], colourBars_[2]});
     grid->addLayout(NewButtonRow(ok, cancel), 3, 0, 1, 3);
     grid->setColumnStretch(1, 1);
     OnColourChanged();
@@ -183,19 +209,21 @@ QFrame* SelectorWindow::BuildTimerFrame() {
     auto* heading = new QHBoxLayout;
     heading->addWidget(NewLabel(frame, "TimerLabel", "Timer length in seconds:"));
     timerValue_ = NewLabel(frame, "Label8", "0");
+    timerValue_->setAccessibleName("Chosen timer length");
     heading->addWidget(timerValue_);
     heading->addStretch(1);
     column->addLayout(heading);
-    timerSlider_ = NewSlider(frame, "Slider1", kTimerLengthMin, kTimerLengthMax);
+    timerSlider_ =
+        NewSlider(frame, "Slider1", "Timer length in seconds", kTimerLengthMin, kTimerLengthMax);
     connect(timerSlider_, &QSlider::valueChanged, this,
             [this](int value) { timerValue_->setText(QString::number(value)); });
     column->addWidget(timerSlider_);
     column->addLayout(NewScale(frame, {0, 5, 10}, kTimerLengthMin, kTimerLengthMax));
-    QPushButton* ok = NewButton(frame, "Command4", "Ok");
-    QPushButton* cancel = NewButton(frame, "Command3", "Cancel");
+    QPushButton* ok = NewButton(frame, "Command4", "Ok", "Inserts the timer length");
+    QPushButton* cancel = NewButton(frame, "Command3", "Cancel", kCancelDoes);
     connect(ok, &QPushButton::clicked, this,
             [this] { Finish(std::to_string(timerSlider_->value())); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    AddButtons(PickerFrame::kTimerLength, ok, cancel, {timerSlider_});
     column->addLayout(NewButtonRow(ok, cancel));
     return frame;
 }
@@ -204,11 +232,12 @@ QFrame* SelectorWindow::BuildSizeFrame() {
     QFrame* frame = NewFrame(PickerFrame::kFontSize, "Frame3");
     auto* grid = new QGridLayout(frame);
     grid->addWidget(NewLabel(frame, "SizeLabel", "Font size:"), 0, 0);
-    sizeSlider_ = NewSlider(frame, "Slider2", kFontSizeMin, kFontSizeMax);
+    sizeSlider_ = NewSlider(frame, "Slider2", "Font size in points", kFontSizeMin, kFontSizeMax);
     grid->addWidget(sizeSlider_, 1, 0);
     grid->addLayout(NewScale(frame, {6, 12, 24}, kFontSizeMin, kFontSizeMax), 2, 0);
     // Room for the largest sample, so that the window keeps its size as the slider moves.
     sizeSample_ = NewBox(frame, "Label16", "0");
+    sizeSample_->setAccessibleName("Font size sample");
     sizeSample_->setAlignment(Qt::AlignCenter);
     QFont largest = sizeSample_->font();
     largest.setPointSize(kFontSizeMax);
@@ -221,11 +250,11 @@ QFrame* SelectorWindow::BuildSizeFrame() {
         sizeSample_->setFont(font);
         sizeSample_->setText(QString::number(value));
     });
-    QPushButton* ok = NewButton(frame, "Command5", "Ok");
-    QPushButton* cancel = NewButton(frame, "Command6", "Cancel");
+    QPushButton* ok = NewButton(frame, "Command5", "Ok", "Inserts the font size");
+    QPushButton* cancel = NewButton(frame, "Command6", "Cancel", kCancelDoes);
     connect(ok, &QPushButton::clicked, this,
             [this] { Finish(std::to_string(sizeSlider_->value())); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    AddButtons(PickerFrame::kFontSize, ok, cancel, {sizeSlider_});
     grid->addLayout(NewButtonRow(ok, cancel), 3, 0, 1, 2);
     return frame;
 }
@@ -235,6 +264,7 @@ QFrame* SelectorWindow::BuildFontFrame() {
     auto* grid = new QGridLayout(frame);
     grid->addWidget(NewLabel(frame, "FontLabel", "Font type:"), 0, 0);
     fontName_ = NewBox(frame, "Label19", QString());
+    fontName_->setAccessibleName("Chosen font type");
     QPalette white = fontName_->palette();
     white.setColor(QPalette::Base, Qt::white);
     white.setColor(QPalette::Text, Qt::black);
@@ -245,6 +275,8 @@ QFrame* SelectorWindow::BuildFontFrame() {
     fontSpin_->setObjectName("VScroll1");
     fontSpin_->setRange(0, static_cast<int>(fonts_.size()));
     fontSpin_->setPageStep(1);
+    fontSpin_->setFocusPolicy(Qt::StrongFocus);
+    fontSpin_->setAccessibleName("Font type");
     // Tall enough for both arrows and a little of the track between them.
     fontSpin_->setFixedHeight(
         std::max(fontName_->sizeHint().height(), 3 * fontSpin_->sizeHint().width()));
@@ -260,15 +292,16 @@ QFrame* SelectorWindow::BuildFontFrame() {
     fontSample_->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     sampleLayout->addWidget(fontSample_);
     grid->addWidget(sampleBox, 2, 0, 1, 2);
-    QPushButton* ok = NewButton(frame, "Command8", "Ok");
-    QPushButton* cancel = NewButton(frame, "Command7", "Cancel");
+    QPushButton* ok = NewButton(frame, "Command8", "Ok", "Inserts the font type");
+    QPushButton* cancel = NewButton(frame, "Command7", "Cancel", kCancelDoes);
     connect(ok, &QPushButton::clicked, this, [this] { OkFontType(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    AddButtons(PickerFrame::kFontType, ok, cancel, {fontSpin_});
     grid->addLayout(NewButtonRow(ok, cancel), 3, 0, 1, 2);
     return frame;
 }
 
 void SelectorWindow::ShowFrame(PickerFrame frame) {
+    shown_ = frame;
     for (QFrame* each : frames_) each->setVisible(each == Frame(frame));
 }
 
@@ -345,6 +378,46 @@ void SelectorWindow::changeEvent(QEvent* event) {
     if (event->type() == QEvent::ActivationChange && isActiveWindow() && isVisible()) {
         OnActivated();
     }
+}
+
+// A horizontal scroll bar takes Right and Page Up as steps back; on the colour bars they step
+// forward, as the right arrow does for the mouse and as on the sliders.
+bool SelectorWindow::eventFilter(QObject* watched, QEvent* event) {
+    auto* bar = qobject_cast<QScrollBar*>(watched);
+    if (bar == nullptr || event->type() != QEvent::KeyPress) {
+        return PickerWindow::eventFilter(watched, event);
+    }
+    QAbstractSlider::SliderAction action = QAbstractSlider::SliderNoAction;
+    switch (static_cast<QKeyEvent*>(event)->key()) {
+        case Qt::Key_Right:
+            action = QAbstractSlider::SliderSingleStepAdd;
+            break;
+        case Qt::Key_Left:
+            action = QAbstractSlider::SliderSingleStepSub;
+            break;
+        case Qt::Key_PageUp:
+            action = QAbstractSlider::SliderPageStepAdd;
+            break;
+        case Qt::Key_PageDown:
+            action = QAbstractSlider::SliderPageStepSub;
+            break;
+        default:
+            return PickerWindow::eventFilter(watched, event);
+    }
+    bar->triggerAction(action);
+    return true;
+}
+
+QWidget* SelectorWindow::MainControl() const {
+    return mainControls_[Index(shown_)];
+}
+
+QPushButton* SelectorWindow::OkButton() const {
+    return okButtons_[Index(shown_)];
+}
+
+QPushButton* SelectorWindow::CancelButton() const {
+    return cancelButtons_[Index(shown_)];
 }
 
 void SelectorWindow::OnActivated() {

@@ -36,6 +36,10 @@ public:
 
 protected:
     void changeEvent(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    QWidget* MainControl() const override;
+    QPushButton* OkButton() const override;
+    QPushButton* CancelButton() const override;
 
 private:
     QFrame* BuildColourFrame();
@@ -43,6 +47,9 @@ private:
     QFrame* BuildSizeFrame();
     QFrame* BuildFontFrame();
     QFrame* NewFrame(PickerFrame frame, const char* name);
+    // Puts the frame's buttons in after its main controls, in the tab order too.
+    void AddButtons(PickerFrame frame, QPushButton* ok, QPushButton* cancel,
+                    std::initializer_list<QWidget*> controls);
     void OnColourChanged();
     void OnFontPositionChanged(int position);
     void OkFontType();
@@ -54,6 +61,10 @@ private:
     MessageBoxes& boxes_;
     QStringList fonts_;
     QFrame* frames_[4] = {};
+    QWidget* mainControls_[4] = {};
+    QPushButton* okButtons_[4] = {};
+    QPushButton* cancelButtons_[4] = {};
+    PickerFrame shown_ = PickerFrame::kColour;
     QScrollBar* colourBars_[3] = {};
     QLabel* colourValues_[3] = {};
     QSlider* timerSlider_ = nullptr;

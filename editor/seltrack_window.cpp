@@ -26,7 +26,8 @@ TrackPickerWindow::TrackPickerWindow(std::string& pickerResult)
     : PickerWindow("seltrackFRM", kWidthTwips, kHeightTwips),
       pickerResult_(pickerResult),
       slider_(new QSlider(Qt::Horizontal, this)),
-      accept_(new QPushButton("&Accept", this)) {
+      accept_(new QPushButton("&Accept", this)),
+      cancel_(new QPushButton("&Cancel", this)) {
     setWindowTitle(TrackCaption(0));
     slider_->setObjectName("SelTrack");
     slider_->setRange(0, 0);
@@ -34,22 +35,28 @@ TrackPickerWindow::TrackPickerWindow(std::string& pickerResult)
     slider_->setSingleStep(1);
     slider_->setTickPosition(QSlider::TicksBelow);
     slider_->setEnabled(false);
+    slider_->setAccessibleName("Track of the audio CD");
     connect(slider_, &QSlider::valueChanged, this,
             [this](int value) { setWindowTitle(TrackCaption(value)); });
     accept_->setObjectName("Command1");
     accept_->setEnabled(false);
+    accept_->setAccessibleName("Accept");
+    accept_->setAccessibleDescription("Inserts the chosen track");
     connect(accept_, &QPushButton::clicked, this,
             [this] { Finish(std::to_string(slider_->value() + 1)); });
-    auto* cancel = new QPushButton("&Cancel", this);
-    cancel->setObjectName("Command2");
-    connect(cancel, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    cancel_->setObjectName("Command2");
+    cancel_->setAccessibleName("Cancel");
+    cancel_->setAccessibleDescription("Closes the picker without inserting anything");
+    connect(cancel_, &QPushButton::clicked, this, [this] { Finish(kPickerCancelled); });
+    setTabOrder(slider_, accept_);
+    setTabOrder(accept_, cancel_);
 
     auto* column = new QVBoxLayout(this);
     column->addWidget(slider_);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
     buttons->addWidget(accept_);
-    buttons->addWidget(cancel);
+    buttons->addWidget(cancel_);
     column->addLayout(buttons);
     FixSize();
     CentreOnScreen(*this);
@@ -60,6 +67,18 @@ void TrackPickerWindow::Prepare(int maximum) {
     slider_->setMaximum(maximum);
     slider_->setEnabled(true);
     accept_->setEnabled(true);
+}
+
+QWidget* TrackPickerWindow::MainControl() const {
+    return slider_;
+}
+
+QPushButton* TrackPickerWindow::OkButton() const {
+    return accept_;
+}
+
+QPushButton* TrackPickerWindow::CancelButton() const {
+    return cancel_;
 }
 
 void TrackPickerWindow::Finish(const std::string& result) {

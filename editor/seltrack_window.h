@@ -17,12 +17,18 @@ public:
     void Prepare(int maximum);
     QSlider* SelTrack() const { return slider_; }
 
+protected:
+    QWidget* MainControl() const override;
+    QPushButton* OkButton() const override;
+    QPushButton* CancelButton() const override;
+
 private:
     void Finish(const std::string& result);
 
     std::string& pickerResult_;
     QSlider* slider_;
     QPushButton* accept_;
+    QPushButton* cancel_;
 };
 
 }  // namespace corvelle

@@ -134,6 +134,88 @@ TEST_F(InserterGuiTest, TimerTypesTheSliderValueAndOnlyForeColourDisablesTheWind
     EXPECT_EQ(CaretColumn(), 6);
 }
 
+// Keyboard-only: the keys go where a keyboard user's would, to the picker's focus.
+TEST_F(InserterGuiTest, EveryPickerWorksFromTheKeyboardAlone) {
+    ASSERT_GE(Selector().Fonts().size(), 2) << "the test machine has fonts";
+    struct Case {
+        const char* menu;
+        const char* firstFocus;
+        std::vector<Qt::Key> keys;
+        std::string typed;
+    };
+    const std::string secondFont = Selector().Fonts()[1].toStdString();
+    const std::vector<Case> cases = {
+        {"mnu20",
+         "HScroll1",
+         {Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Right, Qt::Key_Tab,
+          Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Tab, Qt::Key_End, Qt::Key_Return},
+         "pbcolour.005.021.255\r\n"},
+        {"mnu4", "Slider1", {Qt::Key_PageUp, Qt::Key_Right, Qt::Key_Enter}, "timer.3\r\n"},
+        {"mnu11", "Slider2", {Qt::Key_Right, Qt::Key_Right, Qt::Key_Return}, "size.8\r\n"},
+        {"mnu12",
+         "VScroll1",
+         {Qt::Key_Down, Qt::Key_Down, Qt::Key_Return},
+         "font." + secondFont + "\r\n"},
+        // Escape, and Enter on a focused Cancel, insert nothing.
+        {"mnu4", "Slider1", {Qt::Key_Right, Qt::Key_Escape}, ""},
+        {"mnu20",
+         "HScroll1",
+         {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Tab, Qt::Key_Return},
+         ""},
+        // Enter on a focused Ok is Ok; the loaded picker kept 8 from before.
+        {"mnu11", "Slider2", {Qt::Key_Right, Qt::Key_Tab, Qt::Key_Return}, "size.9\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.menu) + " " + c.typed);
+        SetText("", 0, 0);
+        std::string focused;
+        WhilePickerOpen([&] {
+            focused = Selector().focusWidget()
+                          ? Selector().focusWidget()->objectName().toStdString()
+                          : "";
+            for (Qt::Key key : c.keys) {
+                if (!Selector().isVisible()) break;
+                QTest::keyClick(Selector().focusWidget(), key);
+            }
+            // Whatever the keys did, the picker must have been answered by now.
+            if (Selector().isVisible()) {
+                ADD_FAILURE() << "the keys left the picker open";
+                Click("Command2");
+            }
+        });
+        windows.form1().Action(c.menu)->trigger();
+        EXPECT_TRUE(answered);
+        EXPECT_EQ(focused, c.firstFocus) << "the main control has the focus on opening";
+        EXPECT_EQ(windows.form1().EditorText(), c.typed);
+    }
+}
+
+TEST_F(InserterGuiTest, TabWalksThePickerControlsInOrderAndEachSaysWhatItSets) {
+    std::vector<std::string> walked;
+    WhilePickerOpen([&] {
+        for (int i = 0; i < 6; ++i) {
+            QWidget* focus = Selector().focusWidget();
+            walked.push_back(focus ? focus->objectName().toStdString() : "");
+            QTest::keyClick(focus, Qt::Key_Tab);
+        }
+        for (QWidget* child : Selector().Frame(PickerFrame::kColour)->findChildren<QWidget*>()) {
+            if (child->focusPolicy() & Qt::TabFocus) {
+                EXPECT_FALSE(child->accessibleName().isEmpty())
+                    << child->objectName().toStdString();
+            }
+        }
+        EXPECT_EQ(Selector().findChild<QScrollBar*>("HScroll2")->accessibleName(),
+                  "Green of the colour");
+        QTest::keyClick(Selector().focusWidget(), Qt::Key_Escape);
+    });
+    windows.form1().Action("mnu20")->trigger();
+    EXPECT_EQ(walked, (std::vector<std::string>{"HScroll1", "HScroll2", "HScroll3", "Command1",
+                                                "Command2", "HScroll1"}));
+    for (const char* name : {"Slider1", "Slider2", "VScroll1"}) {
+        EXPECT_FALSE(Selector().findChild<QWidget*>(name)->accessibleName().isEmpty()) << name;
+    }
+}
+
 TEST_F(InserterGuiTest, ClosingThePickerCountsAsCancel) {
     SetText("", 0, 0);
     WhilePickerOpen([&] {
@@ -272,6 +354,24 @@ TEST(InserterDiscGuiTest, TheTrackPickerSpansTheTracksOfTheDiscInTheDrive) {
     windows.form1().Action("mnucdtrack")->trigger();
     EXPECT_TRUE(shown);
     EXPECT_EQ(windows.form1().EditorText(), "cdtrack.2\r\n");
+
+    // From the keyboard alone: the slider has the focus, Enter accepts, Escape cancels.
+    for (Qt::Key last : {Qt::Key_Return, Qt::Key_Escape}) {
+        windows.form1().SetEditorText("");
+        std::string focused;
+        QTimer::singleShot(0, [&] {
+            TrackPickerWindow* picker = windows.form1().Inserter().Pickers().LoadedTrackPicker();
+            ASSERT_NE(picker, nullptr);
+            focused =
+                picker->focusWidget() ? picker->focusWidget()->objectName().toStdString() : "";
+            EXPECT_FALSE(picker->SelTrack()->accessibleName().isEmpty());
+            QTest::keyClick(picker->focusWidget(), Qt::Key_End);
+            QTest::keyClick(picker->focusWidget(), last);
+        });
+        windows.form1().Action("mnucdtrack")->trigger();
+        EXPECT_EQ(focused, "SelTrack");
+        EXPECT_EQ(windows.form1().EditorText(), last == Qt::Key_Return ? "cdtrack.3\r\n" : "");
+    }
 
     // No disc: no picker, nothing typed.
     device.SetCdDevice(media.Folder() + "/no-such-disc.cue");

@@ -85,6 +85,27 @@ TEST_F(PickersGuiTest, TheColourMixerWritesItsBarsAsColourText) {
     }
 }
 
+// A title wider than the specified width grows the window while it shows; without one the
+// window has its specified size again.
+TEST_F(PickersGuiTest, TheWindowGrowsToShowItsWholeTitle) {
+    SelectorWindow& window = pickers.Selector();
+    const QSize specified = window.size();
+    for (const char* caption : {"Select timer length...", "Select font size...",
+                                "Select font type...", "Colour Selector"}) {
+        SCOPED_TRACE(caption);
+        Open(caption, PickerFrame::kTimerLength);
+        EXPECT_GE(window.width(), TitleWidth(caption));
+        EXPECT_GE(window.width(), specified.width());
+        EXPECT_EQ(window.height(), specified.height());
+        Click(window, "Command3");
+        EXPECT_EQ(window.size(), specified);
+    }
+    // A short title keeps the specified size.
+    Open("Pick", PickerFrame::kTimerLength);
+    EXPECT_EQ(window.size(), specified);
+    Click(window, "Command3");
+}
+
 TEST_F(PickersGuiTest, TheColourBarsRunFrom0To255InStepsOf1And20) {
     SelectorWindow& window = pickers.Selector();
     for (const char* name : {"HScroll1", "HScroll2", "HScroll3"}) {
