@@ -9,6 +9,7 @@
 
 #include "protection/cipher.h"
 #include "tests/support/protection_fixture.h"
+#include "tests/support/sanitizer.h"
 
 namespace corvelle {
 namespace {
@@ -306,6 +307,7 @@ bool ResetPeakMemory() {
 // The file is read, deciphered and run with no more than two copies of the text at any time:
 // the editor, never shown, is not given one.
 TEST_F(ProtectedRunTest, ARunHoldsNoMoreThanTwoCopiesOfTheText) {
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     std::string text;
     while (text.size() < (32u << 20)) text += ";" + std::string(998, 'x') + "\r\n";
     text += "ECHO.end";
