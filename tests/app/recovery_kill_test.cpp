@@ -86,9 +86,18 @@ void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before) {
     Start(script);
     ASSERT_TRUE(Focus("Recover Unsaved Work"));
     XdoTool({"key", "Return"});  // Yes
-    ASSERT_TRUE(Focus("Corvelle - "));
-    XdoTool({"key", "ctrl+s"});
-    ASSERT_TRUE(Eventually([&] { return TempFolder::ReadBytes(script) != before; }));
+    // Keys reach the editor only once the box is gone and the text is back, which a slow
+    // (sanitized) build may take a while to get to: Save is pressed until the file changes.
+    bool saved = false;
+    for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
+        ASSERT_TRUE(Focus("Corvelle - "));
+        XdoTool({"key", "ctrl+s"});
+        QDeadlineTimer wait(3000);
+        while (!(saved = TempFolder::ReadBytes(script) != before) && !wait.hasExpired()) {
+            QThread::msleep(50);
+        }
+    }
+    ASSERT_TRUE(saved);
     EXPECT_EQ(TempFolder::ReadBytes(script), before + "echo.two\r\n");
     // Saved: no copy is left to offer again.
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
