@@ -1,13 +1,16 @@
 #include "engine/show_timeline.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace corvelle {
 
 namespace {
 
 std::string TwoDigits(long long value) {
-    return (value < 10 ? "0" : "") + std::to_string(value);
+    char digits[24];
+    std::snprintf(digits, sizeof digits, "%02lld", value);
+    return digits;
 }
 
 // Lengths of sounds are fractions; the clock shows the nearest whole second.
