@@ -108,7 +108,10 @@ bool ProtectedOpen::Readable(const ProtectedReadResult& read) {
     }
     if (read.ok && read.file.valid) return true;
     std::string message = "Due to invalid/corrupted .qCP file.";
-    if (!read.ok) message += "\n" + ReasonSentence(read.error);
+    if (!read.ok) {
+        message += '\n';
+        message += ReasonSentence(read.error);
+    }
     services_.boxes.MsgBox(message, kFailureBox, "SYSTEM CANCELED:");
     return false;
 }
