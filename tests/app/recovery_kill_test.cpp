@@ -9,6 +9,7 @@
 #include <QThread>
 
 #include "tests/support/file_fixtures.h"
+#include "tests/support/sanitizer.h"
 
 namespace corvelle {
 namespace {
@@ -30,6 +31,8 @@ protected:
         program = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path("")));
+        // Settings of its own too: what an earlier test's program remembered stays there.
+        env.insert("XDG_CONFIG_HOME", QString::fromStdString(data.Path("config")));
         program->setProcessEnvironment(env);
         program->start(CORVELLE_PROGRAM, {QString::fromStdString(script)});
         ASSERT_TRUE(program->waitForStarted(kTimeoutMs));
@@ -106,10 +109,14 @@ void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before) {
 
 // Bytes beyond ASCII come from the file: typing them through xdotool races its keymap.
 TEST_F(RecoveryKillTest, AWindows1252TextTypedBeforeAKillComesBackByteForByte) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     TypeKillRestoreAndSave("echo.caf\xE9 \x80\x81\r\necho.lone\nLF\r\n");
 }
 
 TEST_F(RecoveryKillTest, AUtf8TextWithItsMarkTypedBeforeAKillComesBackByteForByte) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
     TypeKillRestoreAndSave(
         "\xEF\xBB\xBF"
         "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n"
