@@ -7,18 +7,12 @@
 
 #include "protection/protected_file.h"
 #include "tests/app/program_process.h"
+#include "tests/support/xdotool.h"
 
 namespace corvelle::testing {
 namespace {
 
 constexpr int kTimeoutMs = 60000;
-
-QString XdoTool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start("xdotool", arguments);
-    if (!xdotool.waitForFinished(kTimeoutMs)) return {};
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
 
 class PlayTest : public ::testing::Test {
 protected:

@@ -6,6 +6,7 @@
 
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/xdotool.h"
 
 namespace corvelle {
 namespace {
@@ -14,14 +15,7 @@ using testing::TempFolder;
 
 constexpr int kTimeoutMs = 60000;
 
-// Runs xdotool against the program's own windows; its output, trimmed.
-QString XdoTool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start("xdotool", arguments);
-    if (!xdotool.waitForFinished(kTimeoutMs)) return {};
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
-
+using testing::XdoTool;
 // Waits for the program's window with this title, gives it the keyboard and types.
 bool TypeInto(const QProcess& program, const QString& title, const QString& text) {
     const QString window =

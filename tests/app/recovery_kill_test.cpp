@@ -10,6 +10,7 @@
 
 #include "tests/support/file_fixtures.h"
 #include "tests/support/sanitizer.h"
+#include "tests/support/xdotool.h"
 
 namespace corvelle {
 namespace {
@@ -18,13 +19,7 @@ using testing::TempFolder;
 
 constexpr int kTimeoutMs = 60000;
 
-QString XdoTool(const QStringList& arguments) {
-    QProcess xdotool;
-    xdotool.start("xdotool", arguments);
-    if (!xdotool.waitForFinished(kTimeoutMs)) return {};
-    return QString::fromLocal8Bit(xdotool.readAllStandardOutput()).trimmed();
-}
-
+using testing::XdoTool;
 class RecoveryKillTest : public ::testing::Test {
 protected:
     void Start(const std::string& script) {
