@@ -30,6 +30,8 @@ class GstDeviceTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ASSERT_TRUE(media.IsValid());
+        // A loaded or sanitized build can take seconds to preroll; no test here is about the limit.
+        device.SetOpenTimeout(std::chrono::seconds(60));
         device.SetAudioSink([this] { return sinks.Watch(MakeCaptureSink(&capture)); });
         device.SetNotify([this](int code) { codes.push_back(code); });
     }
@@ -259,6 +261,7 @@ TEST_F(GstDeviceTest, AnErrorWhilePlayingReportsFailureOnce) {
 TEST(GstDeviceDefaultSink, PlaysToTheEnd) {
     MediaFixtures media;
     GstMultimediaDevice device;
+    device.SetOpenTimeout(std::chrono::seconds(60));
     int code = 0;
     device.SetNotify([&](int c) { code = c; });
     device.SetDeviceType("WaveAudio");
@@ -269,7 +272,7 @@ TEST(GstDeviceDefaultSink, PlaysToTheEnd) {
     QTimer giveUp;
     giveUp.setSingleShot(true);
     QObject::connect(&giveUp, &QTimer::timeout, [&] { code = -1; });
-    giveUp.start(5000);
+    giveUp.start(30000);
     while (code == 0) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
     EXPECT_EQ(code, notify::kSuccessful);
 }

@@ -19,6 +19,9 @@
 namespace corvelle {
 namespace {
 
+// Long enough for a loaded or sanitized build to start the synthesiser; no test here is about the limit.
+constexpr std::chrono::seconds kAnswerTime{60};
+
 using testing::MediaFixtures;
 
 struct Expected {
@@ -37,7 +40,7 @@ protected:
     std::shared_ptr<QtMediaProbes> Probes(const std::string& cdDevice,
                                           const std::string& soundfont) {
         return std::make_shared<QtMediaProbes>(
-            QtMediaProbes::Settings{soundfont, cdDevice, 96.0, std::chrono::seconds(5)});
+            QtMediaProbes::Settings{soundfont, cdDevice, 96.0, kAnswerTime});
     }
 
     // Checks a script whose lines are the expected rows, one row a line.
@@ -48,7 +51,7 @@ protected:
         const std::vector<MediaReference> references = FindMediaReferences(script);
         // 640 x 480 pixels at 96 dpi.
         MediaChecker checker(Probes(cdDevice, soundfont),
-                             {folder, {9600, 7200}, std::chrono::seconds(5)});
+                             {folder, {9600, 7200}, kAnswerTime});
         std::vector<MediaResult> results;
         checker.Check(references, [&](const MediaResult& result) { results.push_back(result); });
         ASSERT_EQ(results.size(), rows.size());
@@ -281,7 +284,7 @@ TEST_F(QtMediaProbesTest, TheTimelineCountsARealSoundsLength) {
     const std::vector<MediaReference> references =
         FindMediaReferences("TIMER.3\r\nPLAYWAVE.second.wav\r\nWAITEOS.\r\nTIMER.2\r\n");
     MediaChecker checker(Probes("", GstMultimediaDevice::kDefaultSoundfont),
-                         {folder, {9600, 7200}, std::chrono::seconds(5)});
+                         {folder, {9600, 7200}, kAnswerTime});
     std::vector<std::string> starts;
     checker.Check(references,
                   [&](const MediaResult& result) { starts.push_back(StartText(result.start)); });
@@ -290,7 +293,7 @@ TEST_F(QtMediaProbesTest, TheTimelineCountsARealSoundsLength) {
 }
 
 TEST(QtMediaProbesPixels, ShownSizesAreInTheScreensRealPixels) {
-    QtMediaProbes::Settings settings{"", "", 96.0, std::chrono::seconds(5), 2.0};
+    QtMediaProbes::Settings settings{"", "", 96.0, kAnswerTime, 2.0};
     QtMediaProbes hiDpi(settings);
     EXPECT_EQ(hiDpi.ShownPixels({9600, 7200}).width, 1280);
     EXPECT_EQ(hiDpi.ShownPixels({9600, 7200}).height, 960);
@@ -325,7 +328,7 @@ protected:
     // One check as Check Media makes it: probes and checker new each time.
     int CheckOnce(const std::vector<MediaReference>& references) {
         MediaChecker checker(Probes("", GstMultimediaDevice::kDefaultSoundfont),
-                             {folder, {19200, 15360}, std::chrono::seconds(5)});
+                             {folder, {19200, 15360}, kAnswerTime});
         int ok = 0;
         checker.Check(references, [&](const MediaResult& result) {
             ok += result.finding.verdict == Verdict::kOk ? 1 : 0;

@@ -20,6 +20,8 @@ constexpr std::int64_t kRate = MediaFixtures::kWavRate;
 class SoundGui : public ::testing::Test {
 protected:
     SoundGui() {
+        // A loaded or sanitized build can take seconds to preroll; no test here is about the limit.
+        device.SetOpenTimeout(std::chrono::seconds(60));
         device.SetAudioSink([this] { return sinks.Watch(MakeCaptureSink(&capture)); });
         windows.program.document.documentPath = media.Folder() + "/tour.qvx";
         windows.fake.boxes.answers = {box::kAnswerNo};  // no check before running
