@@ -18,7 +18,7 @@
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
 #include "engine/syntax_checker.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/verdict_cases.h"
 
