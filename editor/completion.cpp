@@ -23,10 +23,12 @@ namespace {
 enum ListKind { kWordList = 1, kFileList = 2, kFontList = 3 };
 
 // A folder of 100,000 entries must not make a list that takes long to show.
-constexpr std::size_t kMostShown = 500;
+constexpr std::size_t kMostShown = 100;
 // The longest command word has eight letters; behind the answer prefix, a caret further right
 // cannot be in a word that completion offers.
 constexpr long kLastWordColumn = 2 + 8;
+// Enough of a line to hold the answer prefix and any command word.
+constexpr int kHeadBytes = 64;
 
 // Scintilla's list separates items by a character no offer holds (names with line breaks are
 // never offered) and must not read "?" in a file name as the start of an image number.
@@ -74,6 +76,15 @@ std::vector<std::string> PictureSuffixes() {
     return suffixes;
 }
 
+// The index in a script line of the byte at offset of its widget bytes, which may hold the lone
+// CRs and LFs that a run drops.
+std::size_t ScriptIndex(std::string_view widgetBytes, long offset) {
+    const std::string_view before = widgetBytes.substr(0, static_cast<std::size_t>(offset));
+    return before.size() -
+           static_cast<std::size_t>(std::count_if(before.begin(), before.end(),
+                                                  [](char c) { return c == '\r' || c == '\n'; }));
+}
+
 bool OpensMixer(const CommandEntry& command) {
     const std::string key = InsertedWord(command);
     const auto entries = InsertEntries();
@@ -95,12 +106,7 @@ public:
                           Sci(editor, QsciScintillaBase::SCI_LINEFROMPOSITION, caretPosition_)))),
           widgetBytes_(ReadRange(editor, span_.start, span_.end)),
           text_(widgetBytes_, 0, static_cast<int>(widgetBytes_.size())) {
-        const std::string_view before =
-            std::string_view(widgetBytes_)
-                .substr(0, static_cast<std::size_t>(caretPosition_ - span_.start));
-        caret_ = before.size() -
-                 static_cast<std::size_t>(std::count_if(
-                     before.begin(), before.end(), [](char c) { return c == '\r' || c == '\n'; }));
+        caret_ = ScriptIndex(widgetBytes_, caretPosition_ - span_.start);
     }
     CaretLine(const CaretLine&) = delete;
     CaretLine& operator=(const CaretLine&) = delete;
@@ -115,7 +121,6 @@ public:
         return caret - Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
     }
 
-private:
     static std::string ReadRange(const QsciScintilla& editor, int start, int end) {
         std::string bytes(static_cast<std::size_t>(end - start) + 1, '\0');
         editor.SendScintilla(QsciScintillaBase::SCI_GETTEXTRANGE, static_cast<long>(start),
@@ -124,6 +129,7 @@ private:
         return bytes;
     }
 
+private:
     int caretPosition_;
     ScriptLineSpan span_;
     std::string widgetBytes_;
@@ -299,10 +305,12 @@ void Completion::ShowFiles(const CaretLine& line, const CompletionSite& site) {
         // Once complete, the entries are in order already.
         if (listingComplete_ && matches.size() >= kMostShown) break;
     }
-    if (!listingComplete_) {
-        FileOffers::Sort(matches);
-        if (matches.size() > kMostShown) matches.resize(kMostShown);
+    if (!listingComplete_ && matches.size() > kMostShown) {
+        std::nth_element(matches.begin(), matches.begin() + kMostShown, matches.end(),
+                         FileOffers::Before);
+        matches.resize(kMostShown);
     }
+    if (!listingComplete_) FileOffers::Sort(matches);
     std::vector<Offer> offers;
     for (const FolderEntry& entry : matches) {
         offers.push_back({ToQString(entry.name) + (entry.folder ? "/" : ""),
@@ -398,8 +406,20 @@ void Completion::TakeShown(const char* text) {
 
 void Completion::UpdateHint() {
     if (!automatic_ || !editor_.hasFocus()) return SetHint({});
-    const CaretLine line(editor_);
-    const CommandEntry* command = ArgumentCommandAt(line.Bytes(), line.Caret());
+    // The word decides, so only the head of the line is read: a keystroke at the end of a
+    // line of megabytes costs no more than one in a short line.
+    const long caret = Sci(editor_, QsciScintillaBase::SCI_GETCURRENTPOS);
+    const ScriptLineSpan span = ScriptLineAround(
+        editor_, static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_LINEFROMPOSITION, caret)));
+    const int headEnd = std::min(span.end, span.start + kHeadBytes);
+    const std::string head = CaretLine::ReadRange(editor_, span.start, headEnd);
+    const ScriptLineText text(head, 0, static_cast<int>(head.size()));
+    // The caret's index in the script line; beyond the head it is beyond any word.
+    std::size_t index = std::string::npos;
+    if (caret - span.start <= static_cast<long>(head.size())) {
+        index = ScriptIndex(head, caret - span.start);
+    }
+    const CommandEntry* command = ArgumentCommandAt(text.Bytes(), index);
     if (command == nullptr) return SetHint({});
     QString hint = ToQString(ArgumentHint(*command));
     // Short enough for the status bar beside the encoding at the window's first width.
@@ -458,6 +478,19 @@ void Completion::ListingArrived(int generation, std::vector<FolderEntry> entries
         entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
                         std::make_move_iterator(entries.end()));
     }
+    // Batches that arrive together are offered together, once.
+    if (refreshQueued_) return;
+    refreshQueued_ = true;
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            refreshQueued_ = false;
+            OfferArrivedEntries();
+        },
+        Qt::QueuedConnection);
+}
+
+void Completion::OfferArrivedEntries() {
     if (!filesPending_ && !(ListShown() && kind_ == kFileList)) return;
     const CaretLine line(editor_);
     const CompletionSite site = FindCompletionSite(line.Bytes(), line.Caret());

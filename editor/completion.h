@@ -81,6 +81,7 @@ private:
     void SetHint(const QString& hint);
     void StartListing(const QString& folder);
     void ListingArrived(int generation, std::vector<FolderEntry> entries, bool complete);
+    void OfferArrivedEntries();
     QString ResolveFolder(std::string_view typedFolder) const;
 
     QsciScintilla& editor_;
@@ -106,6 +107,7 @@ private:
     QString listedFolder_;
     std::vector<FolderEntry> entries_;
     bool listingComplete_ = false;
+    bool refreshQueued_ = false;
     int generation_ = 0;
     std::vector<std::unique_ptr<Listing>> listings_;
     std::vector<std::string> pictureSuffixes_;

@@ -206,13 +206,15 @@ bool FileOffers::OfKind(const FolderEntry& entry) const {
     }
 }
 
+bool FileOffers::Before(const FolderEntry& a, const FolderEntry& b) {
+    if (a.folder != b.folder) return a.folder;
+    if (LessCaseless(a.name, b.name)) return true;
+    if (LessCaseless(b.name, a.name)) return false;
+    return a.name < b.name;
+}
+
 void FileOffers::Sort(std::vector<FolderEntry>& entries) {
-    std::sort(entries.begin(), entries.end(), [](const FolderEntry& a, const FolderEntry& b) {
-        if (a.folder != b.folder) return a.folder;
-        if (LessCaseless(a.name, b.name)) return true;
-        if (LessCaseless(b.name, a.name)) return false;
-        return a.name < b.name;
-    });
+    std::sort(entries.begin(), entries.end(), Before);
 }
 
 Replacement ReplacementForWord(const CompletionSite& site, const CommandEntry& command) {

@@ -67,6 +67,7 @@ public:
     FileOffers(const CompletionSite& site, std::vector<std::string> pictureSuffixes);
     bool Offers(const FolderEntry& entry) const;
     // Folders first, then files, each by name without regard to letter case.
+    static bool Before(const FolderEntry& a, const FolderEntry& b);
     static void Sort(std::vector<FolderEntry>& entries);
 
 private:
