@@ -165,7 +165,7 @@ TEST(Form1Gui, OpensAtItsSizeAndTheEditorGrowsWithTheWindow) {
     const auto expectFilled = [&form] {
         const QRect status = form.statusBar()->geometry();
         EXPECT_EQ(status.bottom(), form.rect().bottom());
-        const QRect text = form.Text1()->geometry();
+        const QRect text(form.Text1()->mapTo(&form, QPoint(0, 0)), form.Text1()->size());
         EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
         EXPECT_LE(form.rect().right() - text.right(), 2);
     };
