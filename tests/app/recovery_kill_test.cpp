@@ -14,7 +14,7 @@
 
 #include "app/recovery_file.h"
 #include "editor/script_file.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/sanitizer.h"
