@@ -24,8 +24,8 @@ EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, FindBar& fin
     QAction* find = Add("actFind", "&Find...", "Ctrl+F", [this] { find_.OpenFind(); });
     QAction* next = Add("actFindNext", "Find &Next", "F3", [this] { find_.FindNext(); });
     QAction* previous =
-        Add("actFindPrevious", "Find &Previous", "Shift+F3", [this] { find_.FindPrevious(); });
-    QAction* replace = Add("actReplace", "&Replace...", "Ctrl+H", [this] { find_.OpenReplace(); });
+        Add("actFindPrevious", "Find Pre&vious", "Shift+F3", [this] { find_.FindPrevious(); });
+    QAction* replace = Add("actReplace", "Rep&lace...", "Ctrl+H", [this] { find_.OpenReplace(); });
     QAction* goTo = Add("actGoToLine", "&Go to Line...", "Ctrl+G", [this] { GoToLine(); });
     editor_.AddContextEntries({find, next, previous, replace, nullptr, goTo});
 }
