@@ -9,6 +9,8 @@
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStyle>
+#include <QToolButton>
 
 #include "editor/editor_text.h"
 
@@ -16,8 +18,9 @@ namespace corvelle {
 
 namespace {
 
-// The bar lies in the main window, whose menu titles answer Alt and a letter: its own keys
-// keep clear of those letters, which would otherwise reach neither.
+// The bar lies in the main window, whose menu titles answer Alt and a letter (F, I, T, E, A):
+// its own keys keep clear of those letters, and of each other's, as a letter that two take
+// would reach neither.
 QPushButton* Button(const QString& caption, const char* name, QWidget* parent) {
     auto* button = new QPushButton(caption, parent);
     button->setObjectName(name);
@@ -32,7 +35,7 @@ FindBar::FindBar(QsciScintilla& editor, QWidget* parent)
       editor_(editor),
       findText_(new QLineEdit(this)),
       replaceText_(new QLineEdit(this)),
-      replaceLabel_(new QLabel("Replace &with:", this)),
+      replaceLabel_(new QLabel("Re&place with:", this)),
       matchCase_(new QCheckBox("Match &case", this)),
       replaceButton_(Button("&Replace", "Replace", this)),
       replaceAllButton_(Button("Replace A&ll", "ReplaceAll", this)),
@@ -44,19 +47,24 @@ FindBar::FindBar(QsciScintilla& editor, QWidget* parent)
     replaceText_->setAccessibleName("Replacement");
     matchCase_->setObjectName("MatchCase");
     outcome_->setObjectName("Outcome");
-    auto* findLabel = new QLabel("F&ind what:", this);
+    auto* findLabel = new QLabel("Find &what:", this);
     findLabel->setBuddy(findText_);
     replaceLabel_->setBuddy(replaceText_);
 
     QPushButton* next = Button("Find &Next", "FindNext", this);
-    QPushButton* previous = Button("Find &Previous", "FindPrevious", this);
-    QPushButton* close = Button("Close", "Close", this);
+    QPushButton* previous = Button("Find Pre&vious", "FindPrevious", this);
+    // A small cross at the end, as editors' find bars have, leaves the room to the fields.
+    auto* close = new QToolButton(this);
+    close->setObjectName("Close");
+    close->setIcon(style()->standardIcon(QStyle::SP_TitleBarCloseButton));
+    close->setAutoRaise(true);
+    close->setAccessibleName("Close");
     close->setToolTip("Close (Esc)");
     connect(next, &QPushButton::clicked, this, &FindBar::FindNext);
     connect(previous, &QPushButton::clicked, this, &FindBar::FindPrevious);
     connect(replaceButton_, &QPushButton::clicked, this, &FindBar::ReplaceOne);
     connect(replaceAllButton_, &QPushButton::clicked, this, &FindBar::ReplaceAll);
-    connect(close, &QPushButton::clicked, this, &FindBar::Close);
+    connect(close, &QToolButton::clicked, this, &FindBar::Close);
     connect(findText_, &QLineEdit::textEdited, this, &FindBar::FindAsTyped);
     // Enter finds on, Shift+Enter back (see eventFilter); Enter in the replacement replaces.
     findText_->installEventFilter(this);
@@ -69,7 +77,7 @@ FindBar::FindBar(QsciScintilla& editor, QWidget* parent)
     layout->addWidget(findText_, 0, 1);
     layout->addWidget(next, 0, 2);
     layout->addWidget(previous, 0, 3);
-    layout->addWidget(close, 0, 4);
+    layout->addWidget(close, 0, 4, Qt::AlignRight | Qt::AlignVCenter);
     layout->addWidget(replaceLabel_, 1, 0);
     layout->addWidget(replaceText_, 1, 1);
     layout->addWidget(replaceButton_, 1, 2);

@@ -220,7 +220,8 @@ TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
         Kill();
         const std::string written = TempFolder::ReadBytes(script);
         ASSERT_TRUE(written == before || written == after)
-            << "a part of a file: " << written.size();
+            << "a part of a file: " << written.size() << " bytes, ending "
+            << written.substr(written.size() - std::min<std::size_t>(written.size(), 24));
         Start(script);
         if (Copies().isEmpty()) {
             // The copy goes only once the file holds the text.

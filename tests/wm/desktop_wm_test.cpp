@@ -322,8 +322,23 @@ TEST_F(DesktopWm, TheFindBarFromTheKeyboard) {
     ASSERT_TRUE(Eventually([&] { return QApplication::focusWidget() == bar.FindText(); }));
     Keys({"ctrl+a"});
     Type("line");
-    Keys({"alt+w"});
-    ASSERT_TRUE(Eventually([&] { return QApplication::focusWidget() == bar.ReplaceText(); }));
+    // Each of the bar's letters reaches its control, and no menu opens.
+    const struct {
+        const char* key;
+        QWidget* focus;
+        bool matchCase;
+    } letters[] = {{"alt+w", bar.FindText(), false},
+                   {"alt+c", bar.MatchCase(), true},
+                   {"alt+c", bar.MatchCase(), false},
+                   {"alt+p", bar.ReplaceText(), false}};
+    for (const auto& letter : letters) {
+        Keys({letter.key});
+        EXPECT_TRUE(Eventually([&] {
+            return QApplication::focusWidget() == letter.focus &&
+                   bar.MatchCase()->isChecked() == letter.matchCase;
+        })) << letter.key;
+        EXPECT_EQ(QApplication::activePopupWidget(), nullptr) << letter.key;
+    }
     Type("row");
     testing::SaveScreenshot("form1-replace-bar.png");
     Keys({"alt+l"});  // Replace All
