@@ -8,6 +8,7 @@
 #include "editor/insert_target.h"
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/completion_offers.h"
 #include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/scoped_flag.h"
@@ -115,15 +116,6 @@ const InsertEntry* EntryForKey(std::string_view key) {
     return found == kEntries.end() ? nullptr : &*found;
 }
 
-// Command words are ASCII: their insert key is the word in lower case.
-std::string LowerAscii(std::string_view word) {
-    std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // A slider position read from a number the way the commands read it.
 int SliderPosition(double value, int minimum, int maximum) {
     if (!(value >= minimum)) return minimum;  // NaN too
@@ -176,7 +168,7 @@ void CommandInserter::EditCommand() {
     const std::string line = target_.CurrentLine();
     const ParsedLine parsed = ParseLine(line);
     const InsertEntry* entry =
-        parsed.command ? EntryForKey(LowerAscii(parsed.command->word)) : nullptr;
+        parsed.command ? EntryForKey(InsertedWord(*parsed.command)) : nullptr;
     if (entry == nullptr || entry->from == kNone) {
         target_.ShowStatusMessage(kNothingToEdit);
         return;
