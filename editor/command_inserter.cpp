@@ -18,11 +18,14 @@ namespace corvelle {
 
 namespace {
 
+// Programs here seldom end in .exe, and pictures come in more formats than three: the dialogs
+// offer those too, after their own entries.
 constexpr FileDialogSettings kRunDialog{"Select file to run...", "*.exe",
-                                        "Executable (*.exe)|*.exe|", 1};
+                                        "Executable (*.exe)|*.exe|", 1, MoreFileTypes::kPrograms};
 constexpr FileDialogSettings kPictureDialog{
     "Select image to load...", "*.jpg",
-    "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|", 2};
+    "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|", 2,
+    MoreFileTypes::kPictures};
 constexpr FileDialogSettings kWaveDialog{"Select sound file to load...", "*.wav",
                                          "Wave Sound File (*.wav)|*.wav|", 1};
 constexpr FileDialogSettings kMidiDialog{"Select MIDI file to load...", "*.mid",
@@ -209,6 +212,7 @@ CommandInserter::Obtained CommandInserter::AskFileDialog(const InsertEntry& entr
     comdia2_.defaultExt = entry.dialog->defaultExt;
     comdia2_.filter = entry.dialog->filter;
     comdia2_.filterIndex = entry.dialog->filterIndex;
+    comdia2_.more = entry.dialog->more;
     // An edited line's file opens the dialog in its folder.
     comdia2_.fileName = preset ? ResolvePath(ctx_, *preset) : std::string();
     if (dialogs_.ShowOpen(comdia2_) == kCancelError) return {Outcome::kCancelled, {}};
