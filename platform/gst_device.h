@@ -42,7 +42,8 @@ void SetUpForPlaying(GstElement* element, const std::string& soundfont);
 // Completion reaches the GUI thread through one device-wide bus: every pipeline's bus hands its
 // end-of-stream and error messages over to it, and a socket notifier on its fd drains it. That
 // works inside nested waits, and a closed pipeline's late messages are dropped with it.
-// Create it after the QApplication, on the GUI thread.
+// GStreamer starts, and reads its plugin registry, at the first "open": a program that plays
+// nothing does not wait for it. Create it after the QApplication, on the GUI thread.
 class GstMultimediaDevice : public MultimediaDevice {
 public:
     static constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -75,6 +76,8 @@ public:
 private:
     enum class Kind { kNone, kFile, kCd };
 
+    // Sets GStreamer up and makes the device bus, once.
+    void StartGstreamer();
     bool Open();
     bool OpenFile();
     bool OpenCd();
