@@ -3,17 +3,20 @@
 #include <QWidget>
 
 #include "platform/gst_device.h"
+#include "platform/loaded_text_printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/qt_text_printer.h"
 #include "platform/seam/platform_bundle.h"
 
 namespace corvelle {
 
-// The real platform: Qt's dialogs and system services and the GStreamer device. Create it after
-// the QApplication.
+// The real platform: Qt's dialogs and system services, the GStreamer device and the printer of
+// the printing module, which it looks for in moduleFolders. Create it after the QApplication.
 class QtPlatform {
 public:
+    explicit QtPlatform(QStringList moduleFolders = ProgramModuleFolders())
+        : printer(std::move(moduleFolders), [this]() -> QPrinter& { return dialogs.Printer(); }) {}
+
     PlatformBundle Bundle() {
         return {dialogs, dialogs, system, device, printer, [this] { return MakeMediaProbes(); }};
     }
@@ -26,7 +29,7 @@ public:
     QtSystemServices system;
     GstMultimediaDevice device;
     // Prints on the printer that the printer dialogs set up.
-    QtTextPrinter printer{[this]() -> QPrinter& { return dialogs.Printer(); }};
+    LoadedTextPrinter printer;
 
 private:
     QPointer<QWidget> mainWindow_;
