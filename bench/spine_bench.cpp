@@ -198,7 +198,7 @@ void BenchStartup() {
     file.close();
     const double startup = BestOf(3, [&] {
         return Time([&] {
-            QtPlatform platform;
+            QtPlatform platform{{CORVELLE_MODULE_DIR}};
             Program program(platform.Bundle(), path.toStdString());
             platform.AttachMainWindow(program.form1.get());
             program.Start();
@@ -208,7 +208,7 @@ void BenchStartup() {
     });
     const QString widgetText = ToQString(text);
     const double baseline = BestOf(3, [&] {
-        QtPlatform platform;
+        QtPlatform platform{{CORVELLE_MODULE_DIR}};
         Program program(platform.Bundle(), "");
         Form1& form1 = *program.form1;
         form1.show();

@@ -1,9 +1,9 @@
 #pragma once
-#include <QLibrary>
 #include <QStringList>
 #include <functional>
 #include <memory>
 
+#include "platform/program_module.h"
 #include "platform/seam/text_printer.h"
 
 class QPrinter;
@@ -23,18 +23,9 @@ public:
     PrintOutcome PrintText(const std::string& editorText, const std::string& jobName) override;
 
 private:
-    // Loads the module and makes the printer once; false, with problem_ set, when it cannot.
-    bool Load();
-
-    QStringList moduleFolders_;
     std::function<QPrinter&()> printer_;
-    QLibrary module_;
+    ProgramModule module_;
     std::unique_ptr<TextPrinter> loaded_;
-    std::string problem_;
 };
-
-// Where the program's modules are: beside the program (in the build tree), else in the folder
-// they are installed in, found from the program's own, so that an installed tree may be moved.
-QStringList ProgramModuleFolders();
 
 }  // namespace corvelle

@@ -14,7 +14,7 @@ class TextPrinter;
 // printer() returns; the caller owns it, and keeps the module loaded while it lives.
 using MakeTextPrinterEntry = TextPrinter* (*)(std::function<QPrinter&()> printer);
 inline constexpr const char* kMakeTextPrinterEntry = "corvelle_make_text_printer";
-// The module's file name without "lib" and ".so", as QLibrary takes it.
-inline constexpr const char* kPrintingModuleName = "corvelle-printing";
+// The module is libcorvelle-printing.so.
+inline constexpr const char* kPrintingModuleName = "printing";
 
 }  // namespace corvelle

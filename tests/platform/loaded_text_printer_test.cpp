@@ -43,9 +43,9 @@ TEST(LoadedTextPrinter, WithoutTheModuleEveryJobFailsAndSaysWhy) {
     for (int job = 0; job < 2; ++job) {
         const PrintOutcome outcome = loaded.PrintText("ECHO.x", "x.qvx");
         EXPECT_EQ(outcome.kind, PrintOutcome::Kind::Failed);
-        EXPECT_TRUE(outcome.reason.starts_with("The printing module could not be loaded: "))
+        EXPECT_TRUE(
+            outcome.reason.starts_with("The module corvelle-printing could not be loaded: "))
             << outcome.reason;
-        EXPECT_NE(outcome.reason.find("corvelle-printing"), std::string::npos) << outcome.reason;
     }
     EXPECT_FALSE(asked);
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/seam/multimedia_device.h"
+#include "platform/sound_module.h"
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -111,7 +112,7 @@ private:
     std::string cdDevice_;
     std::string sinkFactory_ = kDefaultSink;
     SinkMaker sinkMaker_;
-    std::chrono::milliseconds openTimeout_{5000};
+    std::chrono::milliseconds openTimeout_ = kDeviceOpenTimeout;
     std::function<void(int)> notify_;
 
     GstBus* deviceBus_ = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 
 #include <cdio/cdio.h>
 #include <dlfcn.h>
