@@ -264,6 +264,36 @@ TEST_F(CompletionGui, AFolderOfManyEntriesIsListedWithoutHoldingUpTyping) {
         << Names().join(" ").toStdString();
 }
 
+TEST_F(CompletionGui, ALongLineAndTheLastLineAreCompletedAsAnyOther) {
+    // At the end of a line of a megabyte, the hint comes from the line's head and a letter
+    // typed there opens nothing.
+    SetText("ECHO." + std::string(1 << 20, 'a'));
+    Type("b");
+    EXPECT_EQ(StatusMessage(), "ECHO.text");
+    EXPECT_FALSE(completion().ListShown());
+    // Far down, on the last line, which ends the text without a line break.
+    TempFolder folder;
+    TempFolder::WriteBytes(folder.Path("last one.wav"), "RIFF");
+    windows.program.document.documentPath = folder.Path("show.qvx");
+    std::string text;
+    for (int i = 0; i < 5000; ++i) text += "ECHO.line\r\n";
+    SetText(text + "PLAYWAVE.la");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForList());
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text(), text + "PLAYWAVE.last one.wav");
+    // RUN puts a program whose name has a blank in quotes.
+    TempFolder::WriteBytes(folder.Path("my tool"), "#!/bin/sh\n");
+    QFile::setPermissions(QString::fromStdString(folder.Path("my tool")),
+                          QFileDevice::ReadOwner | QFileDevice::ExeOwner);
+    SetText("RUN.my");
+    Key(Qt::Key_Space, Qt::ControlModifier);
+    ASSERT_TRUE(WaitForList());
+    EXPECT_EQ(Names(), (QStringList{"my tool"}));
+    Key(Qt::Key_Return);
+    EXPECT_EQ(Text(), "RUN.\"my tool\"");
+}
+
 TEST_F(CompletionGui, FontNamesAreTheInstalledFamilies) {
     const QStringList families = QFontDatabase::families();
     ASSERT_FALSE(families.isEmpty());
