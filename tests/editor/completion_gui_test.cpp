@@ -17,6 +17,7 @@
 #include "editor/completion.h"
 #include "editor/editor_text.h"
 #include "editor/form1.h"
+#include "engine/wait_commands.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
@@ -353,6 +354,36 @@ TEST_F(CompletionGui, TheOffSwitchUnderToolsIsRemembered) {
     EXPECT_FALSE(itemAgain->isChecked());
     EXPECT_FALSE(again.form1().Text1()->Completer().Automatic());
     itemAgain->trigger();
+}
+
+TEST_F(CompletionGui, CompletionWorksWhileARunWaits) {
+    TempFolder folder;
+    folder.MakeFolder("sounds");
+    TempFolder::WriteBytes(folder.Path("sounds/chime.wav"), "RIFF");
+    windows.program.document.documentPath = folder.Path("show.qvx");
+    windows.form1().SetEditorText("PAUSE.\r\n");
+    windows.fake.boxes.answers = {box::kAnswerNo};
+    bool typed = false;
+    WhenIdle(
+        [&] {
+            windows.form1().activateWindow();
+            text1().setFocus();
+            Sci(text1(), QsciScintillaBase::SCI_DOCUMENTEND);
+            Type("pl");
+            EXPECT_EQ(Names(), (QStringList{"PLAYMIDI.", "PLAYWAVE."}));
+            Key(Qt::Key_Down);
+            Key(Qt::Key_Return);
+            // The folder's entries arrive through the wait's own event loop.
+            Type("sounds/");
+            EXPECT_TRUE(WaitForList());
+            Key(Qt::Key_Return);
+            typed = true;
+            OnContinue(windows.ctx());
+        },
+        50);
+    windows.form1().Run();
+    EXPECT_TRUE(typed);
+    EXPECT_EQ(Text(), "PAUSE.\r\nplaywave.sounds/chime.wav");
 }
 
 TEST_F(CompletionGui, NothingIsOfferedWhileATextLoads) {
