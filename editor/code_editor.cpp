@@ -294,6 +294,8 @@ bool CodeEditor::event(QEvent* event) {
 }
 
 bool CodeEditor::viewportEvent(QEvent* event) {
+    // The lines about to be shown carry their marks already in the picture.
+    if (event->type() == QEvent::Paint) liveCheck_->JudgeShown();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = ToolTipAt(help->pos());

@@ -301,6 +301,32 @@ TEST_F(ShownEditor, MarginsNumberTheLinesAndMarkARejectedOneWithItsReason) {
     EXPECT_EQ(ShownToolTip(At(2, 8)), "") << "an accepted argument";
 }
 
+TEST_F(ShownEditor, LinesScrolledIntoViewArriveWithTheirMarks) {
+    // Nothing asks for the check here: only what is painted and what is hovered.
+    std::string text = "COPY.only-source\r\n";
+    for (int i = 0; i < 20'000; ++i) text += "ECHO.fine\r\n";
+    text += "DEL.\r\nECHO.last";
+    SetEditorBytes(editor, text);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(0), 0u) << "on screen from the start";
+    EXPECT_EQ(editor.markersAtLine(1), 0u);
+
+    editor.setFirstVisibleLine(20'000);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(20'001), 0u) << "scrolled to";
+    EXPECT_EQ(editor.markersAtLine(20'000), 0u);
+    EXPECT_EQ(ShownToolTip({editor.marginWidth(0) + 2, At(20'001, 0).y()}),
+              "Must enter file name to delete.");
+
+    // An edit far above what is shown is judged all the same.
+    editor.setCursorPosition(5, 4);
+    Sci(editor, QsciScintillaBase::SCI_CLEAR);
+    EXPECT_TRUE(editor.IsMarkedRejected(5)) << "ECHOfine";
+    editor.setFirstVisibleLine(0);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(5), 0u);
+}
+
 TEST_F(ShownEditor, HoverOverACommandWordExplainsIt) {
     SetEditorBytes(editor, "Y.TIMER.3\r\nDEL.");
     editor.FinishChecks();
