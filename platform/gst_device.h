@@ -75,6 +75,8 @@ public:
 private:
     enum class Kind { kNone, kFile, kCd };
 
+    // GStreamer and the device bus, made at the first open.
+    void StartGstreamer();
     bool Open();
     bool OpenFile();
     bool OpenCd();
@@ -111,7 +113,7 @@ private:
     std::chrono::milliseconds openTimeout_{5000};
     std::function<void(int)> notify_;
 
-    GstBus* deviceBus_ = nullptr;
+    GstBus* deviceBus_ = nullptr;  // none before the first open
     std::unique_ptr<QSocketNotifier> busNotifier_;
     GstElement* pipeline_ = nullptr;
     GstElement* soundfontKeeper_ = nullptr;  // a synthesiser holding the soundfont loaded
