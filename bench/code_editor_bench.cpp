@@ -196,10 +196,20 @@ double Keystroke(QsciScintilla& editor, const QString& text) {
     return Ms(clock.nsecsElapsed());
 }
 
-double MedianKeystroke(QsciScintilla& editor, int keys) {
+// The median of up to keys keystrokes; at least three, and no more once they have taken 20 s
+// (a key that costs seconds needs no forty samples to show it).
+struct KeyTimes {
+    double median = 0;
+    int keys = 0;
+};
+KeyTimes MedianKeystroke(QsciScintilla& editor, int keys) {
     std::vector<double> times;
-    for (int i = 0; i < keys; ++i) times.push_back(Keystroke(editor, "x"));
-    return Median(times);
+    double total = 0;
+    while (static_cast<int>(times.size()) < keys && (times.size() < 3 || total < 20000)) {
+        times.push_back(Keystroke(editor, "x"));
+        total += times.back();
+    }
+    return {Median(times), static_cast<int>(times.size())};
 }
 
 void Settle() {
@@ -272,8 +282,8 @@ int main(int argc, char** argv) {
     {
         std::vector<double> oursRounds, plainRounds;
         for (int round = 0; round < 3; ++round) {
-            oursRounds.push_back(MedianKeystroke(editor, kKeys));
-            plainRounds.push_back(MedianKeystroke(bare, kKeys));
+            oursRounds.push_back(MedianKeystroke(editor, kKeys).median);
+            plainRounds.push_back(MedianKeystroke(bare, kKeys).median);
         }
         ours = Median(oursRounds);
         plain = Median(plainRounds);
@@ -287,12 +297,12 @@ int main(int argc, char** argv) {
     Settle();
     CaretAt(editor, Sci(editor, QsciScintillaBase::SCI_GETLENGTH));
     CaretAt(bare, Sci(bare, QsciScintillaBase::SCI_GETLENGTH));
-    const double lineKey = MedianKeystroke(editor, kKeys);
-    const double bareLineKey = MedianKeystroke(bare, kKeys);
-    std::printf("%-44s %7.3f ms | bare %7.3f ms | limit 2 ms %s\n",
-                "keystroke at the end of the 10 MB line:", lineKey, bareLineKey,
-                lineKey < 2.0 ? "OK" : "OVER");
-    if (form1.EditorText().size() != line.size() + kKeys) {
+    const KeyTimes lineKey = MedianKeystroke(editor, kKeys);
+    const KeyTimes bareLineKey = MedianKeystroke(bare, kKeys);
+    std::printf("%-44s %7.3f ms | bare %7.3f ms | limit 2 ms %s (median of %d keys)\n",
+                "keystroke at the end of the 10 MB line:", lineKey.median, bareLineKey.median,
+                lineKey.median < 2.0 ? "OK" : "OVER", lineKey.keys);
+    if (form1.EditorText().size() != line.size() + static_cast<std::size_t>(lineKey.keys)) {
         std::fprintf(stderr, "the keys did not reach the editor\n");
         return 1;
     }
