@@ -140,6 +140,8 @@ void CodeEditor::ApplyFont() {
     const int symbols = QFontMetrics(font).height();
     setMarginWidth(kMarkerMargin, symbols);
     setMarginWidth(kCheckMargin, symbols / 2);
+    // A little room between the check's mark and the text, which would otherwise touch it.
+    Sci(*this, SCI_SETMARGINLEFT, 0, std::max(2, symbols / 5));
     numberDigits_ = 0;
     UpdateNumberMarginWidth();
 }
