@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "editor/code_editor.h"
+#include "editor/completion_wiring.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/edit_menu.h"
@@ -145,6 +146,7 @@ void Form1::AddToolsItems() {
     update();
     tools->addAction(ask);
     actions_.insert(ask->objectName(), ask);
+    WireCompletion(*this, *text1_, *tools);
 }
 
 void Form1::BuildLayout() {
