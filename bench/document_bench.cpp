@@ -130,8 +130,8 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     const auto plainOpen = [&bare, &script, utf8] {
         QFile file(ToQString(script));
         if (!file.open(QIODevice::ReadOnly)) return QString();
-        QStringDecoder decoder = utf8 ? QStringDecoder(QStringConverter::Utf8)
-                                      : QStringDecoder("windows-1252");
+        QStringDecoder decoder =
+            utf8 ? QStringDecoder(QStringConverter::Utf8) : QStringDecoder("windows-1252");
         const QString decoded = decoder.decode(file.readAll());
         bare.setText(decoded);
         return decoded;
