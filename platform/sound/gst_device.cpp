@@ -1,4 +1,4 @@
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 
 #include <cdio/cdio.h>
 #include <dlfcn.h>
@@ -103,15 +103,14 @@ void DropMessages(GstBus* bus) {
 GstMultimediaDevice::GstMultimediaDevice() = default;
 
 GstMultimediaDevice::~GstMultimediaDevice() {
+    if (deviceBus_ == nullptr) return;
     Close();
     KeepSoundfontLoaded(false);
     busNotifier_.reset();
-    if (deviceBus_ != nullptr) gst_object_unref(deviceBus_);
+    gst_object_unref(deviceBus_);
 }
 
 void GstMultimediaDevice::StartGstreamer() {
-    // Setting GStreamer up reads its plugin registry: a program that plays nothing, or not yet,
-    // starts without it.
     if (deviceBus_ != nullptr) return;
     InitGstreamerOnce();
     deviceBus_ = gst_bus_new();
