@@ -84,6 +84,11 @@ CodeEditor::CodeEditor(QWidget* parent)
     ApplyFont();
     ApplyPalette();
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::UpdateNumberMarginWidth);
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, lexer_,
+        [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if ((type & SC_MOD_INSERTTEXT) != 0) lexer_->StyleTyped(position, text, length);
+        });
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
                 if (margin == kMarkerMargin)

@@ -328,6 +328,33 @@ TEST_F(ShownEditor, LinesScrolledIntoViewArriveWithTheirMarks) {
     EXPECT_NE(editor.markersAtLine(5), 0u);
 }
 
+TEST_F(ShownEditor, TypedKeysShowTheStylesTheLineNowHas) {
+    SetEditorBytes(editor, "ECHO.x\r\nTIMER");
+    // The styles as painted, with no restyling asked for.
+    const auto painted = [this](int line) {
+        editor.repaint();
+        const long start = Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long end = Sci(editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        std::string styles;
+        for (long at = start; at < end; ++at)
+            styles += ".cpma"[Sci(editor, QsciScintillaBase::SCI_GETSTYLEAT, at)];
+        return styles;
+    };
+    EXPECT_EQ(painted(0), "ccccca");
+    editor.setFocus();
+    editor.setCursorPosition(0, 4);
+    QTest::keyClick(&editor, Qt::Key_S, Qt::NoModifier);
+    EXPECT_EQ(painted(0), ".......") << "a letter typed into a command word unmakes it";
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(painted(0), "ccccca");
+    editor.setCursorPosition(0, 6);
+    QTest::keyClicks(&editor, "yz");
+    EXPECT_EQ(painted(0), "cccccaaa");
+    editor.setCursorPosition(1, 5);
+    QTest::keyClicks(&editor, ".3");
+    EXPECT_EQ(painted(1), "cccccca") << "a word completed by its full stop";
+}
+
 TEST_F(ShownEditor, HoverOverACommandWordExplainsIt) {
     SetEditorBytes(editor, "Y.TIMER.3\r\nDEL.");
     editor.FinishChecks();
