@@ -112,9 +112,10 @@ struct Startup {
 // Starts a program and waits until it has been idle for 300 ms, that is, has used less than a
 // tenth of a CPU over that time (a caret that blinks costs a little): the time to idle is when
 // that quiet time began. A program that is never idle counts as the 30 s waited.
-Startup TimeToIdle(const QString& program, const QStringList& arguments) {
+Startup TimeToIdle(const QString& program, const QStringList& arguments, bool quiet) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (quiet) process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -149,10 +150,12 @@ struct StartupPair {
     Startup corvelle, other;
 };
 
-// A program and its arguments, the script to load last.
+// A program and its arguments, the script to load last; a quiet one's complaints are dropped
+// (KWrite reports each spelling dictionary it does not find).
 struct Command {
     QString program;
     QStringList arguments;
+    bool quiet = false;
 };
 
 StartupPair CompareStartup(const Command& corvelle, const Command& other, const QString& script,
@@ -161,13 +164,14 @@ StartupPair CompareStartup(const Command& corvelle, const Command& other, const 
     for (int round = 0; round < rounds; ++round) {
         // Taking turns at going first, so that neither always finds the file cache cold.
         const auto runOurs = [&] {
-            const Startup s =
-                TimeToIdle(corvelle.program, corvelle.arguments + QStringList{script});
+            const Startup s = TimeToIdle(corvelle.program, corvelle.arguments + QStringList{script},
+                                         corvelle.quiet);
             ours.push_back(s.seconds);
             ourRss.push_back(s.rssMb);
         };
         const auto runOther = [&] {
-            const Startup s = TimeToIdle(other.program, other.arguments + QStringList{script});
+            const Startup s =
+                TimeToIdle(other.program, other.arguments + QStringList{script}, other.quiet);
             theirs.push_back(s.seconds);
             theirRss.push_back(s.rssMb);
         };
@@ -277,8 +281,8 @@ int main(int argc, char** argv) {
             "1,000,000 lines:", CompareStartup(corvelle, bareWidget, ToQString(million), 3), 2.0);
     } else {
         PrintStartup(
-            "1,000,000 lines:", CompareStartup(corvelle, {kwrite, {}}, ToQString(million), 3), 1.0,
-            "KWrite", true);
+            "1,000,000 lines:", CompareStartup(corvelle, {kwrite, {}, true}, ToQString(million), 3),
+            1.0, "KWrite", true);
         PrintStartup("1,000,000 lines (for reference):",
                      CompareStartup(corvelle, bareWidget, ToQString(million), 3), 0);
     }
