@@ -29,6 +29,14 @@ constexpr int kTimeoutMs = 60000;
 
 using testing::VisibleWindowsOf;
 using testing::XdoTool;
+
+// Long enough that writing it takes a while: a kill can fall inside the write.
+std::string LongScript() {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    return text;
+}
+
 class RecoveryKillTest : public ::testing::Test {
 protected:
     void Start(const std::string& script = {}) {
@@ -117,6 +125,12 @@ protected:
         ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
         QThread::msleep(2500);  // the copy of the last key, not of an earlier one
     }
+    // Starts the program on a script of this text and types a line into it.
+    void StartAndType(const std::string& script, const std::string& text) {
+        TempFolder::WriteBytes(script, text);
+        Start(script);
+        TypeALine();
+    }
     void TypeKillRestoreAndSave(const std::string& before,
                                 const std::function<void()>& beforeKill = {});
     ~RecoveryKillTest() override {
@@ -132,9 +146,7 @@ protected:
 void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before,
                                               const std::function<void()>& beforeKill) {
     const std::string script = shows.Path("show.qvx");
-    TempFolder::WriteBytes(script, before);
-    Start(script);
-    TypeALine();
+    StartAndType(script, before);
     if (HasFatalFailure()) return;
     if (beforeKill) beforeKill();
     if (HasFatalFailure()) return;
@@ -199,16 +211,13 @@ TEST_F(RecoveryKillTest, TextTypedBeforeARunComesBackAfterAKillDuringTheRunOrIts
 TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
     // Typed keys race the sanitized program's slow start and restore.
     CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
-    std::string before;
-    for (int i = 0; i < 100000; ++i) before += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    const std::string before = LongScript();
     const std::string after = before + "echo.two\r\n";
     const std::string script = shows.Path("show.qvx");
     const QDir folder(QString::fromStdString(shows.Path("")));
     for (const int delayMs : {0, 2, 10}) {
         SCOPED_TRACE(delayMs);
-        TempFolder::WriteBytes(script, before);
-        Start(script);
-        TypeALine();
+        StartAndType(script, before);
         if (HasFatalFailure()) return;
         XdoTool({"key", "ctrl+s"});
         // The save writes a file of its own in the folder first (unnamed until it is done); a
@@ -252,15 +261,12 @@ TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
 TEST_F(RecoveryKillTest, AKillWhileTheCopyIsWrittenLeavesThePreviousCopyWhole) {
     // Typed keys race the sanitized program's slow start and restore.
     CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
-    std::string before;
-    for (int i = 0; i < 100000; ++i) before += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    const std::string before = LongScript();
     const std::string script = shows.Path("show.qvx");
     const QDir recovery(QString::fromStdString(data.Path("Corvelle/recovery")));
     for (const int delayMs : {0, 1, 3}) {
         SCOPED_TRACE(delayMs);
-        TempFolder::WriteBytes(script, before);
-        Start(script);
-        TypeALine();
+        StartAndType(script, before);
         if (HasFatalFailure()) return;
         const RecoveryReading previous = OnlyCopy();
         ASSERT_EQ(previous.state, RecoveryReading::State::Whole);
