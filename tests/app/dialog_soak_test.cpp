@@ -126,14 +126,21 @@ protected:
         for (const char* action : {"mnuopen", "mnusaveas", "mnu13", "mnu3", "mnuplaywave"}) {
             EXPECT_TRUE(OpenAndDismiss("", [&] { Trigger(action); })) << action;
         }
-        // Input boxes, message boxes, About, Preferences and Find.
+        // Input boxes, message boxes, About and Preferences.
         EXPECT_TRUE(OpenAndDismiss("", [&] { Trigger("mnu1"); })) << "Echo's input box";
         EXPECT_TRUE(OpenAndDismiss("", [&] { Trigger("mnuabout"); })) << "About";
         EXPECT_TRUE(OpenAndDismiss(
             "", [&] { platform.dialogs.MsgBox("Go on?", box::kYesNo + box::kQuestion, "Soak"); }));
         EXPECT_TRUE(OpenAndDismiss("PrefFRM", [&] { Trigger("mnufpref"); }));
-        EXPECT_TRUE(OpenAndDismiss(
-            "FindDialog", [&] { program.form1->findChild<QAction*>("actFind")->trigger(); }));
+        // The find bar under the editor, for finding and for replacing.
+        auto* bar = program.form1->findChild<QWidget*>("FindBar");
+        ASSERT_NE(bar, nullptr);
+        for (const char* action : {"actFind", "actReplace"}) {
+            program.form1->findChild<QAction*>(action)->trigger();
+            EXPECT_TRUE(bar->isVisible()) << action;
+            QTest::mouseClick(bar->findChild<QWidget*>("Close"), Qt::LeftButton);
+            EXPECT_FALSE(bar->isVisible()) << action;
+        }
         // Check Media, to its end.
         MediaCheckCommand& check = program.form1->MediaCheck();
         check.Start();
