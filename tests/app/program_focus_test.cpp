@@ -53,7 +53,7 @@ protected:
 
     QWidget* Output() { return program.output->Window(); }
 
-    QtPlatform platform;
+    QtPlatform platform{{CORVELLE_MODULE_DIR}};
     Program program{platform.Bundle(), ""};
 };
 

@@ -197,6 +197,22 @@ TEST(Form1Gui, TheGeometryOfTheLastSessionIsRestored) {
                   c.expected)
             << c.screen.toStdString();
     }
+    // On its screen, but over its edge since the screen was made smaller: moved in, and no
+    // larger than the screen.
+    const struct {
+        QRect last, expected;
+    } edges[] = {
+        {QRect(area.right() - 100, area.bottom() - 50, 700, 500),
+         QRect(area.right() + 1 - 700, area.bottom() + 1 - 500, 700, 500)},
+        {QRect(area.x() + 10, area.y() + 20, area.width() + 400, 500),
+         QRect(area.x(), area.y() + 20, area.width(), 500)},
+    };
+    for (const auto& e : edges) {
+        EXPECT_EQ(
+            RestoredFrame({screen->name(), e.last, false}, QGuiApplication::screens(), screen),
+            e.expected)
+            << e.last.x() << "," << e.last.y();
+    }
     EXPECT_FALSE(RestoredFrame({}, QGuiApplication::screens(), screen).isValid());
 
     {

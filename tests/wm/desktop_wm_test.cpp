@@ -1,7 +1,7 @@
 // The main window as users have it: framed and sized by a window manager, driven by real keys
 // (xdotool), with the real message boxes and dialogs. Resizing and maximising, also while a
 // script runs and waits; a remembered place on a screen that is gone; the Edit menu from its
-// keys; the find bar; Recent Files with a deleted and a protected script.
+// keys; the find bar; Recent Files with a deleted and a protected script; the pickers.
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
@@ -25,9 +25,12 @@
 #include "editor/editor_text.h"
 #include "editor/find_bar.h"
 #include "editor/form1.h"
+#include "editor/insert_wiring.h"
 #include "editor/main_window_geometry.h"
+#include "editor/qt_pickers.h"
 #include "editor/recent_files.h"
 #include "editor/remembered_choices.h"
+#include "editor/selector_window.h"
 #include "editor/toolbar.h"
 #include "platform/qt_platform.h"
 #include "platform/seam/message_boxes.h"
@@ -404,6 +407,47 @@ TEST_F(DesktopWm, RecentFilesTakeADeletedScriptOffAndOpenAProtectedOne) {
         const QString value = settings.value(key).toStringList().join(' ');
         EXPECT_FALSE(value.contains("hidden") || value.contains("Edit1") || value.contains("Run1"))
             << key.toStdString();
+    }
+}
+
+// Each picker from real keys alone, where the window manager gives it the keyboard: open, set a
+// value, Enter (or Escape); the inserted text is what a mouse user would get.
+TEST_F(DesktopWm, EveryPickerTakesItsValueFromRealKeys) {
+    const QStringList& fonts = form().Inserter().Pickers().Selector().Fonts();
+    ASSERT_GE(fonts.size(), 2) << "the test machine has fonts";
+    const struct {
+        const char* menu;
+        QStringList keys;
+        std::string typed;
+    } cases[] = {
+        {"mnu12", {"Down", "Down", "Return"}, "font." + fonts[1].toStdString() + "\r\n"},
+        {"mnu4", {"Prior", "Right", "Return"}, "timer.3\r\n"},
+        {"mnu11", {"Right", "Right", "Return"}, "size.8\r\n"},
+        {"mnu20",
+         {"Right", "Right", "Right", "Right", "Right", "Tab", "Prior", "Right", "Tab", "End",
+          "Return"},
+         "pbcolour.005.021.255\r\n"},
+        {"mnu4", {"Right", "Escape"}, ""},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.menu + (" " + c.typed));
+        form().SetEditorText("");
+        program->document.documentSaved = true;
+        bool pressed = false;
+        QTimer poll;
+        poll.setInterval(50);
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            QWidget* active = QApplication::activeWindow();
+            if (pressed || active == nullptr || active == &form() || !active->isVisible()) return;
+            pressed = true;
+            Keys(c.keys);
+        });
+        poll.start();
+        form().Action(c.menu)->trigger();
+        poll.stop();
+        EXPECT_TRUE(pressed) << "the picker had the keyboard";
+        EXPECT_EQ(form().EditorText(), c.typed);
+        ASSERT_TRUE(Eventually([&] { return form().isActiveWindow(); }));
     }
 }
 
