@@ -24,6 +24,8 @@
 #include "editor/media_check_window.h"
 #include "platform/qt_platform.h"
 #include "platform/seam/message_boxes.h"
+#include "platform/sound/gst_device.h"
+#include "platform/sound/qt_media_probes.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/sanitizer.h"
@@ -32,13 +34,13 @@
 namespace corvelle::testing {
 namespace {
 
-constexpr int kWarmUp = 20;
+constexpr int kWarmUp = 30;
 constexpr int kFloorRounds = 10;
-constexpr int kLeastRounds = 60;
+constexpr int kLeastRounds = 80;
 // Check Media's probes fill GStreamer's and the synthesiser's caches over the first few dozen
 // rounds, and still add some kilobytes a round after that; a dialog or picker kept each round
 // is far beyond either.
-constexpr std::int64_t kMemoryAllowanceKb = 1024;
+constexpr std::int64_t kMemoryAllowanceKb = 1536;
 constexpr std::int64_t kMemoryPerRoundKb = 12;
 constexpr int kWaitMs = 30000;
 
@@ -80,7 +82,7 @@ protected:
                     "PNG");
         media.Wav("chime.wav", 0.15);
         media.Midi("tune.mid", 0.15);
-        platform.device.SetCdDevice(media.CdImage("disc", {15, 15}));
+        device.SetCdDevice(cdImage);
         AttachQtPlatform(platform, program);
         ASSERT_TRUE(program.Start());
         program.document.documentPath = media.Folder() + "/show.qvx";
@@ -148,9 +150,20 @@ protected:
         EXPECT_TRUE(OpenAndDismiss("MediaCheck", [] {}));
     }
 
+    // The real platform, with the sound device and probes of the sound module made here, so
+    // that they play and probe a disc image.
     MediaFixtures media;
+    const std::string cdImage = media.CdImage("disc", {15, 15});
+    GstMultimediaDevice device;
     QtPlatform platform;
-    Program program{platform.Bundle(), ""};
+    Program program{
+        PlatformBundle{platform.dialogs, platform.dialogs, platform.system, device,
+                       platform.printer,
+                       [this] {
+                           return std::make_shared<QtMediaProbes>(QtMediaProbes::Settings{
+                               GstMultimediaDevice::kDefaultSoundfont, cdImage, 96.0});
+                       }},
+        ""};
 };
 
 // The least a window of ten rounds saw of each measure: threads and streaming threads that
