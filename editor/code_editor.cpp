@@ -84,6 +84,11 @@ CodeEditor::CodeEditor(QWidget* parent)
     ApplyFont();
     ApplyPalette();
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::UpdateNumberMarginWidth);
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, lexer_,
+        [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if ((type & SC_MOD_INSERTTEXT) != 0) lexer_->StyleTyped(position, text, length);
+        });
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
                 if (margin == kMarkerMargin)
@@ -143,6 +148,8 @@ void CodeEditor::ApplyFont() {
     const int symbols = QFontMetrics(font).height();
     setMarginWidth(kMarkerMargin, symbols);
     setMarginWidth(kCheckMargin, symbols / 2);
+    // A little room between the check's mark and the text, which would otherwise touch it.
+    Sci(*this, SCI_SETMARGINLEFT, 0, std::max(2, symbols / 5));
     numberDigits_ = 0;
     UpdateNumberMarginWidth();
 }
@@ -297,6 +304,8 @@ bool CodeEditor::event(QEvent* event) {
 }
 
 bool CodeEditor::viewportEvent(QEvent* event) {
+    // The lines about to be shown carry their marks already in the picture.
+    if (event->type() == QEvent::Paint) liveCheck_->JudgeShown();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = ToolTipAt(help->pos());
