@@ -32,9 +32,18 @@ constexpr int kBreakpointMarker = 1;
 constexpr int kTextChanges =
     QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kCurrentLineMarker = 2;
+constexpr int kPausedLineMarker = 3;  // in no margin's mask: drawn as the line's background
 
 int MarkerNumber(CodeEditor::LineMarker marker) {
-    return marker == CodeEditor::LineMarker::Breakpoint ? kBreakpointMarker : kCurrentLineMarker;
+    switch (marker) {
+        case CodeEditor::LineMarker::Breakpoint:
+            return kBreakpointMarker;
+        case CodeEditor::LineMarker::CurrentLine:
+            return kCurrentLineMarker;
+        case CodeEditor::LineMarker::PausedLine:
+            break;
+    }
+    return kPausedLineMarker;
 }
 
 QStringList LocalFiles(const QMimeData* mime) {
@@ -96,6 +105,7 @@ void CodeEditor::SetUpMargins() {
     setMarginSensitivity(kMarkerMargin, true);
     markerDefine(Circle, kBreakpointMarker);
     markerDefine(RightArrow, kCurrentLineMarker);
+    markerDefine(Background, kPausedLineMarker);
 
     setMarginType(kNumberMargin, NumberMargin);
     setMarginMarkerMask(kNumberMargin, 0);
@@ -128,6 +138,7 @@ void CodeEditor::ApplyPalette() {
     setMarkerForegroundColor(script.rejected, LiveCheck::kMarker);
     setMarkerBackgroundColor(QColor(0xC0, 0x20, 0x20), kBreakpointMarker);
     setMarkerBackgroundColor(QColor(0xE0, 0xB0, 0x00), kCurrentLineMarker);
+    setMarkerBackgroundColor(QColor(0xFF, 0xEE, 0x80), kPausedLineMarker);
     setCaretForegroundColor(colours.color(QPalette::Text));
     setSelectionBackgroundColor(colours.color(QPalette::Highlight));
     setSelectionForegroundColor(colours.color(QPalette::HighlightedText));
@@ -185,6 +196,17 @@ bool CodeEditor::HasLineMarker(LineMarker marker, std::int64_t scriptLine) const
 
 void CodeEditor::ClearLineMarkers(LineMarker marker) {
     markerDeleteAll(MarkerNumber(marker));
+}
+
+std::vector<std::int64_t> CodeEditor::LineMarkers(LineMarker marker) const {
+    std::vector<std::int64_t> scriptLines;
+    const unsigned mask = 1u << MarkerNumber(marker);
+    for (int line = markerFindNext(0, mask); line >= 0; line = markerFindNext(line + 1, mask)) {
+        const std::int64_t scriptLine = ScriptLineOfWidgetLine(*this, line);
+        if (scriptLines.empty() || scriptLines.back() != scriptLine)
+            scriptLines.push_back(scriptLine);
+    }
+    return scriptLines;
 }
 
 void CodeEditor::AddContextEntries(const QList<QAction*>& entries, int position) {
