@@ -7,7 +7,7 @@
 #include "app/recovery_keeper.h"
 #include "editor/document_state.h"
 #include "engine/engine_context.h"
-#include "platform/platform_bundle.h"
+#include "platform/seam/platform_bundle.h"
 #include "protection/protection_state.h"
 
 class QWidget;

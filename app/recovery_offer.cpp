@@ -4,7 +4,7 @@
 #include <QFileInfo>
 #include <QLocale>
 
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {

@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
-#include "platform/common_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/system_services.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle::bench {
 

@@ -23,9 +23,9 @@
 #include "editor/script_file.h"
 #include "editor/widget_document_view.h"
 #include "engine/script_encoding.h"
-#include "platform/common_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/system_services.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/system_services.h"
 #include "platform/text_codec.h"
 
 namespace {

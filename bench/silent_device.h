@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/multimedia_device.h"
+#include "platform/seam/multimedia_device.h"
 
 namespace corvelle {
 

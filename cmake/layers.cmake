@@ -6,35 +6,23 @@
 
 set(CORVELLE_LAYER_ROOT ${CMAKE_BINARY_DIR}/layers)
 
-# corvelle_layer(NAME FOLDER [USES layer...] [HEADERS header...] [EXCLUDE regex] [NO_QT])
+# corvelle_layer(NAME FOLDER [USES layer...] [EXCLUDE regex] [NO_QT])
 #   The target corvelle_NAME: a static library of FOLDER's sources, or an interface target while
-#   the folder has no source file yet. It links the layers named in USES, which it may include.
-#   HEADERS: the layer is only these headers of FOLDER (an interface of its own, such as the
-#   platform's seam); a layer that uses it may include those and no other header of the folder.
+#   the folder has no source file yet (such as the platform's seam, platform/seam). It links the
+#   layers named in USES, which it may include.
 #   NO_QT: its files may include neither Qt nor GStreamer.
 function(corvelle_layer name folder)
-    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_QT" "EXCLUDE" "USES;HEADERS")
+    cmake_parse_arguments(PARSE_ARGV 2 arg "NO_QT" "EXCLUDE" "USES")
     set(target corvelle_${name})
     set(root ${CORVELLE_LAYER_ROOT}/${name})
-    if(arg_HEADERS)
-        # Links to single files only, so the folder may be made afresh.
-        file(REMOVE_RECURSE ${root})
-        file(MAKE_DIRECTORY ${root}/${folder})
-        set(sources)
-        foreach(header ${arg_HEADERS})
-            list(APPEND sources ${CMAKE_SOURCE_DIR}/${folder}/${header})
-            file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder}/${header} ${root}/${folder}/${header}
-                SYMBOLIC)
-        endforeach()
-    else()
-        file(GLOB_RECURSE sources CONFIGURE_DEPENDS
-            ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
-        if(arg_EXCLUDE)
-            list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
-        endif()
-        file(MAKE_DIRECTORY ${root})
-        file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
+    file(GLOB_RECURSE sources CONFIGURE_DEPENDS
+        ${CMAKE_SOURCE_DIR}/${folder}/*.cpp ${CMAKE_SOURCE_DIR}/${folder}/*.h)
+    if(arg_EXCLUDE)
+        list(FILTER sources EXCLUDE REGEX "${arg_EXCLUDE}")
     endif()
+    get_filename_component(parent ${root}/${folder} DIRECTORY)
+    file(MAKE_DIRECTORY ${parent})
+    file(CREATE_LINK ${CMAKE_SOURCE_DIR}/${folder} ${root}/${folder} SYMBOLIC)
     set(compiled ${sources})
     list(FILTER compiled INCLUDE REGEX "\\.cpp$")
     set(used)
@@ -56,7 +44,6 @@ function(corvelle_layer name folder)
     set_property(GLOBAL APPEND PROPERTY CORVELLE_LAYERS ${name})
     set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER ${folder})
     set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_USES ${arg_USES})
-    set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS ${arg_HEADERS})
     set_property(GLOBAL PROPERTY CORVELLE_LAYER_${name}_NO_QT ${arg_NO_QT})
 endfunction()
 
@@ -68,7 +55,6 @@ function(corvelle_check_layers)
     set(folders)
     foreach(name ${layers})
         get_property(folder GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER)
-        get_property(headers GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS)
         get_property(noQt GLOBAL PROPERTY CORVELLE_LAYER_${name}_NO_QT)
         list(APPEND folders ${folder})
         # What a file of the layer may include: its own folder, and what its uses offer.
@@ -76,9 +62,7 @@ function(corvelle_check_layers)
         string(APPEND rules "set(layer_${name}_folder ${folder})\n")
         string(APPEND rules "set(layer_${name}_may_include ${offered})\n")
         string(APPEND rules "set(layer_${name}_no_qt ${noQt})\n")
-        if(NOT headers)
-            string(APPEND rules "list(APPEND checked_layers ${name})\n")
-        endif()
+        string(APPEND rules "list(APPEND checked_layers ${name})\n")
     endforeach()
     list(REMOVE_DUPLICATES folders)
     string(APPEND rules "set(project_folders ${folders} tests bench examples)\n")
@@ -91,20 +75,12 @@ function(corvelle_check_layers)
         VERBATIM)
 endfunction()
 
-# The includes a layer may make: "folder/" for a whole folder, "folder/name.h" for one header,
-# its own folder and those of every layer it uses, directly or through another.
+# The folders a layer may include from, each as "folder/": its own folder and those of every layer
+# it uses, directly or through another.
 function(corvelle_layer_offers name seen out)
     get_property(folder GLOBAL PROPERTY CORVELLE_LAYER_${name}_FOLDER)
-    get_property(headers GLOBAL PROPERTY CORVELLE_LAYER_${name}_HEADERS)
     get_property(uses GLOBAL PROPERTY CORVELLE_LAYER_${name}_USES)
-    set(offered)
-    if(headers)
-        foreach(header ${headers})
-            list(APPEND offered ${folder}/${header})
-        endforeach()
-    else()
-        list(APPEND offered ${folder}/)
-    endif()
+    set(offered ${folder}/)
     list(APPEND seen ${name})
     foreach(layer ${uses})
         if(NOT layer IN_LIST seen)

@@ -6,7 +6,7 @@
 
 #include "editor/pickers.h"
 #include "engine/engine_context.h"
-#include "platform/common_dialogs.h"
+#include "platform/seam/common_dialogs.h"
 
 namespace corvelle {
 

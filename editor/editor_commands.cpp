@@ -8,7 +8,7 @@
 #include "editor/editor_text.h"
 #include "editor/find_dialog.h"
 #include "engine/argument_readers.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 
 namespace corvelle {
 

@@ -8,8 +8,8 @@
 #include "editor/script_file.h"
 #include "engine/script_encoding.h"
 #include "engine/windows1252_text.h"
-#include "platform/message_boxes.h"
-#include "platform/system_services.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "editor/document_state.h"
-#include "platform/common_dialogs.h"
+#include "platform/seam/common_dialogs.h"
 
 namespace corvelle {
 

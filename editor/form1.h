@@ -8,7 +8,7 @@
 #include "editor/run_commands.h"
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
-#include "platform/media_probes.h"
+#include "platform/seam/media_probes.h"
 
 class QAction;
 class QActionGroup;

@@ -7,7 +7,7 @@
 
 #include "editor/editor_text.h"
 #include "engine/line_parser.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 
 namespace corvelle {
 

@@ -9,7 +9,7 @@
 
 #include "engine/engine_context.h"
 #include "engine/show_timeline.h"
-#include "platform/media_probes.h"
+#include "platform/seam/media_probes.h"
 
 namespace corvelle {
 

@@ -3,10 +3,10 @@
 #include <string>
 
 #include "engine/main_window_surface.h"
-#include "platform/common_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/system_services.h"
-#include "platform/text_printer.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/system_services.h"
+#include "platform/seam/text_printer.h"
 
 namespace corvelle {
 

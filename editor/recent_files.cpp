@@ -6,7 +6,7 @@
 #include <QSettings>
 
 #include "engine/windows1252_text.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 
 namespace corvelle {
 

@@ -2,7 +2,7 @@
 
 #include <QSettings>
 
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 
 namespace corvelle {
 

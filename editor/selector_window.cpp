@@ -14,8 +14,8 @@
 #include <QStackedLayout>
 #include <cstdio>
 
-#include "platform/message_boxes.h"
 #include "platform/qt_window_style.h"
+#include "platform/seam/message_boxes.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {

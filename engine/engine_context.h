@@ -5,9 +5,9 @@
 #include "engine/output_surface.h"
 #include "engine/picture_surface.h"
 #include "engine/run_state.h"
-#include "platform/message_boxes.h"
-#include "platform/multimedia_device.h"
-#include "platform/system_services.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/multimedia_device.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle {
 

@@ -10,7 +10,7 @@
 #include "engine/media_references.h"
 #include "engine/probe_watchdog.h"
 #include "engine/show_timeline.h"
-#include "platform/media_probes.h"
+#include "platform/seam/media_probes.h"
 
 namespace corvelle {
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/output_surface.h"
-#include "platform/system_services.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle {
 

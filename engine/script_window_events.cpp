@@ -2,7 +2,7 @@
 
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
-#include "platform/key_codes.h"
+#include "platform/seam/key_codes.h"
 
 namespace corvelle {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "engine/engine_context.h"
-#include "platform/key_codes.h"
+#include "platform/seam/key_codes.h"
 
 namespace corvelle {
 

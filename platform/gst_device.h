@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/multimedia_device.h"
+#include "platform/seam/multimedia_device.h"
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;

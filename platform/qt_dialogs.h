@@ -4,8 +4,8 @@
 #include <functional>
 #include <memory>
 
-#include "platform/common_dialogs.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/message_boxes.h"
 
 class QPrinter;
 class QWidget;

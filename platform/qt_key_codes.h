@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/key_codes.h"
+#include "platform/seam/key_codes.h"
 
 class QKeyEvent;
 

@@ -2,7 +2,7 @@
 #include <chrono>
 #include <string>
 
-#include "platform/media_probes.h"
+#include "platform/seam/media_probes.h"
 
 namespace corvelle {
 

@@ -3,10 +3,10 @@
 #include <QWidget>
 
 #include "platform/gst_device.h"
-#include "platform/platform_bundle.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
 #include "platform/qt_text_printer.h"
+#include "platform/seam/platform_bundle.h"
 
 namespace corvelle {
 

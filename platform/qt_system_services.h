@@ -5,7 +5,7 @@
 #include <QWidget>
 #include <functional>
 
-#include "platform/system_services.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle {
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <functional>
 
-#include "platform/text_printer.h"
+#include "platform/seam/text_printer.h"
 
 class QPrinter;
 

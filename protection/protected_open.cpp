@@ -3,9 +3,9 @@
 #include "editor/document_view.h"
 #include "editor/file_commands.h"
 #include "editor/recent_files.h"
-#include "platform/common_dialogs.h"
-#include "platform/message_boxes.h"
-#include "platform/system_services.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/system_services.h"
 #include "protection/protected_file.h"
 
 namespace corvelle {

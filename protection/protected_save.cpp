@@ -3,7 +3,7 @@
 #include "editor/document_view.h"
 #include "editor/file_commands.h"
 #include "editor/recent_files.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "protection/protected_file.h"
 
 namespace corvelle {

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/common_dialogs.h"
+#include "platform/seam/common_dialogs.h"
 
 namespace corvelle {
 

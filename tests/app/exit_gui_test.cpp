@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -15,7 +16,7 @@ class ScriptExit : public ::testing::Test {
 protected:
     ScriptExit() {
         EXPECT_TRUE(test.program.Start());
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&test.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&test.form1(), testing::kWindowWaitMs));
         // Typed, so the document counts as changed.
         test.form1().SetEditorText("PLAYMIDI.tune.mid\r\nEXIT.\r\nQUESTION.Still running?");
     }

@@ -39,12 +39,7 @@ protected:
         ASSERT_TRUE(program.waitForStarted(kTimeoutMs));
     }
     // The program's visible windows, waiting until there is one.
-    QStringList VisibleWindows() {
-        const QString pid = QString::number(program.processId());
-        XdoTool({"search", "--sync", "--onlyvisible", "--pid", pid, "--name", "."});
-        return XdoTool({"search", "--onlyvisible", "--pid", pid, "--name", "."})
-            .split('\n', Qt::SkipEmptyParts);
-    }
+    QStringList VisibleWindows() { return testing::VisibleWindowsOf(program.processId(), ""); }
     int Ended() {
         EXPECT_TRUE(program.waitForFinished(kTimeoutMs)) << "the program is still running";
         EXPECT_EQ(program.exitStatus(), QProcess::NormalExit);

@@ -12,6 +12,7 @@
 #include "app/program.h"
 #include "editor/form1.h"
 #include "platform/qt_platform.h"
+#include "tests/support/window_wait.h"
 #include "windows/output_window.h"
 
 namespace corvelle {
@@ -47,7 +48,7 @@ protected:
         ASSERT_TRUE(program.Start());
         // The test display has no window manager to activate the window the user starts with.
         program.form1->activateWindow();
-        ASSERT_TRUE(QTest::qWaitForWindowActive(program.form1.get()));
+        ASSERT_TRUE(QTest::qWaitForWindowActive(program.form1.get(), testing::kWindowWaitMs));
     }
 
     QWidget* Output() { return program.output->Window(); }
@@ -97,8 +98,9 @@ TEST_F(ProgramFocus, TheWaitingOutputWindowKeepsTheKeyboardAfterEveryBox) {
         EXPECT_TRUE(typed);
         EXPECT_EQ(program.run.failStatus, "") << "the key ended the PAUSE";
         EXPECT_EQ(program.form1->EditorText(), text) << "nothing was typed into the script";
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return QApplication::focusWidget() == program.form1->Text1(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == program.form1->Text1(); },
+                            testing::kWindowWaitMs));
     }
 }
 
@@ -114,8 +116,9 @@ TEST_F(ProgramFocus, TheEditorHasTheKeyboardAfterARunWithoutAWait) {
         ASSERT_TRUE(answers.AllAnswered());
         // Time for whatever the window system still has to say about the run's windows.
         QTest::qWait(200);
-        EXPECT_TRUE(QTest::qWaitFor(
-            [&] { return QApplication::focusWidget() == program.form1->Text1(); }, 3000));
+        EXPECT_TRUE(
+            QTest::qWaitFor([&] { return QApplication::focusWidget() == program.form1->Text1(); },
+                            testing::kWindowWaitMs));
         ASSERT_NE(QApplication::focusWidget(), nullptr);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_X);
         ASSERT_EQ(program.form1->EditorText(), std::string(round + 1, 'x') + "ECHO.Hello world");

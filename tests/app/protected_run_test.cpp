@@ -19,9 +19,7 @@ using testing::XdoTool;
 // Waits for the program's window with this title, gives it the keyboard and types.
 bool TypeInto(const QProcess& program, const QString& title, const QString& text) {
     const QString window =
-        XdoTool({"search", "--sync", "--onlyvisible", "--pid", QString::number(program.processId()),
-                 "--name", "^" + title + "$"})
-            .section('\n', 0, 0);
+        testing::VisibleWindowsOf(program.processId(), "^" + title + "$").value(0);
     if (window.isEmpty()) return false;
     XdoTool({"windowfocus", "--sync", window});
     if (!text.isEmpty()) XdoTool({"type", "--delay", "30", text});

@@ -19,6 +19,7 @@ using testing::TempFolder;
 
 constexpr int kTimeoutMs = 60000;
 
+using testing::VisibleWindowsOf;
 using testing::XdoTool;
 class RecoveryKillTest : public ::testing::Test {
 protected:
@@ -34,10 +35,7 @@ protected:
     }
     // Waits for the program's window of this title and gives it the keyboard.
     bool Focus(const QString& title) {
-        const QString window =
-            XdoTool({"search", "--all", "--sync", "--onlyvisible", "--pid",
-                     QString::number(program->processId()), "--name", "^" + title})
-                .section('\n', 0, 0);
+        const QString window = VisibleWindowsOf(program->processId(), "^" + title).value(0);
         if (window.isEmpty()) return false;
         XdoTool({"windowfocus", "--sync", window});
         return true;

@@ -17,7 +17,7 @@
 #include "editor/document_state.h"
 #include "editor/file_commands.h"
 #include "editor/script_file.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "protection/protected_format.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"

@@ -7,6 +7,7 @@
 
 #include "editor/form1.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -14,7 +15,7 @@ namespace {
 TEST(WindowIcon, TheMainWindowShowsTheProgramIcon) {
     TestProgram test;
     test.form1().show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&test.form1()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&test.form1(), testing::kWindowWaitMs));
     const QIcon icon = test.form1().windowIcon();
     ASSERT_FALSE(icon.isNull());
     for (const int size : {16, 32, 64, 256}) {

@@ -18,9 +18,10 @@
 #include "editor/live_check.h"
 #include "editor/script_highlighter.h"
 #include "engine/syntax_checker.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/verdict_cases.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -252,7 +253,7 @@ protected:
     ShownEditor() {
         editor.resize(420, 240);
         editor.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&editor, testing::kWindowWaitMs));
     }
     // The middle of a character of a widget line, in viewport pixels.
     QPoint At(int line, int column) {

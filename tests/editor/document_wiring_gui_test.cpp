@@ -12,6 +12,7 @@
 #include "platform/twips.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -20,7 +21,7 @@ class DocumentWiringGui : public ::testing::Test {
 protected:
     DocumentWiringGui() {
         windows.form1().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1(), testing::kWindowWaitMs));
     }
     Form1& form1() { return windows.form1(); }
     Toolbar& toolbar() { return *form1().findChild<Toolbar*>("Toolbar1"); }

@@ -17,6 +17,7 @@
 #include "editor/form1.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -25,9 +26,9 @@ class EditorCommandsGui : public ::testing::Test {
 protected:
     EditorCommandsGui() {
         windows.form1().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1(), testing::kWindowWaitMs));
         windows.form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1(), testing::kWindowWaitMs));
     }
     CodeEditor& text1() { return *windows.form1().Text1(); }
     int CaretLine() { return static_cast<int>(text1().CaretScriptLine()); }

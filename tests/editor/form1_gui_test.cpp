@@ -24,6 +24,7 @@
 #include "platform/twips.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -157,7 +158,7 @@ TEST(Form1Gui, OpensAtItsSizeAndTheEditorGrowsWithTheWindow) {
     Form1& form = windows.form1();
     form.CentreOnScreen();
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kWindowWaitMs));
     const QSize size = form.size();
     EXPECT_EQ(size.width(), TwipsToPixels(6750));
     EXPECT_NEAR(form.Text1()->width(), TwipsToPixels(6735), 1);
@@ -201,7 +202,7 @@ TEST(Form1Gui, TheGeometryOfTheLastSessionIsRestored) {
     {
         TestProgram first;
         first.form1().show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.form1()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&first.form1(), testing::kWindowWaitMs));
         first.form1().setGeometry(last);
         QCoreApplication::processEvents();
         RememberMainWindowGeometry(first.form1());
@@ -272,7 +273,7 @@ TEST(Form1Gui, TheEditMenuShowsEveryEditingCommandWithItsKey) {
     TestProgram windows;
     Form1& form = windows.form1();
     form.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&form, testing::kWindowWaitMs));
     auto* edit = form.findChild<QMenu*>("mnuedit");
     ASSERT_NE(edit, nullptr);
     QStringList items;

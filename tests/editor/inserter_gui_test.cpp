@@ -20,6 +20,7 @@
 #include "platform/gst_device.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -29,9 +30,9 @@ class InserterGuiTest : public ::testing::Test {
 protected:
     InserterGuiTest() {
         windows.form1().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1(), testing::kWindowWaitMs));
         windows.form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1(), testing::kWindowWaitMs));
     }
     CodeEditor& Text1() { return *windows.form1().Text1(); }
     void SetText(const std::string& bytes, int caretLine, int caretColumn) {
@@ -44,7 +45,8 @@ protected:
     // (QWindow::isActive already holds while a picker, its transient child, has the keyboard;
     // the shortcut needs the widget's window active.)
     void PressCtrlE() {
-        EXPECT_TRUE(QTest::qWaitFor([this] { return windows.form1().isActiveWindow(); }));
+        EXPECT_TRUE(QTest::qWaitFor([this] { return windows.form1().isActiveWindow(); },
+                                    testing::kWindowWaitMs));
         QTest::keyClick(&Text1(), Qt::Key_E, Qt::ControlModifier);
     }
     int CaretLine() {

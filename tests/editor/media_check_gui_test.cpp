@@ -31,6 +31,7 @@
 #include "tests/support/screenshots.h"
 #include "tests/support/test_pictures.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -54,7 +55,7 @@ class MediaCheckGui : public ::testing::Test {
 protected:
     MediaCheckGui() {
         form1.show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form1));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&form1, testing::kWindowWaitMs));
         QApplication::setActiveWindow(&form1);
         probes = std::make_shared<StuckProbes>(QtMediaProbes::Settings{
             GstMultimediaDevice::kDefaultSoundfont, media.Folder() + "/no-disc.cue",
@@ -100,7 +101,7 @@ TEST_F(MediaCheckGui, TheWindowOpensBesideTheEditorAndStaysWhereItIsPut) {
     command->Start();
     ASSERT_TRUE(WaitForFinish());
     MediaCheckWindow* window = command->Window();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window, testing::kWindowWaitMs));
     EXPECT_FALSE(window->frameGeometry().intersects(form1.frameGeometry()))
         << "the lines it names stay in view";
     EXPECT_TRUE(form1.screen()->availableGeometry().contains(window->frameGeometry()));

@@ -15,6 +15,7 @@
 #include "editor/seltrack_window.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -45,7 +46,7 @@ protected:
         SelectorWindow& window = pickers.Selector();
         EXPECT_TRUE(window.isVisible());
         EXPECT_EQ(window.windowTitle(), caption);
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
         return window;
     }
     // After Ok or Cancel: the window, its frame and its caption are put away.
@@ -327,7 +328,7 @@ TEST_F(PickersGuiTest, EachFrameOnScreen) {
     pickers.LoadTrackPicker();
     pickers.PrepareTrackPicker(9);
     pickers.ShowTrackPicker();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pickers.TrackPicker()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&pickers.TrackPicker(), testing::kWindowWaitMs));
     pickers.SetTrackPosition(2);
     QTest::qWait(50);
     SaveScreenshot("seltrack.png");

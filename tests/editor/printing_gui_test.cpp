@@ -22,6 +22,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenshots.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -143,7 +144,7 @@ TEST_F(CupsPrinting, TheDialogOffersThePrintersButNotPrintToFile) {
     QStringList offered;
     WhenPrinterDialogShown([&](QPrintDialog& dialog) {
         // Let it paint itself before the screen is taken.
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&dialog, testing::kWindowWaitMs));
         QTest::qWait(200);
         SaveScreenshot("print_dialog.png");
         EXPECT_EQ(dialog.objectName().toStdString(), "printdialog");

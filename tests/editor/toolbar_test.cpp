@@ -13,6 +13,7 @@
 #include "editor/toolbar_icons.h"
 #include "tests/support/fake_document_view.h"
 #include "tests/support/fake_platform.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle {
 namespace {
@@ -58,7 +59,7 @@ TEST(Toolbar, HasItsSevenButtonsInOrderWithSeparators) {
 TEST(Toolbar, ClicksReachTheirSignals) {
     Toolbar toolbar;
     toolbar.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&toolbar, testing::kWindowWaitMs));
     std::vector<std::string> clicked;
     const std::pair<void (Toolbar::*)(), const char*> buttonSignals[] = {
         {&Toolbar::NewClicked, "new"},

@@ -16,6 +16,7 @@
 #include "tests/support/fake_platform.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/native_title.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle {
 namespace {
@@ -77,7 +78,7 @@ TEST_F(WidgetDocumentViewTest, AppendedTextJoinsTheLinesAndCannotBeUndone) {
 TEST_F(WidgetDocumentViewTest, ALoadInPiecesKeepsTheCommandsOutOfUseUntilItsEnd) {
     window.resize(400, 300);
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
     std::string whole = "line 0";
     for (int line = 1; line < 500; ++line) whole += "\r\nline " + std::to_string(line);
     commands.SetLoadPacing({256});
@@ -130,7 +131,7 @@ TEST_F(WidgetDocumentViewTest, CaptionPointerAndReadOnlyReachTheWidgets) {
 // A file name may hold what Qt would take for its modified mark: the caption shows it as written.
 TEST_F(WidgetDocumentViewTest, TheCaptionShowsAPathExactlyAsWritten) {
     window.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
     for (const char* caption : {"Corvelle - [/home/me/My [*] Notes.qvx]", "Corvelle - [x.qvx]"}) {
         view.SetCaption(caption);
         QCoreApplication::processEvents();

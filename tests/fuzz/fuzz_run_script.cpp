@@ -9,7 +9,7 @@
 #include "engine/run_driver.h"
 #include "engine/sound_commands.h"
 #include "engine/wait_commands.h"
-#include "platform/key_codes.h"
+#include "platform/seam/key_codes.h"
 #include "tests/fuzz/fuzz_check.h"
 #include "tests/support/fake_platform.h"
 

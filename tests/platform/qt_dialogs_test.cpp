@@ -17,6 +17,7 @@
 
 #include "platform/text_codec.h"
 #include "tests/support/file_fixtures.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle {
 namespace {
@@ -113,7 +114,7 @@ TEST(QtDialogs, AVeryLongTextKeepsTheBoxAndItsButtonsOnTheScreen) {
     for (const std::string* text : texts) {
         bool seen = false;
         OnNextBox([&](QMessageBox& box) {
-            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box, testing::kWindowWaitMs));
             EXPECT_TRUE(screen.contains(box.frameGeometry())) << box.frameGeometry().height();
             for (QMessageBox::StandardButton which : {QMessageBox::Yes, QMessageBox::No}) {
                 QAbstractButton* button = box.button(which);

@@ -19,7 +19,8 @@
 namespace corvelle {
 namespace {
 
-// Long enough for a loaded or sanitized build to start the synthesiser; no test here is about the limit.
+// Long enough for a loaded or sanitized build to start the synthesiser; no test here is about the
+// limit.
 constexpr std::chrono::seconds kAnswerTime{60};
 
 using testing::MediaFixtures;
@@ -50,8 +51,7 @@ protected:
         for (const Expected& row : rows) script += row.line + "\r\n";
         const std::vector<MediaReference> references = FindMediaReferences(script);
         // 640 x 480 pixels at 96 dpi.
-        MediaChecker checker(Probes(cdDevice, soundfont),
-                             {folder, {9600, 7200}, kAnswerTime});
+        MediaChecker checker(Probes(cdDevice, soundfont), {folder, {9600, 7200}, kAnswerTime});
         std::vector<MediaResult> results;
         checker.Check(references, [&](const MediaResult& result) { results.push_back(result); });
         ASSERT_EQ(results.size(), rows.size());

@@ -11,6 +11,7 @@
 #include "platform/twips.h"
 #include "protection/pref_frm.h"
 #include "tests/support/protection_fixture.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle {
 namespace {
@@ -27,7 +28,7 @@ protected:
 
     void Open() {
         dialog = PrefFRM::Open(state, mainWindow);
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data()));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(dialog.data(), testing::kWindowWaitMs));
     }
     // The dialog has gone and the main window takes input again.
     void ExpectUnloaded() {

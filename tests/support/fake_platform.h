@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "engine/engine_context.h"
-#include "platform/common_dialogs.h"
-#include "platform/text_printer.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/text_printer.h"
 #include "tests/support/transcript.h"
 
 namespace corvelle::testing {

@@ -5,7 +5,7 @@
 #include <QTest>
 
 #include "editor/form1.h"
-#include "platform/message_boxes.h"
+#include "platform/seam/message_boxes.h"
 #include "tests/support/real_device_engine.h"
 #include "tests/support/test_pictures.h"
 #include "windows/immediate_window.h"

@@ -15,6 +15,7 @@
 #include "engine/wait_commands.h"
 #include "platform/twips.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 #include "windows/output_window.h"
 
 namespace corvelle::testing {
@@ -24,7 +25,7 @@ class Immediate : public ::testing::Test {
 protected:
     Immediate() {
         program.Start();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form1.get()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(program.form1.get(), testing::kWindowWaitMs));
     }
 
     ImmediateWindow& Open() {
@@ -80,7 +81,7 @@ protected:
 
 TEST_F(Immediate, OpensBelowTheMainWindowWithItsControls) {
     ImmediateWindow& window = Open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
     EXPECT_EQ(window.objectName(), "Immediate");
     EXPECT_EQ(window.windowTitle(), "Immediate");
     EXPECT_EQ(window.frameGeometry().topLeft(), BelowOf(*program.form1));
@@ -231,7 +232,7 @@ TEST_F(Immediate, OpeningAgainGivesTheOneWindowAndAfterClosingANewOne) {
     Close(first);
     EXPECT_EQ(program.immediate->Window(), nullptr);
     ImmediateWindow& fresh = Open();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh, testing::kWindowWaitMs));
     EXPECT_EQ(fresh.frameGeometry().topLeft(), BelowOf(*program.form1));
     EXPECT_TRUE(fresh.Text1()->text().isEmpty());
     EXPECT_EQ(fresh.IconFrame(), 0);

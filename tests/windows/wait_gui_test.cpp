@@ -9,6 +9,7 @@
 #include "engine/run_driver.h"
 #include "tests/support/native_title.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
 
 namespace corvelle::testing {
 namespace {
@@ -206,7 +207,7 @@ TEST_F(RealWait, TheOutputWindowShowsItsTitleExactlyAsWritten) {
         ExecuteLine(windows.ctx());
         windows.program.output->Show();
         OutputWindow& window = *windows.program.output->Window();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
         EXPECT_EQ(NativeTitle(window), title);
         window.hide();
     }

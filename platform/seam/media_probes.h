@@ -5,7 +5,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/system_services.h"
+#include "platform/seam/system_services.h"
 
 namespace corvelle {
 

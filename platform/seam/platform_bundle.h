@@ -1,10 +1,10 @@
 #pragma once
-#include "platform/common_dialogs.h"
-#include "platform/media_probes.h"
-#include "platform/message_boxes.h"
-#include "platform/multimedia_device.h"
-#include "platform/system_services.h"
-#include "platform/text_printer.h"
+#include "platform/seam/common_dialogs.h"
+#include "platform/seam/media_probes.h"
+#include "platform/seam/message_boxes.h"
+#include "platform/seam/multimedia_device.h"
+#include "platform/seam/system_services.h"
+#include "platform/seam/text_printer.h"
 
 namespace corvelle {
 
