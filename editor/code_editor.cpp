@@ -199,10 +199,19 @@ void CodeEditor::ClearLineMarkers(LineMarker marker) {
 }
 
 std::vector<std::int64_t> CodeEditor::LineMarkers(LineMarker marker) const {
+    // One walk through the text, counting the CR LFs before each marked line as it comes.
     std::vector<std::int64_t> scriptLines;
+    const std::string_view text = WidgetText(*this);
+    std::size_t counted = 0;  // the CR LFs before here are in scriptLine
+    std::int64_t scriptLine = 1;
     const unsigned mask = 1u << MarkerNumber(marker);
     for (int line = markerFindNext(0, mask); line >= 0; line = markerFindNext(line + 1, mask)) {
-        const std::int64_t scriptLine = ScriptLineOfWidgetLine(*this, line);
+        const auto start = static_cast<std::size_t>(Sci(*this, SCI_POSITIONFROMLINE, line));
+        for (std::size_t at = text.find("\r\n", counted);
+             at != std::string_view::npos && at < start; at = text.find("\r\n", at + 2)) {
+            ++scriptLine;
+            counted = at + 2;
+        }
         if (scriptLines.empty() || scriptLines.back() != scriptLine)
             scriptLines.push_back(scriptLine);
     }

@@ -178,7 +178,8 @@ void DebugCommands::RunStarted() {
 }
 
 void DebugCommands::RunEnded() {
-    editor_.ClearLineMarkers(CodeEditor::LineMarker::CurrentLine);
+    // A run that never let the window show itself never had an arrow.
+    if (arrowLine_ != 0) editor_.ClearLineMarkers(CodeEditor::LineMarker::CurrentLine);
     arrowLine_ = 0;
     UpdateActions();
     if (problems_ && problems_->Model()->Count() > 0) problems_->ShowRows();
