@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 
 #include "app/main_window_relay.h"
+#include "bench/bench_editor.h"
 #include "bench/bench_support.h"
 #include "bench/silent_device.h"
 #include "editor/code_editor.h"
@@ -47,21 +48,10 @@ std::string Script(std::vector<std::int64_t>* neverRun) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    RunState run;
-    std::string startup;
-    DocumentState document;
-    QtDialogs dialogs;
-    QtSystemServices system;
-    SilentMultimediaDevice device;
-    PictureWindowHost picture(ScriptWindowEvents{},
-                              [] { return QGuiApplication::primaryScreen(); });
-    OutputWindowHost output{ScriptWindowEvents{}};
-    MainWindowRelay mainWindow;
-    EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
-    std::string pickerResult;
-    QtTextPrinter printer([&]() -> QPrinter& { return dialogs.Printer(); });
-    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, printer, nullptr});
-    mainWindow.Attach(form1);
+    BenchEditor<> editor;
+    Form1& form1 = editor.form1;
+    RunState& run = editor.run;
+    EngineContext& ctx = editor.ctx;
     std::vector<std::int64_t> neverRun;
     const std::string text = Script(&neverRun);
     if (neverRun.size() != kBreakpoints) return 1;
