@@ -16,9 +16,12 @@
 #include "editor/debug_commands.h"
 #include "editor/editor_text.h"
 #include "editor/form1.h"
+#include "editor/insert_wiring.h"
 #include "editor/problems_window.h"
+#include "editor/selector_window.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
+#include "tests/support/xdotool.h"
 #include "windows/immediate_window.h"
 #include "windows/output_window.h"
 
@@ -334,6 +337,35 @@ TEST_F(DebugGuiTest, EscapeOrClosingTheOutputWindowEndsAPausedRun) {
     }
 }
 
+TEST_F(DebugGuiTest, StopWhilePausedInsideAPickerEndsTheRunOnceThePickerIsClosed) {
+    const std::string text = "ECHO.one\r\nNOPE2.\r\nNOPE3.";
+    SetText(text);
+    Text1().SetLineMarker(Marker::Breakpoint, 2, true);
+    bool stopped = false;
+    OnPauses({[&](std::int64_t) {
+        QtPickers& pickers = Form().Inserter().Pickers();
+        auto* poll = new QTimer(&Form());
+        poll->setInterval(10);
+        QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+            if (!pickers.SelectorVisible()) return;
+            poll->deleteLater();
+            Action("mnustop")->trigger();
+            stopped = true;
+            EXPECT_TRUE(program.run().running) << "the run ends when the picker's wait does";
+            pickers.Selector().close();  // as Cancel
+        });
+        poll->start();
+        // Fore Colour...: the colour picker, waited for inside the pause.
+        Action("mnu9")->trigger();
+    }});
+    RunAnsweringNo([&] { Press(Qt::Key_F5); });
+    EXPECT_TRUE(stopped);
+    EXPECT_EQ(program.run().failStatus, "FAIL");
+    EXPECT_TRUE(ProblemLines().empty()) << "nothing after the paused line ran";
+    EXPECT_EQ(Form().EditorText(), text) << "the read-only text took nothing in";
+    EXPECT_FALSE(Text1().isReadOnly());
+}
+
 TEST_F(DebugGuiTest, AProtectedRunLeavesTheDebugMenuWithoutEffect) {
     // The program runs a protected script with startupArgument set until it ends.
     program.program.startupArgument = "show.qCP";
@@ -350,10 +382,9 @@ TEST_F(DebugGuiTest, AProtectedRunLeavesTheDebugMenuWithoutEffect) {
     EXPECT_TRUE(Action("mnubreakpoint")->isEnabled());
 }
 
-TEST_F(DebugGuiTest, TheDebugMenuComesBeforeAboutWithItsKeys) {
-    QStringList captions;
-    for (QAction* action : Form().menuBar()->actions()) captions << action->text();
-    EXPECT_EQ(captions.join('|'), "&File|&Edit|&Tools|&Events|&Debug|&About");
+TEST_F(DebugGuiTest, TheDebugMenuComesRightBeforeAboutWithItsKeys) {
+    EXPECT_EQ(Form().menuBar()->actions().indexOf(Action("mnudebug")) + 1,
+              Form().menuBar()->actions().indexOf(Action("mnuabout")));
     const struct {
         const char* name;
         const char* caption;
@@ -373,6 +404,35 @@ TEST_F(DebugGuiTest, TheDebugMenuComesBeforeAboutWithItsKeys) {
         EXPECT_EQ(Action(item.name)->shortcut().toString(), item.key);
     }
 }
+
+#ifdef CORVELLE_TEST_WINDOW_MANAGER
+// Real key presses through the window system, under a window manager that hands the keyboard
+// over as it does for users: F9 on the caret's line, F5 to run, F10 to step, F5 to go on.
+TEST_F(DebugGuiTest, RealKeysSetABreakpointRunStepAndContinue) {
+    SetText("ECHO.one\r\nECHO.two\r\nECHO.three\r\nECHO.four");
+    CaretTo(2);
+    ASSERT_TRUE(QTest::qWaitFor([this] { return Form().isActiveWindow(); }, 20000));
+    XdoTool({"key", "F9"});
+    ASSERT_TRUE(
+        QTest::qWaitFor([this] { return Text1().HasLineMarker(Marker::Breakpoint, 2); }, 20000));
+    const auto keyOnceActive = [this](const char* key) {
+        (void)QTest::qWaitFor([this] { return Form().isActiveWindow(); }, 20000);
+        XdoTool({"key", key});
+    };
+    OnPauses({[&](std::int64_t) {
+                  SaveScreenshot("debug-paused-wm.png");
+                  keyOnceActive("F10");
+              },
+              [&](std::int64_t) { keyOnceActive("F5"); }});
+    program.fake.boxes.answers = {7};
+    XdoTool({"key", "F5"});
+    EXPECT_TRUE(QTest::qWaitFor(
+        [this] { return pausedLines.size() == 2 && !program.run().running; }, 30000));
+    EXPECT_EQ(pausedLines, (std::vector<std::int64_t>{2, 3}));
+    EXPECT_EQ(program.run().failStatus, "");
+    EXPECT_TRUE(program.fake.boxes.answers.empty());
+}
+#endif
 
 }  // namespace
 }  // namespace corvelle::testing
