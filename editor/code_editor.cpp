@@ -11,6 +11,7 @@
 #include <QUrl>
 #include <algorithm>
 
+#include "editor/completion.h"
 #include "editor/dropped_file.h"
 #include "editor/editor_text.h"
 #include "editor/live_check.h"
@@ -72,7 +73,9 @@ QString WithoutMnemonic(QString text) {
 CodeEditor::CodeEditor(QWidget* parent)
     : QsciScintilla(parent),
       lexer_(new ScriptLexer(palette(), font(), this)),
-      liveCheck_(new LiveCheck(*this)) {
+      liveCheck_(new LiveCheck(*this)),
+      completion_(new Completion(
+          *this, [this] { return documentFolder_ ? documentFolder_() : std::string(); })) {
     setUtf8(true);
     setEolMode(EolWindows);
     setWrapMode(WrapNone);
@@ -336,6 +339,12 @@ bool CodeEditor::viewportEvent(QEvent* event) {
         return true;
     }
     return QsciScintilla::viewportEvent(event);
+}
+
+void CodeEditor::keyPressEvent(QKeyEvent* event) {
+    if (completion_->KeyPressed(*event)) return;
+    QsciScintilla::keyPressEvent(event);
+    completion_->KeyHandled(*event);
 }
 
 void CodeEditor::changeEvent(QEvent* event) {

@@ -10,6 +10,7 @@ class QMenu;
 
 namespace corvelle {
 
+class Completion;
 class LiveCheck;
 class ScriptLexer;
 
@@ -85,6 +86,9 @@ public:
     // default style's, which the lexer's styles override).
     void setFont(const QFont& font) { QWidget::setFont(font); }
 
+    // Command words, file names and fonts offered as the user types, and the argument's hint.
+    Completion& Completer() const { return *completion_; }
+
 signals:
     // A script file was dropped on the editor: it is to be opened as Open opens a file.
     void ScriptDropped(const QString& path);
@@ -96,6 +100,7 @@ protected:
     bool event(QEvent* event) override;
     bool viewportEvent(QEvent* event) override;
     void changeEvent(QEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -115,6 +120,7 @@ private:
     std::function<QString(std::int64_t scriptLine)> lineNote_;
     std::function<std::string()> documentFolder_;
     int numberDigits_ = 0;
+    Completion* completion_;
 };
 
 }  // namespace corvelle

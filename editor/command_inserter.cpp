@@ -8,6 +8,7 @@
 #include "editor/insert_target.h"
 #include "engine/argument_readers.h"
 #include "engine/command_table.h"
+#include "engine/completion_offers.h"
 #include "engine/line_parser.h"
 #include "engine/paths.h"
 #include "engine/scoped_flag.h"
@@ -17,11 +18,14 @@ namespace corvelle {
 
 namespace {
 
+// Programs here seldom end in .exe, and pictures come in more formats than three: the dialogs
+// offer those too, after their own entries.
 constexpr FileDialogSettings kRunDialog{"Select file to run...", "*.exe",
-                                        "Executable (*.exe)|*.exe|", 1};
+                                        "Executable (*.exe)|*.exe|", 1, MoreFileTypes::kPrograms};
 constexpr FileDialogSettings kPictureDialog{
     "Select image to load...", "*.jpg",
-    "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|", 2};
+    "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|", 2,
+    MoreFileTypes::kPictures};
 constexpr FileDialogSettings kWaveDialog{"Select sound file to load...", "*.wav",
                                          "Wave Sound File (*.wav)|*.wav|", 1};
 constexpr FileDialogSettings kMidiDialog{"Select MIDI file to load...", "*.mid",
@@ -112,15 +116,6 @@ const InsertEntry* EntryForKey(std::string_view key) {
     return found == kEntries.end() ? nullptr : &*found;
 }
 
-// Command words are ASCII: their insert key is the word in lower case.
-std::string LowerAscii(std::string_view word) {
-    std::string lower(word);
-    for (char& c : lower) {
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    }
-    return lower;
-}
-
 // A slider position read from a number the way the commands read it.
 int SliderPosition(double value, int minimum, int maximum) {
     if (!(value >= minimum)) return minimum;  // NaN too
@@ -173,7 +168,7 @@ void CommandInserter::EditCommand() {
     const std::string line = target_.CurrentLine();
     const ParsedLine parsed = ParseLine(line);
     const InsertEntry* entry =
-        parsed.command ? EntryForKey(LowerAscii(parsed.command->word)) : nullptr;
+        parsed.command ? EntryForKey(InsertedWord(*parsed.command)) : nullptr;
     if (entry == nullptr || entry->from == kNone) {
         target_.ShowStatusMessage(kNothingToEdit);
         return;
@@ -217,6 +212,7 @@ CommandInserter::Obtained CommandInserter::AskFileDialog(const InsertEntry& entr
     comdia2_.defaultExt = entry.dialog->defaultExt;
     comdia2_.filter = entry.dialog->filter;
     comdia2_.filterIndex = entry.dialog->filterIndex;
+    comdia2_.more = entry.dialog->more;
     // An edited line's file opens the dialog in its folder.
     comdia2_.fileName = preset ? ResolvePath(ctx_, *preset) : std::string();
     if (dialogs_.ShowOpen(comdia2_) == kCancelError) return {Outcome::kCancelled, {}};

@@ -21,6 +21,7 @@ struct FileDialogSettings {
     const char* defaultExt;
     const char* filter;
     int filterIndex;
+    MoreFileTypes more = MoreFileTypes::kNone;
 };
 
 // One item of the Events menu.

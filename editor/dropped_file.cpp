@@ -1,9 +1,9 @@
 #include "editor/dropped_file.h"
 
 #include <QFileInfo>
-#include <QImageReader>
 
 #include "engine/paths.h"
+#include "platform/picture_size.h"
 
 namespace corvelle {
 
@@ -14,7 +14,7 @@ DroppedKind KindOfDroppedFile(const QString& path) {
     if (suffix == "wav") return DroppedKind::Wave;
     if (suffix == "mid" || suffix == "midi") return DroppedKind::Midi;
     // Whatever the picture window can read.
-    if (QImageReader::supportedImageFormats().contains(suffix.toLatin1())) {
+    if (PictureSuffixes().contains(suffix)) {
         return DroppedKind::Picture;
     }
     return DroppedKind::Other;

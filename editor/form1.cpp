@@ -16,6 +16,7 @@
 #include <QWindow>
 
 #include "editor/code_editor.h"
+#include "editor/completion_wiring.h"
 #include "editor/debug_commands.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
@@ -147,6 +148,7 @@ void Form1::AddToolsItems() {
     update();
     tools->addAction(ask);
     actions_.insert(ask->objectName(), ask);
+    WireCompletion(*this, *text1_, *tools);
 }
 
 // A menu of its own, before About.

@@ -1,7 +1,6 @@
 #include "editor/selector_window.h"
 
 #include <QEvent>
-#include <QFontDatabase>
 #include <QFrame>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -14,6 +13,7 @@
 #include <QStackedLayout>
 #include <cstdio>
 
+#include "platform/font_families.h"
 #include "platform/qt_window_style.h"
 #include "platform/seam/message_boxes.h"
 #include "platform/text_codec.h"
@@ -112,7 +112,7 @@ SelectorWindow::SelectorWindow(std::string& pickerResult, MessageBoxes& boxes)
     : PickerWindow("selector", kWidthTwips, kHeightTwips),
       pickerResult_(pickerResult),
       boxes_(boxes),
-      fonts_(QFontDatabase::families()) {
+      fonts_(FontFamilies()) {
     setWindowTitle(QString());
     auto* stack = new QStackedLayout(this);
     stack->setStackingMode(QStackedLayout::StackAll);

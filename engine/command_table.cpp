@@ -14,10 +14,10 @@ namespace corvelle {
 namespace {
 
 constexpr std::array kCommands = {
-#define CORVELLE_COMMAND_ENTRY(name, word, check, hides, media, handler, help, example)      \
-    CommandEntry{                                                                            \
-        CommandId::name, word, ArgumentCheck::check, hides, MediaKind::media, handler, help, \
-        example},
+#define CORVELLE_COMMAND_ENTRY(name, word, check, hides, media, handler, help, example, shape) \
+    CommandEntry{                                                                              \
+        CommandId::name, word, ArgumentCheck::check, hides, MediaKind::media, handler, help,   \
+        example,         shape},
     CORVELLE_COMMANDS(CORVELLE_COMMAND_ENTRY)
 #undef CORVELLE_COMMAND_ENTRY
 };

@@ -23,4 +23,12 @@ QSize ReadNaturalSize(const QString& path, QImage* decoded) {
     return decoded->size();
 }
 
+QStringList PictureSuffixes() {
+    QStringList suffixes;
+    for (const QByteArray& format : QImageReader::supportedImageFormats()) {
+        suffixes << QString::fromLatin1(format).toLower();
+    }
+    return suffixes;
+}
+
 }  // namespace corvelle

@@ -6,6 +6,7 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QInputDialog>
 #include <QLabel>
@@ -16,7 +17,9 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QSettings>
+#include <QSortFilterProxyModel>
 
+#include "platform/picture_size.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -228,6 +231,49 @@ private:
 
 namespace {
 
+constexpr const char* kProgramsFilter = "Programs (*)";
+constexpr const char* kAllFilesFilter = "All files (*)";
+
+// The entries a dialog offers after its filter's own.
+QStringList MoreNameFilters(MoreFileTypes more) {
+    switch (more) {
+        case MoreFileTypes::kNone:
+            return {};
+        case MoreFileTypes::kPictures: {
+            QStringList patterns;
+            for (const QString& suffix : PictureSuffixes()) patterns << "*." + suffix;
+            return {"All pictures (" + patterns.join(' ') + ")", kAllFilesFilter};
+        }
+        case MoreFileTypes::kPrograms:
+            return {kProgramsFilter, kAllFilesFilter};
+    }
+    return {};
+}
+
+// While "Programs" is chosen, the dialog lists only the files that can be run, and folders: on
+// Linux a program's name says nothing of what it is, and no name filter can tell.
+class ProgramsOnly : public QSortFilterProxyModel {
+public:
+    explicit ProgramsOnly(QFileDialog& dialog) : QSortFilterProxyModel(&dialog) {
+        QObject::connect(&dialog, &QFileDialog::filterSelected, this,
+                         [this](const QString& chosen) {
+                             programsOnly_ = chosen == QLatin1String(kProgramsFilter);
+                             invalidateFilter();
+                         });
+    }
+
+protected:
+    bool filterAcceptsRow(int row, const QModelIndex& parent) const override {
+        const auto* files = qobject_cast<const QFileSystemModel*>(sourceModel());
+        if (!programsOnly_ || files == nullptr) return true;
+        const QFileInfo file = files->fileInfo(files->index(row, 0, parent));
+        return file.isDir() || file.isExecutable();
+    }
+
+private:
+    bool programsOnly_ = false;
+};
+
 // The encodings a save offers, in a list under the file type's, as the dialog's own rows are
 // laid out; nullptr when it offers none.
 QComboBox* AddEncodingChoice(QFileDialog& dialog, const CommonDialog& d) {
@@ -257,7 +303,8 @@ int QtDialogs::ShowFileDialog(CommonDialog& d, bool save) {
     dialog.setOption(QFileDialog::ReadOnly, false);
     // The default extension follows the rule above, which a native dialog would not know.
     dialog.setOption(QFileDialog::DontUseNativeDialog, true);
-    const QStringList filters = NameFiltersFor(d.filter);
+    const QStringList filters = NameFiltersFor(d.filter) + MoreNameFilters(d.more);
+    if (d.more == MoreFileTypes::kPrograms) dialog.setProxyModel(new ProgramsOnly(dialog));
     if (!filters.isEmpty()) {
         dialog.setNameFilters(filters);
         const qsizetype index = std::clamp<qsizetype>(d.filterIndex - 1, 0, filters.size() - 1);

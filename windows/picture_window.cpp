@@ -9,6 +9,7 @@
 #include <QPainter>
 #include <QPixmap>
 #include <QScreen>
+#include <cmath>
 
 #include "platform/file_kind.h"
 #include "platform/picture_size.h"
@@ -27,6 +28,16 @@ QCursor InvisiblePointer() {
     QPixmap pixmap(32, 32);
     pixmap.fill(Qt::transparent);
     return QCursor(pixmap, 0, 0);
+}
+
+// The device pixels a rectangle of logical ones covers: its edges scaled and rounded, so that
+// neighbouring rectangles still meet.
+QRect ToDevicePixels(const QRect& logical, double ratio) {
+    const auto scale = [ratio](int value) { return static_cast<int>(std::lround(value * ratio)); };
+    const QPoint topLeft(scale(logical.left()), scale(logical.top()));
+    const QPoint end(scale(logical.left() + logical.width()),
+                     scale(logical.top() + logical.height()));
+    return QRect(topLeft, QSize(end.x() - topLeft.x(), end.y() - topLeft.y()));
 }
 
 // Screen readers see Image1 as a picture, named after its file.
@@ -71,9 +82,9 @@ void PictureImage::ClearPicture() {
 void PictureImage::paintEvent(QPaintEvent*) {
     if (picture_.isNull()) return;
     QPainter painter(this);
-    // The part comes at its shown size; smoothing matters only if it ever does not.
-    painter.setRenderHint(QPainter::SmoothPixmapTransform);
-    painter.drawImage(part_, picture_);
+    // The part comes in the screen's own pixels, with their ratio to logical ones: it is
+    // copied pixel for pixel, unsmoothed, which keeps it sharp at a fractional ratio too.
+    painter.drawImage(QPointF(part_.topLeft()), picture_);
 }
 
 void PictureImage::mousePressEvent(QMouseEvent* event) {
@@ -208,10 +219,16 @@ bool PictureWindowHost::PlaceImage(const TwipRect& rect, bool stretch) {
         onScreen.translated(-target.topLeft()).intersected(QRect(QPoint(0, 0), shownSize));
     QImage picture;
     if (!part.isEmpty()) {
-        picture = preloaded_.isNull() ? DecodeShownPart(path_, natural_, shownSize, part)
-                                      : CutShownPart(preloaded_, shownSize, part);
+        // Decoded straight to the screen's real pixels: on a HiDPI screen a logical pixel is
+        // several, and a picture decoded in logical pixels would be stretched when painted.
+        const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+        const QSize deviceSize = ToDevicePixels(QRect(QPoint(0, 0), shownSize), ratio).size();
+        const QRect devicePart = ToDevicePixels(part, ratio);
+        picture = preloaded_.isNull() ? DecodeShownPart(path_, natural_, deviceSize, devicePart)
+                                      : CutShownPart(preloaded_, deviceSize, devicePart);
         preloaded_ = QImage();
         if (picture.isNull()) return false;
+        picture.setDevicePixelRatio(ratio);
     }
     PictureImage* image = window.Image1();
     image->setGeometry(target);

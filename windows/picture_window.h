@@ -13,7 +13,8 @@ class QScreen;
 namespace corvelle {
 
 // Image1: shows the decoded part of the picture at its place within the control. The part is
-// already at the size it is shown, so painting is a plain copy.
+// already at the size it is shown in the screen's real pixels (its device pixel ratio says how
+// many to a logical pixel), so painting is a plain copy.
 class PictureImage : public QWidget {
     Q_OBJECT
 public:
@@ -22,7 +23,7 @@ public:
     void SetPicture(QImage picture, const QRect& part);
     void ClearPicture();
     const QImage& Picture() const { return picture_; }
-    // Where the decoded picture goes, in the control's coordinates.
+    // Where the decoded picture goes, in the control's (logical) coordinates.
     QRect PicturePart() const { return part_; }
 
 protected:

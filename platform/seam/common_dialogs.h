@@ -11,13 +11,18 @@ constexpr int kCancelError = 32755;
 constexpr int kPrinterSetupFlag = 64;          // show the printer setup dialog
 constexpr int kHidePrintToFileFlag = 1048576;  // print dialog without "print to file"
 
+// Entries a file dialog offers after its filter's own: every picture format the program reads,
+// or the files that can be run; either is followed by all files.
+enum class MoreFileTypes { kNone, kPictures, kPrograms };
+
 // One common dialog instance. The object is the instance: its file name is kept between uses.
 struct CommonDialog {
     std::string title;
     std::string defaultExt;  // written "*.qvx" or ".qCP"
     std::string filter;      // "Description|pattern|Description|pattern|", last "|" optional
     int filterIndex = 1;     // selected entry, counted from 1
-    std::string fileName;    // preset before showing, the chosen full path after OK
+    MoreFileTypes more = MoreFileTypes::kNone;
+    std::string fileName;  // preset before showing, the chosen full path after OK
     // Save only: the encodings the dialog offers (none: it offers no choice), and the one
     // preset before showing, chosen after OK.
     std::vector<std::string> encodings;

@@ -132,7 +132,7 @@ TEST(CommandLine, HelpListsEveryOptionOnALineOfItsOwn) {
 
 // The man page gives each option of --help a section with an example, and the exit statuses.
 TEST(CommandLine, TheManPageHasASectionWithAnExampleForEachOption) {
-    QFile file(CORVELLE_SOURCE_DIR "/data/corvelle.1");
+    QFile file(CORVELLE_MAN_PAGE);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     const QString page = QString::fromUtf8(file.readAll());
     ASSERT_NE(page.indexOf("\n.SH EXIT STATUS\n"), -1);

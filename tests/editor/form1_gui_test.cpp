@@ -252,9 +252,10 @@ TEST(Form1Gui, ToolsEndsWithCheckMediaAndUndoingDontAskAgain) {
     QStringList items;
     for (QAction* action : tools->actions())
         items << (action->isSeparator() ? "-" : action->text());
-    EXPECT_EQ(items, (QStringList{"&Run", "-", "Open .qCP File...", "Save .qCP File...", "-",
-                                  "&Syntax Check", "&Immediate", "-", "Check Media",
-                                  "Ask Again Whether to Check Before Running"}));
+    EXPECT_EQ(items,
+              (QStringList{"&Run", "-", "Open .qCP File...", "Save .qCP File...", "-",
+                           "&Syntax Check", "&Immediate", "-", "Check Media",
+                           "Ask Again Whether to Check Before Running", "Complete While Typing"}));
     EXPECT_EQ(windows.form1().Action("mediacheck")->shortcut().toString(), "Shift+F4");
     QAction* ask = windows.form1().Action("askcheckbeforerun");
     emit tools->aboutToShow();

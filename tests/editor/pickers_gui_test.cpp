@@ -2,17 +2,21 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QFrame>
 #include <QLabel>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
+#include <QSet>
 #include <QSlider>
 #include <QTest>
 
 #include "editor/qt_pickers.h"
 #include "editor/selector_window.h"
 #include "editor/seltrack_window.h"
+#include "platform/font_families.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_wait.h"
@@ -192,6 +196,39 @@ TEST_F(PickersGuiTest, TheFontSpinWalksTheFontList) {
     EXPECT_EQ(spin->value(), 2);
     EXPECT_FALSE(pickers.SetFontName("No Such Font Family"));
     EXPECT_EQ(spin->value(), 2);
+}
+
+TEST_F(PickersGuiTest, TheFontListNamesEachInstalledFamilyOnceAsFontAsksForIt) {
+    SelectorWindow& window = Open("Select font type...", PickerFrame::kFontType);
+    const QStringList& fonts = window.Fonts();
+    QSet<QString> listed;
+    for (const QString& font : fonts) {
+        SCOPED_TRACE(font.toStdString());
+        EXPECT_FALSE(font.endsWith(']')) << "a foundry in brackets";
+        EXPECT_FALSE(listed.contains(font.toCaseFolded())) << "listed twice";
+        listed.insert(font.toCaseFolded());
+        EXPECT_TRUE(QFontDatabase::hasFamily(font));
+        // The font that FONT asks for by this name is of this family.
+        QFont asked;
+        asked.setFamilies({font});
+        EXPECT_EQ(WithoutFoundry(QFontInfo(asked).family()), font);
+    }
+    // No family is lost, also where several foundries make it (the URW fonts here).
+    int madeByMore = 0;
+    for (const QString& entry : QFontDatabase::families()) {
+        if (entry.endsWith(']')) ++madeByMore;
+        const QString family = WithoutFoundry(entry);
+        if (QFontDatabase::hasFamily(family)) {
+            EXPECT_TRUE(listed.contains(family.toCaseFolded())) << family.toStdString();
+        }
+    }
+    EXPECT_GT(madeByMore, 0) << "the test machine lists a family of several foundries";
+    // A line naming such a family finds it, and Ok writes the family alone.
+    auto* spin = Child<QScrollBar>(window, "VScroll1");
+    ASSERT_TRUE(pickers.SetFontName("Nimbus Sans"));
+    EXPECT_EQ(fonts[spin->value() - 1], "Nimbus Sans");
+    Click(window, "Command8");
+    EXPECT_EQ(pickerResult, "Nimbus Sans");
 }
 
 TEST_F(PickersGuiTest, CancelWritesMinusOneInEveryFrame) {

@@ -5,11 +5,14 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QFileDialog>
 #include <QInputDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScreen>
 #include <QTest>
 #include <QTimer>
@@ -252,6 +255,112 @@ TEST(QtDialogs, TheSaveDialogChoosesAnEncodingAndKeepsNamesBeyondWindows1252) {
     });
     EXPECT_EQ(dialogs.ShowOpen(dialog), kCancelError);
     EXPECT_FALSE(listed);
+}
+
+// What a file dialog lists in the folder it shows, once its file system model has read it:
+// the names, sorted and joined by blanks.
+std::string Listed(QFileDialog& dialog) {
+    auto* view = dialog.findChild<QListView*>("listView");
+    if (view == nullptr) return {};
+    QStringList names;
+    const auto read = [&] {
+        names.clear();
+        const QModelIndex root = view->rootIndex();
+        for (int row = 0; row < view->model()->rowCount(root); ++row) {
+            names << view->model()->index(row, 0, root).data().toString();
+        }
+        names.sort();
+        return root.isValid() && !names.isEmpty();
+    };
+    if (!QTest::qWaitFor(read, 20000)) return {};
+    QTest::qWait(200);  // the filter settles after a change of entry
+    read();
+    return names.join(' ').toStdString();
+}
+
+// Chooses the next entry of the file type list as a user does, with the arrow key.
+void ChooseNextFileType(QFileDialog& dialog) {
+    auto* types = dialog.findChild<QComboBox*>("fileTypeCombo");
+    ASSERT_NE(types, nullptr);
+    QTest::keyClick(types, Qt::Key_Down);
+}
+
+// The picture and run dialogs keep their own entries, in order and preselected, and offer
+// after them every picture format the program reads, or the files that can be run, and all
+// files; each lists what it says.
+TEST(QtDialogs, FileDialogsOfferEveryPictureFormatOrEveryProgramAfterTheirOwnEntries) {
+    testing::TempFolder folder;
+    for (const char* name : {"a.png", "b.webp", "c.jpeg", "d.tif", "notes.txt", "setup.exe"}) {
+        testing::TempFolder::WriteBytes(folder.Path(name), "x");
+    }
+    testing::TempFolder::WriteBytes(folder.Path("tool"), "#!/bin/sh\n");
+    QFile::setPermissions(QString::fromStdString(folder.Path("tool")),
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    folder.MakeFolder("sub");
+    QtDialogs dialogs;
+
+    CommonDialog pictures;
+    pictures.title = "Select image to load...";
+    pictures.filter =
+        "Bitmap Image (*.bmp)|*.bmp|JPEG Image (*.jpg)|*.jpg|GIF CompuServe Image (*.gif)|*.gif|";
+    pictures.filterIndex = 2;
+    pictures.more = MoreFileTypes::kPictures;
+    pictures.fileName = folder.Path("x");
+    QStringList offered;
+    std::string picturesListed, allListed;
+    QString preselected;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        offered = shown->nameFilters();
+        preselected = shown->selectedNameFilter();
+        for (int i = 0; i < 2; ++i) ChooseNextFileType(*shown);
+        picturesListed = Listed(*shown);
+        ChooseNextFileType(*shown);
+        allListed = Listed(*shown);
+        shown->reject();
+    });
+    EXPECT_EQ(dialogs.ShowOpen(pictures), kCancelError);
+    ASSERT_EQ(offered.size(), 5);
+    EXPECT_EQ(offered.mid(0, 3).join('|').toStdString(),
+              "Bitmap Image (*.bmp)|JPEG Image (*.jpg)|GIF CompuServe Image (*.gif)");
+    EXPECT_TRUE(offered[3].startsWith("All pictures (")) << offered[3].toStdString();
+    for (const char* pattern : {"*.png", "*.jpeg", "*.jpg", "*.bmp", "*.gif", "*.webp", "*.tif"}) {
+        EXPECT_TRUE(offered[3].split(QRegularExpression("[ ()]")).contains(pattern)) << pattern;
+    }
+    EXPECT_EQ(offered[4], "All files (*)");
+    EXPECT_EQ(preselected, "JPEG Image (*.jpg)");
+    EXPECT_EQ(picturesListed, "a.png b.webp c.jpeg d.tif sub");
+    EXPECT_EQ(allListed, "a.png b.webp c.jpeg d.tif notes.txt setup.exe sub tool");
+
+    CommonDialog run;
+    run.title = "Select file to run...";
+    run.filter = "Executable (*.exe)|*.exe|";
+    run.more = MoreFileTypes::kPrograms;
+    run.fileName = folder.Path("x");
+    std::string exeListed, programsListed;
+    QTimer::singleShot(0, [&] {
+        auto* shown = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(shown, nullptr);
+        offered = shown->nameFilters();
+        preselected = shown->selectedNameFilter();
+        exeListed = Listed(*shown);
+        ChooseNextFileType(*shown);
+        programsListed = Listed(*shown);
+        ChooseNextFileType(*shown);
+        allListed = Listed(*shown);
+        // The program chosen by name.
+        auto* edit = shown->findChild<QLineEdit*>("fileNameEdit");
+        edit->setText("tool");
+        QTest::keyClick(edit, Qt::Key_Return);
+    });
+    EXPECT_EQ(dialogs.ShowOpen(run), 0);
+    EXPECT_EQ(offered.join('|').toStdString(), "Executable (*.exe)|Programs (*)|All files (*)");
+    EXPECT_EQ(preselected, "Executable (*.exe)");
+    EXPECT_EQ(exeListed, "setup.exe sub");
+    EXPECT_EQ(programsListed, "sub tool") << "executable files, and folders";
+    EXPECT_EQ(allListed, "a.png b.webp c.jpeg d.tif notes.txt setup.exe sub tool");
+    EXPECT_EQ(run.fileName, folder.Path("tool"));
 }
 
 // Types into the next input box, notes how it shows what is typed, and presses OK.

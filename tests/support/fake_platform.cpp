@@ -179,10 +179,28 @@ InputBoxAnswer FakeBoxes::NextInput(const std::string& prompt) {
     inputs.pop_front();
     return answer;
 }
+namespace {
+
+// The entries a dialog offers after its filter's, when it offers any.
+std::string MoreFileTypesText(MoreFileTypes more) {
+    switch (more) {
+        case MoreFileTypes::kNone:
+            return "";
+        case MoreFileTypes::kPictures:
+            return " more pictures";
+        case MoreFileTypes::kPrograms:
+            return " more programs";
+    }
+    return "";
+}
+
+}  // namespace
+
 int FakeBoxes::ShowFile(const char* kind, CommonDialog& dialog) {
     log_.Add(std::string("dialog.") + kind + " " + Quote(dialog.title) + " ext " +
              Quote(dialog.defaultExt) + " filter " + Quote(dialog.filter) + " index " +
-             std::to_string(dialog.filterIndex) + " name " + Quote(dialog.fileName));
+             std::to_string(dialog.filterIndex) + " name " + Quote(dialog.fileName) +
+             MoreFileTypesText(dialog.more));
     if (fileChoices.empty()) throw std::logic_error("file dialog without a queued choice");
     const std::optional<std::string> choice = fileChoices.front();
     fileChoices.pop_front();
