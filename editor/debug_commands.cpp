@@ -144,19 +144,18 @@ void DebugCommands::ToggleBreakpoint(std::int64_t scriptLine) {
     debugger_.SetBreakpoints(editor_.LineMarkers(CodeEditor::LineMarker::Breakpoint));
 }
 
+// The commands themselves do nothing in a protected run; here only the run's state counts, as
+// the argument a script to edit was started with is forgotten only once it is loaded.
 void DebugCommands::UpdateActions() {
-    const bool available = Available();
     const bool idle = form_.Idle();
     const bool paused = debugger_.Paused();
     const bool running = ctx_.run.running && !ctx_.run.checkMode;
-    actions_["mnucontinue"]->setEnabled(available && paused);
-    actions_["mnustep"]->setEnabled(available && (paused || idle));
-    actions_["mnustop"]->setEnabled(available && running);
+    actions_["mnucontinue"]->setEnabled(paused);
+    actions_["mnustep"]->setEnabled(paused || idle);
+    actions_["mnustop"]->setEnabled(running);
     for (const char* name : {"mnuruntocursor", "mnurunfromcaret", "mnurunselection"}) {
-        actions_[name]->setEnabled(available && idle);
+        actions_[name]->setEnabled(idle);
     }
-    actions_["mnubreakpoint"]->setEnabled(available);
-    actions_["mnuclearbreakpoints"]->setEnabled(available);
 }
 
 void DebugCommands::MoveArrow(std::int64_t line) {

@@ -367,19 +367,26 @@ TEST_F(DebugGuiTest, StopWhilePausedInsideAPickerEndsTheRunOnceThePickerIsClosed
 }
 
 TEST_F(DebugGuiTest, AProtectedRunLeavesTheDebugMenuWithoutEffect) {
+    SetText("NOPE1.\r\nNOPE2.");
     // The program runs a protected script with startupArgument set until it ends.
     program.program.startupArgument = "show.qCP";
-    Form().Debug().UpdateActions();
-    for (const char* name :
-         {"mnubreakpoint", "mnustep", "mnuruntocursor", "mnurunfromcaret", "mnurunselection"}) {
-        EXPECT_FALSE(Action(name)->isEnabled()) << name;
-    }
-    Form().Debug().ToggleBreakpoint(1);
+    CaretTo(2);
+    Action("mnubreakpoint")->trigger();
     EXPECT_TRUE(Text1().LineMarkers(Marker::Breakpoint).empty());
+    Text1().SetLineMarker(Marker::Breakpoint, 1, true);
     EXPECT_EQ(Form().Debug().WholeScript().plan.debugger, nullptr);
+    // No run starts, and so no question is asked (none has an answer).
+    for (const char* name : {"mnustep", "mnuruntocursor", "mnurunfromcaret", "mnurunselection"}) {
+        Action(name)->trigger();
+        EXPECT_FALSE(program.run().running) << name;
+    }
+    EXPECT_TRUE(program.fake.log.Filter({"msgbox"}).empty());
     program.program.startupArgument.clear();
-    Form().Debug().UpdateActions();
-    EXPECT_TRUE(Action("mnubreakpoint")->isEnabled());
+    // Started with a script to edit, the argument is forgotten once it is loaded: from then on
+    // F9 works.
+    Text1().ClearLineMarkers(Marker::Breakpoint);
+    Press(Qt::Key_F9);
+    EXPECT_EQ(Text1().LineMarkers(Marker::Breakpoint), std::vector<std::int64_t>{2});
 }
 
 TEST_F(DebugGuiTest, TheDebugMenuComesRightBeforeAboutWithItsKeys) {
