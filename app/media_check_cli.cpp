@@ -13,7 +13,7 @@
 #include "editor/script_file.h"
 #include "engine/media_checker.h"
 #include "engine/media_references.h"
-#include "platform/gst_device.h"
+#include "platform/loaded_sound.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_system_services.h"
 
@@ -69,8 +69,8 @@ int CheckScriptMedia(const std::vector<std::string>& files, bool json, char* pro
         const DisplayFailureGuard guard(kStatusTrouble);
         app.emplace(count, arguments);
     }
-    const GstMultimediaDevice device;
-    const std::shared_ptr<MediaProbes> probes = MediaProbesFor(device, nullptr);
+    LoadedSound sound(ProgramModuleFolders());
+    const std::shared_ptr<MediaProbes> probes = sound.MakeMediaProbes(nullptr);
     const TwipSize screen = screenKnown ? QtSystemServices().ScreenSize() : TwipSize{};
     FindingWriter writer(stdout, json);
     Tally tally;

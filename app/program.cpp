@@ -6,6 +6,7 @@
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QStatusBar>
+#include <QTimer>
 
 #include "app/command_line_status.h"
 #include "app/program_icon.h"
@@ -37,8 +38,6 @@ namespace corvelle {
 
 Program::Program(PlatformBundle bundle, std::string argument)
     : platform(bundle), startupArgument(std::move(argument)) {
-    // Every window of the program, the main window first, shows the program's icon.
-    QGuiApplication::setWindowIcon(ProgramIcon());
     output = std::make_unique<OutputWindowHost>(ScriptEventsFor(ctx));
     // The picture window covers the screen the editor is on.
     picture = std::make_unique<PictureWindowHost>(
@@ -49,6 +48,10 @@ Program::Program(PlatformBundle bundle, std::string argument)
     form1 = std::make_unique<Form1>(Form1::Parts{document, *ctx, platform.dialogs, pickerResult,
                                                  platform.printer, platform.mediaProbes});
     mainWindow.Attach(*form1);
+    // Every window of the program, the main window first, shows the program's icon. Reading its
+    // pictures loads every image format plugin Qt has, and the first frame does not show the
+    // icon: the windows get it when the event loop first runs, after the main window is shown.
+    QTimer::singleShot(0, form1.get(), [] { QGuiApplication::setWindowIcon(ProgramIcon()); });
     protectionWiring =
         std::make_unique<ProtectionWiring>(*form1, protection, document, *ctx, platform.dialogs);
     platform.device.SetNotify([this](int code) { OnPlayCompleted(*ctx, code); });

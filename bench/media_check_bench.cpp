@@ -7,8 +7,8 @@
 
 #include "bench/bench_support.h"
 #include "engine/media_checker.h"
-#include "platform/gst_device.h"
-#include "platform/qt_media_probes.h"
+#include "platform/sound/gst_device.h"
+#include "platform/sound/qt_media_probes.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_pictures.h"
 

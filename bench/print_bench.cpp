@@ -12,7 +12,7 @@
 #include <string>
 
 #include "bench/bench_support.h"
-#include "platform/qt_text_printer.h"
+#include "platform/printing/qt_text_printer.h"
 
 namespace {
 

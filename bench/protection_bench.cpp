@@ -167,7 +167,7 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     }
     const auto runMode = [&] {
         const Clock::time_point start = Clock::now();
-        QtPlatform platform;
+        QtPlatform platform{{CORVELLE_MODULE_DIR}};
         platform.system.SetEndProgram([](int) {});
         Program program(platform.Bundle(), protectedPath);
         platform.AttachMainWindow(program.form1.get());
@@ -180,7 +180,7 @@ void BenchRunMode(const std::string& text, const std::string& folder) {
     };
     const auto plainStart = [&] {
         return Time([&] {
-            QtPlatform platform;
+            QtPlatform platform{{CORVELLE_MODULE_DIR}};
             Program program(platform.Bundle(), plainPath);
             platform.AttachMainWindow(program.form1.get());
             if (!program.Start()) Fail("plain start-up failed");

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/real_device_engine.h"

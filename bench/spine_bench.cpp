@@ -16,10 +16,10 @@
 #include "editor/form1.h"
 #include "engine/run_driver.h"
 #include "engine/wait_commands.h"
+#include "platform/printing/qt_text_printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_platform.h"
 #include "platform/qt_system_services.h"
-#include "platform/qt_text_printer.h"
 #include "platform/text_codec.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
@@ -187,7 +187,7 @@ void BenchStartup() {
     file.close();
     const double startup = BestOf(3, [&] {
         return Time([&] {
-            QtPlatform platform;
+            QtPlatform platform{{CORVELLE_MODULE_DIR}};
             Program program(platform.Bundle(), path.toStdString());
             platform.AttachMainWindow(program.form1.get());
             program.Start();
@@ -197,7 +197,7 @@ void BenchStartup() {
     });
     const QString widgetText = ToQString(text);
     const double baseline = BestOf(3, [&] {
-        QtPlatform platform;
+        QtPlatform platform{{CORVELLE_MODULE_DIR}};
         Program program(platform.Bundle(), "");
         Form1& form1 = *program.form1;
         form1.show();

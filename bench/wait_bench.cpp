@@ -65,7 +65,7 @@ void Print(const char* name, const Measured& m) {
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::atoi(argv[1]) : 10;
-    corvelle::QtPlatform platform;
+    corvelle::QtPlatform platform{{CORVELLE_MODULE_DIR}};
     Program program(platform.Bundle(), "");
     // The window is made and start-up events settle first, so that neither side pays for them.
     program.output->Ensure();

@@ -41,7 +41,8 @@ void OpenContextMenuAtCaret(CodeEditor& editor) {
 QHash<QString, QAction*> BuildEditMenu(QMainWindow& window, CodeEditor& editor,
                                        const QList<QAction*>& findActions, QAction* editCommand) {
     QHash<QString, QAction*> actions;
-    auto* menu = new QMenu("&Edit", &window);
+    // Alt+E is the Events menu's; its items' letters are all different, so that one opens one.
+    auto* menu = new QMenu("Ed&it", &window);
     menu->setObjectName("mnuedit");
     menu->menuAction()->setObjectName("mnuedit");
     const QList<QAction*> top = window.menuBar()->actions();

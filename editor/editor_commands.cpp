@@ -6,7 +6,7 @@
 
 #include "editor/code_editor.h"
 #include "editor/editor_text.h"
-#include "editor/find_dialog.h"
+#include "editor/find_bar.h"
 #include "engine/argument_readers.h"
 #include "platform/seam/message_boxes.h"
 
@@ -18,16 +18,15 @@ constexpr const char* kGoToLineTitle = "Go to Line";
 
 }  // namespace
 
-EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, MessageBoxes& boxes)
-    : window_(window), editor_(editor), boxes_(boxes), find_(new FindDialog(editor, &window)) {
-    QAction* find = Add("actFind", "&Find...", "Ctrl+F", [this] { find_->OpenFind(); });
-    QAction* next = Add("actFindNext", "Find &Next", "F3", [this] { find_->FindNext(); });
+EditorCommands::EditorCommands(QWidget& window, CodeEditor& editor, FindBar& findBar,
+                               MessageBoxes& boxes)
+    : window_(window), editor_(editor), boxes_(boxes), find_(findBar) {
+    QAction* find = Add("actFind", "&Find...", "Ctrl+F", [this] { find_.OpenFind(); });
+    QAction* next = Add("actFindNext", "Find &Next", "F3", [this] { find_.FindNext(); });
     QAction* previous =
-        Add("actFindPrevious", "Find &Previous", "Shift+F3", [this] { find_->FindPrevious(); });
-    QAction* replace = Add("actReplace", "&Replace...", "Ctrl+H", [this] { find_->OpenReplace(); });
+        Add("actFindPrevious", "Find Pre&vious", "Shift+F3", [this] { find_.FindPrevious(); });
+    QAction* replace = Add("actReplace", "Rep&lace...", "Ctrl+H", [this] { find_.OpenReplace(); });
     QAction* goTo = Add("actGoToLine", "&Go to Line...", "Ctrl+G", [this] { GoToLine(); });
-    // F3 and Shift+F3 work from the dialog too.
-    find_->addActions({next, previous});
     editor_.AddContextEntries({find, next, previous, replace, nullptr, goTo});
 }
 

@@ -13,6 +13,7 @@
 #include <QStatusBar>
 #include <QTimer>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include "editor/code_editor.h"
@@ -23,6 +24,7 @@
 #include "editor/edit_menu.h"
 #include "editor/editor_commands.h"
 #include "editor/editor_text.h"
+#include "editor/find_bar.h"
 #include "editor/insert_wiring.h"
 #include "editor/main_menu.h"
 #include "editor/main_window_geometry.h"
@@ -53,6 +55,7 @@ Form1::Form1(const Parts& parts)
       engine_(parts.engine),
       document_(parts.document),
       text1_(new CodeEditor(this)),
+      findBar_(new FindBar(*text1_, this)),
       toolbar_(new Toolbar(this)),
       documentActions_(new QActionGroup(this)),
       statusLabel_(new QLabel(this)),
@@ -70,7 +73,7 @@ Form1::Form1(const Parts& parts)
     AddDebugMenu();
     ConnectCommands();
     ConnectPrinting(parts);
-    editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, engine_.boxes);
+    editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, *findBar_, engine_.boxes);
     for (QAction* action : editorCommands_->Actions()) {
         actions_.insert(action->objectName(), action);
     }
@@ -166,7 +169,15 @@ void Form1::BuildLayout() {
     text1_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     text1_->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
     text1_->setFixedSize(TwipsToPixels(kTextWidth), TwipsToPixels(kTextHeight));
-    setCentralWidget(text1_);
+    // The find bar, when shown, takes its room from the editor, under it.
+    auto* editorArea = new QWidget(this);
+    editorArea->setObjectName("EditorArea");
+    auto* layout = new QVBoxLayout(editorArea);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    layout->addWidget(text1_, 1);
+    layout->addWidget(findBar_);
+    setCentralWidget(editorArea);
     statusBar()->setObjectName("StatusBar1");
     UseFramelessStatusBar(*statusBar());
     statusLabel_->setObjectName("StatusText");

@@ -19,6 +19,7 @@ namespace corvelle {
 
 class DebugCommands;
 class EditorCommands;
+class FindBar;
 struct DocumentState;
 class CommonDialogs;
 class DocumentWiring;
@@ -64,6 +65,8 @@ public:
     void RunStateChanged() override;
 
     CodeEditor* Text1() const { return text1_; }
+    // Find and Replace, under the editor.
+    FindBar* Find() const { return findBar_; }
     Toolbar* Toolbar1() const { return toolbar_; }
     QAction* Action(const QString& name) const { return actions_.value(name); }
     // Every command that works on the document, out of use together while a text loads.
@@ -125,6 +128,7 @@ private:
     QList<QAction*> runActions_;
     QHash<QString, QAction*> actions_;
     CodeEditor* text1_;
+    FindBar* findBar_;
     Toolbar* toolbar_;
     QActionGroup* documentActions_;
     QLabel* statusLabel_;

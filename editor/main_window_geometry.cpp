@@ -3,6 +3,7 @@
 #include <QScreen>
 #include <QSettings>
 #include <QWidget>
+#include <algorithm>
 
 namespace corvelle {
 
@@ -16,6 +17,14 @@ QRect Centred(QSize size, const QRect& area) {
     size = size.boundedTo(area.size());
     return {area.x() + (area.width() - size.width()) / 2,
             area.y() + (area.height() - size.height()) / 2, size.width(), size.height()};
+}
+
+// Where it was, moved in as far as needed to lie wholly on a screen that has grown smaller.
+QRect Inside(const QRect& frame, const QRect& area) {
+    const QSize size = frame.size().boundedTo(area.size());
+    return {std::min(frame.x(), area.x() + area.width() - size.width()),
+            std::min(frame.y(), area.y() + area.height() - size.height()), size.width(),
+            size.height()};
 }
 
 }  // namespace
@@ -41,9 +50,9 @@ QRect RestoredFrame(const WindowGeometry& geometry, const QList<QScreen*>& scree
                     const QScreen* primary) {
     if (!geometry.IsSet()) return {};
     for (const QScreen* screen : screens) {
-        if (screen->name() == geometry.screen &&
-            screen->availableGeometry().contains(geometry.normal.topLeft())) {
-            return geometry.normal;
+        const QRect area = screen->availableGeometry();
+        if (screen->name() == geometry.screen && area.contains(geometry.normal.topLeft())) {
+            return Inside(geometry.normal, area);
         }
     }
     if (primary == nullptr) return {};

@@ -22,7 +22,8 @@ WindowGeometry RememberedMainWindowGeometry();
 void RememberMainWindowGeometry(const QWidget& window);
 
 // The frame to restore on these screens: where it was when its screen is still there and the
-// window fits on it, else the same size centred on the primary screen. An unset geometry gives
+// window starts on it, moved in where it would hang over the screen's edge (a resolution made
+// smaller since); else the same size centred on the primary screen. An unset geometry gives
 // an invalid rectangle: the window keeps its specified size and is centred.
 QRect RestoredFrame(const WindowGeometry& geometry, const QList<QScreen*>& screens,
                     const QScreen* primary);

@@ -24,7 +24,12 @@ void Keep(const QStringList& paths) {
 
 RecentFiles::RecentFiles(QMenu& menu, MessageBoxes& boxes, Open openScript)
     : menu_(menu), boxes_(boxes), openScript_(std::move(openScript)) {
+    // Also when the menu it stands in opens: an empty list leaves the submenu out of use, and
+    // a submenu out of use never opens to be brought up to date itself.
     QObject::connect(&menu_, &QMenu::aboutToShow, &menu_, [this] { Rebuild(); });
+    if (auto* parent = qobject_cast<QMenu*>(menu_.parentWidget())) {
+        QObject::connect(parent, &QMenu::aboutToShow, &menu_, [this] { Rebuild(); });
+    }
     Rebuild();
 }
 

@@ -83,7 +83,13 @@ bool FindInEditor(QsciScintilla& editor, const QString& text, SearchOptions opti
     const Match match = FindFrom(editor, text.toUtf8(), options);
     if (!match.Found()) return false;
     Sci(editor, QsciScintillaBase::SCI_SETSEL, match.start, match.end);
+    ShowSelection(editor);
     return true;
+}
+
+void ShowSelection(QsciScintilla& editor) {
+    Sci(editor, QsciScintillaBase::SCI_SCROLLRANGE, Sci(editor, QsciScintillaBase::SCI_GETANCHOR),
+        Sci(editor, QsciScintillaBase::SCI_GETCURRENTPOS));
 }
 
 bool ReplaceInEditor(QsciScintilla& editor, const QString& text, const QString& replacement,

@@ -18,6 +18,9 @@ struct SearchOptions {
 // going round the end of the text; false when the text holds no match.
 bool FindInEditor(QsciScintilla& editor, const QString& text, SearchOptions options);
 
+// Scrolls the selection into the part of the editor that is shown, the caret's end first.
+void ShowSelection(QsciScintilla& editor);
+
 // Replaces the selection when it is a match, then finds the next one; one undo step. False when
 // nothing was replaced (the first match is then selected, if there is one).
 bool ReplaceInEditor(QsciScintilla& editor, const QString& text, const QString& replacement,

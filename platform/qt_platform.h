@@ -2,18 +2,22 @@
 #include <QPointer>
 #include <QWidget>
 
-#include "platform/gst_device.h"
+#include "platform/loaded_sound.h"
+#include "platform/loaded_text_printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/qt_text_printer.h"
 #include "platform/seam/platform_bundle.h"
 
 namespace corvelle {
 
-// The real platform: Qt's dialogs and system services and the GStreamer device. Create it after
-// the QApplication.
+// The real platform: Qt's dialogs and system services, and the sound device and the printer of
+// the program's modules, which it looks for in moduleFolders. Create it after the QApplication.
 class QtPlatform {
 public:
+    explicit QtPlatform(const QStringList& moduleFolders = ProgramModuleFolders())
+        : device(moduleFolders),
+          printer(moduleFolders, [this]() -> QPrinter& { return dialogs.Printer(); }) {}
+
     PlatformBundle Bundle() {
         return {dialogs, dialogs, system, device, printer, [this] { return MakeMediaProbes(); }};
     }
@@ -24,17 +28,12 @@ public:
 
     QtDialogs dialogs;
     QtSystemServices system;
-    GstMultimediaDevice device;
+    LoadedSound device;
     // Prints on the printer that the printer dialogs set up.
-    QtTextPrinter printer{[this]() -> QPrinter& { return dialogs.Printer(); }};
+    LoadedTextPrinter printer;
 
 private:
     QPointer<QWidget> mainWindow_;
 };
-
-// The probes that look at media as the device plays it and as the picture window on the screen
-// (the primary one when null) shows it.
-std::shared_ptr<MediaProbes> MediaProbesFor(const GstMultimediaDevice& device,
-                                            const QScreen* screen);
 
 }  // namespace corvelle

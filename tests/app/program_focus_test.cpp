@@ -53,7 +53,7 @@ protected:
 
     QWidget* Output() { return program.output->Window(); }
 
-    QtPlatform platform;
+    QtPlatform platform{{CORVELLE_MODULE_DIR}};
     Program program{platform.Bundle(), ""};
 };
 
@@ -81,8 +81,8 @@ TEST_F(ProgramFocus, TheWaitingOutputWindowKeepsTheKeyboardAfterEveryBox) {
             if (!program.run.waiting || !answers.AllAnswered() || typed) return;
             typed = true;
             // A little time for the window system to hand the keyboard over.
-            EXPECT_TRUE(
-                QTest::qWaitFor([&] { return QApplication::activeWindow() == Output(); }, 3000));
+            EXPECT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == Output(); },
+                                        testing::kWindowWaitMs));
             QWidget* focus = QApplication::focusWidget();
             ASSERT_NE(focus, nullptr);
             EXPECT_EQ(focus->window(), Output());

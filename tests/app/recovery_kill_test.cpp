@@ -1,13 +1,21 @@
 // The real program killed with SIGKILL while its text is unsaved, then started again: the text
-// comes back, byte for byte.
+// comes back, byte for byte: while typing, during a run and a wait, during a save, and for a
+// protected script.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSettings>
 #include <QThread>
 
+#include "app/recovery_file.h"
+#include "editor/script_file.h"
+#include "platform/seam/message_boxes.h"
+#include "protection/protected_file.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/sanitizer.h"
 #include "tests/support/xdotool.h"
@@ -23,14 +31,16 @@ using testing::VisibleWindowsOf;
 using testing::XdoTool;
 class RecoveryKillTest : public ::testing::Test {
 protected:
-    void Start(const std::string& script) {
+    void Start(const std::string& script = {}) {
         program = std::make_unique<QProcess>();
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert("XDG_DATA_HOME", QString::fromStdString(data.Path("")));
         // Settings of its own too: what an earlier test's program remembered stays there.
         env.insert("XDG_CONFIG_HOME", QString::fromStdString(data.Path("config")));
         program->setProcessEnvironment(env);
-        program->start(CORVELLE_PROGRAM, {QString::fromStdString(script)});
+        program->start(CORVELLE_PROGRAM, script.empty()
+                                             ? QStringList()
+                                             : QStringList{QString::fromStdString(script)});
         ASSERT_TRUE(program->waitForStarted(kTimeoutMs));
     }
     // Waits for the program's window of this title and gives it the keyboard.
@@ -39,6 +49,18 @@ protected:
         if (window.isEmpty()) return false;
         XdoTool({"windowfocus", "--sync", window});
         return true;
+    }
+    // What the program remembers, as it will read it at its start.
+    void Remember(const QString& key, const QVariant& value) {
+        // The file name the program's settings take, under its own settings folder.
+        const QSettings ours(QSettings::NativeFormat, QSettings::UserScope,
+                             QCoreApplication::organizationName(), "Corvelle");
+        const QString relative =
+            QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).relativeFilePath(ours.fileName());
+        QSettings settings(QString::fromStdString(data.Path("config")) + "/" + relative,
+                           QSettings::NativeFormat);
+        settings.setValue(key, value);
+        settings.sync();
     }
     QStringList Copies() const {
         return QDir(QString::fromStdString(data.Path("Corvelle/recovery")))
@@ -56,7 +78,48 @@ protected:
         program->kill();  // SIGKILL: nothing of the program's own runs
         program->waitForFinished(kTimeoutMs);
     }
-    void TypeKillRestoreAndSave(const std::string& before);
+    // The program has a file in the folder open.
+    bool WritesIn(const QDir& folder) const {
+        const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(program->processId()));
+        for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
+            if (QFile::symLinkTarget(descriptors.filePath(fd)).startsWith(folder.path() + "/")) {
+                return true;
+            }
+        }
+        return false;
+    }
+    // The one recovery copy in the folder, read.
+    RecoveryReading OnlyCopy() const {
+        const QStringList copies = Copies();
+        if (copies.size() != 1) return {};
+        QFile file(QString::fromStdString(data.Path("Corvelle/recovery")) + "/" + copies[0]);
+        if (!file.open(QIODevice::ReadOnly)) return {};
+        return ParseRecovery(file.readAll());
+    }
+    // Presses Save until the file is no longer what it was: keys reach the editor only once the
+    // text is back, which a slow build may take a while to get to.
+    bool SaveUntilChanged(const std::string& script, const std::string& before) {
+        bool saved = false;
+        for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
+            if (!Focus("Corvelle - ")) return false;
+            XdoTool({"key", "ctrl+s"});
+            QDeadlineTimer wait(3000);
+            while (!(saved = TempFolder::ReadBytes(script) != before) && !wait.hasExpired()) {
+                QThread::msleep(50);
+            }
+        }
+        return saved;
+    }
+    // Types a line at the end of the text and waits until the copy of the last key is written.
+    void TypeALine() {
+        ASSERT_TRUE(Focus("Corvelle - "));
+        XdoTool({"key", "ctrl+End", "Return"});
+        XdoTool({"type", "--delay", "20", "echo.two"});
+        ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
+        QThread::msleep(2500);  // the copy of the last key, not of an earlier one
+    }
+    void TypeKillRestoreAndSave(const std::string& before,
+                                const std::function<void()>& beforeKill = {});
     ~RecoveryKillTest() override {
         if (program && program->state() != QProcess::NotRunning) Kill();
     }
@@ -65,35 +128,24 @@ protected:
     std::unique_ptr<QProcess> program;
 };
 
-// Types a line at the end of the file's text, kills the program once its copy is written,
-// starts it again, restores and saves.
-void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before) {
+// Types a line at the end of the file's text, kills the program once its copy is written (and
+// beforeKill has brought it where it is to be killed), starts it again, restores and saves.
+void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before,
+                                              const std::function<void()>& beforeKill) {
     const std::string script = shows.Path("show.qvx");
     TempFolder::WriteBytes(script, before);
     Start(script);
-    ASSERT_TRUE(Focus("Corvelle - "));
-    XdoTool({"key", "ctrl+End", "Return"});
-    XdoTool({"type", "--delay", "20", "echo.two"});
-    ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
-    QThread::msleep(300);  // the copy of the last key, not of an earlier one
+    TypeALine();
+    if (HasFatalFailure()) return;
+    if (beforeKill) beforeKill();
+    if (HasFatalFailure()) return;
     Kill();
     EXPECT_EQ(TempFolder::ReadBytes(script), before);  // nothing was saved
 
     Start(script);
     ASSERT_TRUE(Focus("Recover Unsaved Work"));
     XdoTool({"key", "Return"});  // Yes
-    // Keys reach the editor only once the box is gone and the text is back, which a slow
-    // (sanitized) build may take a while to get to: Save is pressed until the file changes.
-    bool saved = false;
-    for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
-        ASSERT_TRUE(Focus("Corvelle - "));
-        XdoTool({"key", "ctrl+s"});
-        QDeadlineTimer wait(3000);
-        while (!(saved = TempFolder::ReadBytes(script) != before) && !wait.hasExpired()) {
-            QThread::msleep(50);
-        }
-    }
-    ASSERT_TRUE(saved);
+    ASSERT_TRUE(SaveUntilChanged(script, before));
     EXPECT_EQ(TempFolder::ReadBytes(script), before + "echo.two\r\n");
     // Saved: no copy is left to offer again.
     EXPECT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
@@ -114,6 +166,151 @@ TEST_F(RecoveryKillTest, AUtf8TextWithItsMarkTypedBeforeAKillComesBackByteForByt
         "\xEF\xBB\xBF"
         "echo.\xD0\x9F\xD1\x80\xD0\xB8\xD0\xB2\xD0\xB5\xD1\x82\r\n"
         "title.\xE9\x9F\xB3\xE6\xA5\xBD\r\n");
+}
+
+// Killed while a run is under way, at its question box, and while it waits on a timer: the
+// text the run was started with, typed and unsaved, comes back.
+TEST_F(RecoveryKillTest, TextTypedBeforeARunComesBackAfterAKillDuringTheRunOrItsWait) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
+    const struct {
+        const char* script;
+        const char* window;  // shown while the run is where it is to be killed
+    } cases[] = {
+        {"TITLE.Killed show\r\nQUESTION.Go on?\r\n", "Question"},
+        {"TITLE.Killed show\r\nECHO.waiting\r\nTIMER.60\r\n", "Killed show"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.script);
+        // F5 runs at once, without asking whether to check first.
+        Remember("run/checkSyntaxAnswer", box::kAnswerNo);
+        TypeKillRestoreAndSave(c.script, [&] {
+            XdoTool({"key", "F5"});
+            ASSERT_TRUE(Focus(c.window)) << "the run did not get there";
+            // Long enough for a copy that the run's event passes might write meanwhile.
+            QThread::msleep(3000);
+        });
+        if (HasFatalFailure()) return;
+    }
+}
+
+// Killed while Save writes the file: the file is the old text or the new one, never a part of
+// either, and what is not in the file is in the recovery copy. The script is long, and the kill
+// comes as soon as the save's temporary file is seen, so that it falls inside the write.
+TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
+    std::string before;
+    for (int i = 0; i < 100000; ++i) before += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    const std::string after = before + "echo.two\r\n";
+    const std::string script = shows.Path("show.qvx");
+    const QDir folder(QString::fromStdString(shows.Path("")));
+    for (const int delayMs : {0, 2, 10}) {
+        SCOPED_TRACE(delayMs);
+        TempFolder::WriteBytes(script, before);
+        Start(script);
+        TypeALine();
+        if (HasFatalFailure()) return;
+        XdoTool({"key", "ctrl+s"});
+        // The save writes a file of its own in the folder first (unnamed until it is done); a
+        // save done before this looks is not seen.
+        QDeadlineTimer deadline(5000);
+        while (!WritesIn(folder) && !deadline.hasExpired()) QThread::usleep(100);
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        Kill();
+        const std::string written = TempFolder::ReadBytes(script);
+        ASSERT_TRUE(written == before || written == after)
+            << "a part of a file: " << written.size() << " bytes, ending "
+            << written.substr(written.size() - std::min<std::size_t>(written.size(), 24));
+        Start(script);
+        if (Copies().isEmpty()) {
+            // The copy goes only once the file holds the text.
+            EXPECT_EQ(written, after) << "the typed line is lost";
+        } else {
+            ASSERT_TRUE(Focus("Recover Unsaved Work"));
+            XdoTool({"key", "Return"});  // Yes
+            if (written == before) {
+                ASSERT_TRUE(SaveUntilChanged(script, before));
+            } else {
+                // The file has the text already: Save writes the same bytes again.
+                ASSERT_TRUE(Eventually([&] { return Copies().size() == 1; }));
+                ASSERT_TRUE(Focus("Corvelle - "));
+                XdoTool({"key", "ctrl+s"});
+                ASSERT_TRUE(Eventually([&] { return Copies().isEmpty(); }));
+            }
+            EXPECT_EQ(TempFolder::ReadBytes(script), after);
+        }
+        Kill();
+        // What the killed save left beside the file is no script.
+        for (const QString& name : folder.entryList(QDir::Files)) {
+            if (name != "show.qvx") QFile::remove(folder.filePath(name));
+        }
+    }
+}
+
+// A protected script's text reaches the disk only in the protected format, also in its
+// recovery copy, and comes back after its edit password is given again.
+TEST_F(RecoveryKillTest, AProtectedScriptComesBackByteForByteAndNeverInTheClear) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
+    const std::string script = shows.Path("secret.qCP");
+    const std::string text = "echo.the secret\r\ntitle.hidden words";
+    const EncodedFile encoded = EncodeProtectedScript({"Edit1", "Run1", text});
+    ASSERT_TRUE(encoded.ok());
+    ASSERT_TRUE(WriteProtectedFile(script, encoded).ok);
+    Remember("recentFiles", QStringList{QString::fromStdString(script)});
+    const auto decoded = [](const RecoveryReading& reading) {
+        std::size_t lines = 0;
+        const std::string joined = JoinScriptLines(reading.record.body, &lines);
+        const DecodedFile file = DecodeProtectedFile(joined, lines);
+        EXPECT_TRUE(file.valid);
+        EXPECT_EQ(EditPasswordOf(file), "Edit1");
+        EXPECT_EQ(RunPasswordOf(file), "Run1");
+        return ScriptTextOf(file);
+    };
+    const auto giveEditPassword = [this] {
+        ASSERT_TRUE(Focus("Tavrin 98"));
+        XdoTool({"type", "--delay", "20", "Edit1"});
+        XdoTool({"key", "Return"});
+    };
+
+    Start();
+    ASSERT_TRUE(Focus("Corvelle - "));
+    // File > Recent Files (its last entry) > the first script.
+    XdoTool({"key", "alt+f"});
+    QThread::msleep(500);
+    XdoTool({"key", "Up", "Right", "1"});
+    giveEditPassword();
+    TypeALine();
+    if (HasFatalFailure()) return;
+    const RecoveryReading first = OnlyCopy();
+    ASSERT_EQ(first.state, RecoveryReading::State::Whole);
+    EXPECT_TRUE(first.record.isProtected);
+    for (const char* clear : {"secret", "hidden words", "echo.two", "Edit1", "Run1"}) {
+        EXPECT_EQ(first.record.body.find(clear), std::string::npos) << clear << " in the clear";
+    }
+    const std::string typed = decoded(first);
+    EXPECT_NE(typed.find("echo.two"), std::string::npos) << typed;
+    EXPECT_EQ(typed.find("echo.the secret\r\ntitle.hidden words"), 0u) << typed;
+    Kill();
+
+    Start();
+    ASSERT_TRUE(Focus("Recover Unsaved Work"));
+    XdoTool({"key", "Return"});  // Yes
+    giveEditPassword();
+    // Restored, the text is unsaved from its first moment: the program's own copy of it, in
+    // place of the old one, holds what was typed, byte for byte.
+    ASSERT_TRUE(Eventually([&] {
+        const RecoveryReading copy = OnlyCopy();
+        return copy.state == RecoveryReading::State::Whole &&
+               copy.record.changed > first.record.changed;
+    })) << Copies().join(' ').toStdString();
+    EXPECT_EQ(decoded(OnlyCopy()), typed);
+    EXPECT_EQ(TempFolder::ReadBytes(script),
+              std::string(encoded.lines[0] + "\r\n" + encoded.lines[1] + "\r\n" + encoded.lines[2] +
+                          "\r\n"))
+        << "the file itself is as it was";
+    Kill();
 }
 
 }  // namespace

@@ -36,7 +36,8 @@ protected:
 TEST_F(DocumentWiringGui, ToolbarSitsAboveTheEditor) {
     ASSERT_NE(form1().findChild<Toolbar*>("Toolbar1"), nullptr);
     EXPECT_EQ(toolbar().height(), TwipsToPixels(390));
-    EXPECT_LE(toolbar().geometry().bottom(), form1().Text1()->geometry().top());
+    const CodeEditor& text1 = *form1().Text1();
+    EXPECT_LE(toolbar().geometry().bottom(), text1.mapTo(&form1(), QPoint(0, 0)).y());
     EXPECT_TRUE(form1().Action("mnunew")->isEnabled());
     EXPECT_TRUE(form1().Action("mnusaveas")->isEnabled());
 }

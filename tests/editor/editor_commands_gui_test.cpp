@@ -13,7 +13,7 @@
 
 #include "editor/editor_text.h"
 #include "editor/file_commands.h"
-#include "editor/find_dialog.h"
+#include "editor/find_bar.h"
 #include "editor/form1.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/test_program.h"
@@ -38,10 +38,10 @@ protected:
         return index;
     }
     void PutCaretAtEnd() { Sci(text1(), QsciScintillaBase::SCI_DOCUMENTEND); }
-    FindDialog& Find() {
-        auto* dialog = windows.form1().findChild<FindDialog*>("FindDialog");
-        EXPECT_NE(dialog, nullptr);
-        return *dialog;
+    FindBar& Find() {
+        auto* bar = windows.form1().findChild<FindBar*>("FindBar");
+        EXPECT_NE(bar, nullptr);
+        return *bar;
     }
 
     TestProgram windows;
@@ -164,9 +164,9 @@ TEST_F(EditorCommandsGui, FindIgnoresCaseByDefaultAndGoesRoundTheEnd) {
     windows.form1().SetEditorText("echo.Alpha\r\nECHO.beta\r\nEcho.gamma");
     text1().setFocus();
     QTest::keyClick(&text1(), Qt::Key_F, Qt::ControlModifier);
-    FindDialog& find = Find();
+    FindBar& find = Find();
     ASSERT_TRUE(find.isVisible());
-    EXPECT_EQ(find.windowTitle(), "Find");
+    EXPECT_EQ(find.accessibleName(), "Find");
     EXPECT_FALSE(find.ReplaceText()->isVisible());
     EXPECT_FALSE(find.MatchCase()->isChecked());
     find.FindText()->setText("ECHO.");
@@ -197,8 +197,8 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     Sci(text1(), QsciScintillaBase::SCI_EMPTYUNDOBUFFER);
     text1().setFocus();
     QTest::keyClick(&text1(), Qt::Key_H, Qt::ControlModifier);
-    FindDialog& find = Find();
-    EXPECT_EQ(find.windowTitle(), "Replace");
+    FindBar& find = Find();
+    EXPECT_EQ(find.accessibleName(), "Replace");
     EXPECT_TRUE(find.ReplaceText()->isVisible());
     find.FindText()->setText("cat");
     find.ReplaceText()->setText("dog");
@@ -231,7 +231,7 @@ TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
     windows.form1().SetEditorText(
         "echo.no\xC2\xA0"
         "break\r\necho.no break\r\necho.CAF\xC3\x89");
-    FindDialog& find = Find();
+    FindBar& find = Find();
     text1().GoToLine(1);
     find.FindText()->setText("no break");
     EXPECT_TRUE(find.FindNext());
@@ -253,6 +253,111 @@ TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
     EXPECT_EQ(windows.form1().EditorText(),
               "echo.no\xC2\xA0"
               "break\r\necho.no_break\r\necho.CAF\xC3\x89");
+}
+
+// Where a match lies in the window: the rectangle of its text, in the window's coordinates,
+// and whether all of it is inside the part of the editor that is shown.
+struct MatchPlace {
+    QRect rect;
+    bool shown = false;
+};
+
+MatchPlace PlaceOfSelection(CodeEditor& editor) {
+    const long start = Sci(editor, QsciScintillaBase::SCI_GETSELECTIONSTART);
+    const long end = Sci(editor, QsciScintillaBase::SCI_GETSELECTIONEND);
+    const auto point = [&editor](long position) {
+        return QPoint(
+            static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POINTXFROMPOSITION, 0, position)),
+            static_cast<int>(Sci(editor, QsciScintillaBase::SCI_POINTYFROMPOSITION, 0, position)));
+    };
+    const QRect inViewport(point(start),
+                           QPoint(point(end).x(), point(end).y() + editor.LineHeight() - 1));
+    const QRect visible = editor.viewport()->rect().adjusted(editor.TextLeft(), 0, 0, 0);
+    return {inViewport.translated(editor.viewport()->mapTo(editor.window(), QPoint(0, 0))),
+            visible.contains(inViewport)};
+}
+
+// The bar takes its room from the editor: a match it finds, or the selection it opens on, is in
+// view and never behind it, also on the editor's last lines and far to the right.
+TEST_F(EditorCommandsGui, TheFindBarLiesUnderTheEditorAndNeverCoversAMatch) {
+    std::string text;
+    for (int i = 1; i <= 300; ++i) {
+        text += i == 150
+                    ? "ECHO." + std::string(400, '-') + "needle\r\n"
+                    : "ECHO.line " + std::to_string(i) + (i % 97 == 0 ? " needle" : "") + "\r\n";
+    }
+    windows.form1().SetEditorText(text);
+    FindBar& find = Find();
+    const int heightBefore = text1().height();
+
+    // The selection on the last line shown becomes the text to find; opening the bar takes
+    // that line's room, so the editor scrolls to keep it shown.
+    text1().setFocus();
+    const int lastShown = text1().LineAtY(text1().viewport()->height() - text1().LineHeight());
+    ASSERT_GT(lastShown, 3);
+    text1().setSelection(lastShown, 0, lastShown, 4);
+    QTest::keyClick(&text1(), Qt::Key_F, Qt::ControlModifier);
+    ASSERT_TRUE(find.isVisible());
+    EXPECT_EQ(find.FindText()->text(), "ECHO");
+    EXPECT_EQ(QApplication::focusWidget(), find.FindText());
+    const QRect bar(find.mapTo(&windows.form1(), QPoint(0, 0)), find.size());
+    const QRect editor(text1().mapTo(&windows.form1(), QPoint(0, 0)), text1().size());
+    EXPECT_LT(text1().height(), heightBefore);
+    EXPECT_FALSE(bar.intersects(editor));
+    EXPECT_GE(bar.top(), editor.bottom()) << "under the editor";
+    const auto expectShown = [&] {
+        const MatchPlace place = PlaceOfSelection(text1());
+        EXPECT_TRUE(place.shown) << CaretLine();
+        EXPECT_FALSE(place.rect.intersects(bar)) << CaretLine();
+    };
+    expectShown();
+
+    // Enter finds on, Shift+Enter back; each match is brought into view.
+    find.FindText()->setText("needle");
+    const struct {
+        Qt::KeyboardModifiers modifiers;
+        int line;
+    } steps[] = {{Qt::NoModifier, 97},     {Qt::NoModifier, 150},   {Qt::NoModifier, 194},
+                 {Qt::NoModifier, 291},    {Qt::NoModifier, 97},    {Qt::ShiftModifier, 291},
+                 {Qt::ShiftModifier, 194}, {Qt::ShiftModifier, 150}};
+    for (const auto& step : steps) {
+        QTest::keyClick(find.FindText(), Qt::Key_Return, step.modifiers);
+        EXPECT_EQ(CaretLine(), step.line);
+        EXPECT_EQ(text1().selectedText(), "needle");
+        expectShown();
+    }
+    // The find text is typed on from where the match starts: the match grows with it.
+    text1().GoToLine(1);
+    find.FindText()->clear();
+    find.FindText()->setFocus();
+    QTest::keyClicks(find.FindText(), "line 29");
+    EXPECT_EQ(CaretLine(), 29);
+    QTest::keyClicks(find.FindText(), "0");
+    EXPECT_EQ(CaretLine(), 290);
+    EXPECT_EQ(text1().selectedText(), "line 290");
+    expectShown();
+    QTest::keyClicks(find.FindText(), "x");
+    EXPECT_EQ(find.Outcome(), "\"line 290x\" was not found.");
+
+    // Escape closes the bar from any of its controls; the editor has the keyboard, and its
+    // room, back.
+    for (const char* control : {"FindText", "MatchCase", "FindNext"}) {
+        QTest::keyClick(&text1(), Qt::Key_H, Qt::ControlModifier);
+        ASSERT_TRUE(find.isVisible());
+        auto* widget = find.findChild<QWidget*>(control);
+        widget->setFocus();
+        QTest::keyClick(widget, Qt::Key_Escape);
+        EXPECT_FALSE(find.isVisible()) << control;
+        EXPECT_EQ(QApplication::focusWidget(), &text1()) << control;
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(text1().height(), heightBefore);
+    // F3 goes on with the text last searched for, the bar closed.
+    find.FindText()->setText("needle");
+    text1().GoToLine(200);
+    windows.form1().Action("actFindNext")->trigger();
+    EXPECT_EQ(CaretLine(), 291);
+    EXPECT_FALSE(find.isVisible());
 }
 
 TEST_F(EditorCommandsGui, TheContextMenuHoldsTheEditorsCommands) {

@@ -166,7 +166,7 @@ TEST(Form1Gui, OpensAtItsSizeAndTheEditorGrowsWithTheWindow) {
     const auto expectFilled = [&form] {
         const QRect status = form.statusBar()->geometry();
         EXPECT_EQ(status.bottom(), form.rect().bottom());
-        const QRect text = form.Text1()->geometry();
+        const QRect text(form.Text1()->mapTo(&form, QPoint(0, 0)), form.Text1()->size());
         EXPECT_LE(status.top() - text.bottom(), 2) << "empty band under the editor";
         EXPECT_LE(form.rect().right() - text.right(), 2);
     };
@@ -196,6 +196,22 @@ TEST(Form1Gui, TheGeometryOfTheLastSessionIsRestored) {
         EXPECT_EQ(RestoredFrame({c.screen, last, false}, QGuiApplication::screens(), screen),
                   c.expected)
             << c.screen.toStdString();
+    }
+    // On its screen, but over its edge since the screen was made smaller: moved in, and no
+    // larger than the screen.
+    const struct {
+        QRect last, expected;
+    } edges[] = {
+        {QRect(area.right() - 100, area.bottom() - 50, 700, 500),
+         QRect(area.right() + 1 - 700, area.bottom() + 1 - 500, 700, 500)},
+        {QRect(area.x() + 10, area.y() + 20, area.width() + 400, 500),
+         QRect(area.x(), area.y() + 20, area.width(), 500)},
+    };
+    for (const auto& e : edges) {
+        EXPECT_EQ(
+            RestoredFrame({screen->name(), e.last, false}, QGuiApplication::screens(), screen),
+            e.expected)
+            << e.last.x() << "," << e.last.y();
     }
     EXPECT_FALSE(RestoredFrame({}, QGuiApplication::screens(), screen).isValid());
 
@@ -240,7 +256,7 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
     }
     QStringList top;
     for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
-    EXPECT_EQ(top, (QStringList{"&File", "&Edit", "&Tools", "&Events", "&Debug", "&About"}));
+    EXPECT_EQ(top, (QStringList{"&File", "Ed&it", "&Tools", "&Events", "&Debug", "&About"}));
     EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
 }
 
@@ -287,7 +303,7 @@ TEST(Form1Gui, TheEditMenuShowsEveryEditingCommandWithItsKey) {
     EXPECT_EQ(items,
               (QStringList{"&Undo Ctrl+Z", "&Redo Ctrl+Shift+Z", "Cu&t Ctrl+X", "&Copy Ctrl+C",
                            "&Paste Ctrl+V", "&Delete Del", "Select &All ", "-", "&Find... Ctrl+F",
-                           "Find &Next F3", "Find &Previous Shift+F3", "&Replace... Ctrl+H", "-",
+                           "Find &Next F3", "Find Pre&vious Shift+F3", "Rep&lace... Ctrl+H", "-",
                            "&Go to Line... Ctrl+G", "-", "Edit Command... Ctrl+E"}));
     CodeEditor& editor = *form.Text1();
     editor.setFocus();

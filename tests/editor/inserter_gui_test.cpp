@@ -17,7 +17,7 @@
 #include "editor/insert_wiring.h"
 #include "editor/selector_window.h"
 #include "editor/seltrack_window.h"
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_program.h"
 #include "tests/support/window_wait.h"

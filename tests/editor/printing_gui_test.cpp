@@ -17,8 +17,8 @@
 
 #include "app/program.h"
 #include "editor/form1.h"
+#include "platform/printing/qt_text_printer.h"
 #include "platform/qt_platform.h"
-#include "platform/qt_text_printer.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/printed_pdf.h"
 #include "tests/support/screenshots.h"
@@ -104,7 +104,7 @@ protected:
 
     std::optional<PdfQueue> queue_;
     FakePlatform fake_;
-    QtPlatform platform_;
+    QtPlatform platform_{{CORVELLE_MODULE_DIR}};
     Program program_{PlatformBundle{fake_.boxes, platform_.dialogs, platform_.system, fake_.device,
                                     platform_.printer, nullptr},
                      ""};

@@ -4,7 +4,7 @@
 #include <QTimer>
 
 #include "engine/wait_commands.h"
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/real_device_engine.h"

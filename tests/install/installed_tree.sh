@@ -7,6 +7,8 @@ ICON_SIZES=(16 22 24 32 48 64 128 256)
 # The files the tree must hold, relative to the prefix.
 expected_files() {
     echo bin/corvelle
+    echo lib/corvelle/libcorvelle-printing.so
+    echo lib/corvelle/libcorvelle-sound.so
     echo share/applications/$APP_ID.desktop
     echo share/metainfo/$APP_ID.metainfo.xml
     echo share/mime/packages/corvelle.xml
@@ -77,6 +79,14 @@ check_installed_tree() {
     local warnings
     warnings="$(zcat "$top/share/man/man1/corvelle.1.gz" | LC_ALL=C.UTF-8 groff -man -ww -z 2>&1)"
     [[ -z "$warnings" ]] || { fail "man page: $warnings"; status=1; }
+
+    # The modules, which the program loads when it first prints or plays, have all they link.
+    local module
+    for module in "$top"/lib/corvelle/*.so; do
+        if ldd -r "$module" 2>&1 | grep -E 'not found|undefined symbol' >&2; then
+            fail "$module does not load"; status=1
+        fi
+    done
 
     # The installed program answers without a display.
     [[ "$(env -u DISPLAY -u WAYLAND_DISPLAY "$top/bin/corvelle" --version)" == Corvelle\ * ]] ||

@@ -1,4 +1,4 @@
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 
 #include <gst/gst.h>
 #include <gtest/gtest.h>

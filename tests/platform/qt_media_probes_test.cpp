@@ -1,4 +1,4 @@
-#include "platform/qt_media_probes.h"
+#include "platform/sound/qt_media_probes.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "engine/media_checker.h"
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/test_pictures.h"

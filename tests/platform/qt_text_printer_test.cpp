@@ -1,4 +1,4 @@
-#include "platform/qt_text_printer.h"
+#include "platform/printing/qt_text_printer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "engine/engine_context.h"
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/media_fixtures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 #include <string>
 
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/process_usage.h"
 #include "tests/support/test_program.h"

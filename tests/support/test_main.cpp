@@ -40,9 +40,11 @@ int main(int argc, char** argv) {
     ::testing::InitGoogleTest(&argc, argv);
     if (GTEST_FLAG_GET(list_tests)) return RUN_ALL_TESTS();
     // What the program remembers between sessions starts empty in every test process, and no
-    // test sees or changes the user's own settings.
-    QTemporaryDir settings;
-    qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
+    // test sees or changes the user's own settings, data (recovery copies) or cache.
+    QTemporaryDir home;
+    qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toLocal8Bit());
+    qputenv("XDG_DATA_HOME", (home.path() + "/data").toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", (home.path() + "/cache").toLocal8Bit());
 #ifdef CORVELLE_TEST_SCALE_FACTOR
     qputenv("QT_SCALE_FACTOR", CORVELLE_TEST_SCALE_FACTOR);
 #endif

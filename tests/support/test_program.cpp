@@ -2,8 +2,8 @@
 
 #include <QTimer>
 
-#include "platform/gst_device.h"
-#include "platform/qt_media_probes.h"
+#include "platform/sound/gst_device.h"
+#include "platform/sound/qt_media_probes.h"
 
 namespace corvelle::testing {
 

@@ -31,6 +31,31 @@ bool ManagerRuns(xcb_connection_t* connection, xcb_window_t root) {
     return property && xcb_get_property_value_length(property.get()) > 0;
 }
 
+// Openbox announces itself before its event loop runs, and a window mapped in between may never
+// be managed (it stays unframed and never exposed). A window of our own is mapped until the
+// manager frames it, which shows that it manages new windows.
+bool ManagerFramesWindows(xcb_connection_t* connection, const xcb_screen_t& screen) {
+    const xcb_window_t probe = xcb_generate_id(connection);
+    xcb_create_window(connection, XCB_COPY_FROM_PARENT, probe, screen.root, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen.root_visual, 0, nullptr);
+    bool framed = false;
+    for (int attempt = 0; attempt < 50 && !framed; ++attempt) {
+        xcb_map_window(connection, probe);
+        xcb_flush(connection);
+        for (int i = 0; i < 20 && !framed; ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::unique_ptr<xcb_query_tree_reply_t, decltype(&std::free)> tree(
+                xcb_query_tree_reply(connection, xcb_query_tree(connection, probe), nullptr),
+                &std::free);
+            framed = tree && tree->parent != screen.root;
+        }
+        if (!framed) xcb_unmap_window(connection, probe);
+    }
+    xcb_destroy_window(connection, probe);
+    xcb_flush(connection);
+    return framed;
+}
+
 }  // namespace
 
 bool WindowManager::Start() {
@@ -40,7 +65,8 @@ bool WindowManager::Start() {
         std::fprintf(stderr, "window manager: no X display to run it on\n");
         return false;
     }
-    const xcb_window_t root = xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root;
+    const xcb_screen_t& screen = *xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t root = screen.root;
     if (!ManagerRuns(connection, root)) {
         pid_ = fork();
         if (pid_ == 0) {
@@ -53,9 +79,11 @@ bool WindowManager::Start() {
         up = ManagerRuns(connection, root);
         if (!up) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
+    const bool manages = up && ManagerFramesWindows(connection, screen);
     xcb_disconnect(connection);
     if (!up) std::fprintf(stderr, "window manager: openbox did not come up\n");
-    return up;
+    if (up && !manages) std::fprintf(stderr, "window manager: openbox frames no window\n");
+    return manages;
 }
 
 WindowManager::~WindowManager() {

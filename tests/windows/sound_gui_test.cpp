@@ -6,7 +6,7 @@
 #include <optional>
 
 #include "engine/sound_commands.h"
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 #include "tests/support/capture_sink.h"
 #include "tests/support/media_fixtures.h"
 #include "tests/support/real_device_engine.h"

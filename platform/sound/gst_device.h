@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/seam/multimedia_device.h"
+#include "platform/sound_module.h"
 
 typedef struct _GstElement GstElement;
 typedef struct _GstBus GstBus;
@@ -42,7 +43,8 @@ void SetUpForPlaying(GstElement* element, const std::string& soundfont);
 // Completion reaches the GUI thread through one device-wide bus: every pipeline's bus hands its
 // end-of-stream and error messages over to it, and a socket notifier on its fd drains it. That
 // works inside nested waits, and a closed pipeline's late messages are dropped with it.
-// Create it after the QApplication, on the GUI thread.
+// GStreamer starts, and reads its plugin registry, at the first "open": a program that plays
+// nothing does not wait for it. Create it after the QApplication, on the GUI thread.
 class GstMultimediaDevice : public MultimediaDevice {
 public:
     static constexpr const char* kDefaultSoundfont = "/usr/share/sounds/sf2/TimGM6mb.sf2";
@@ -75,6 +77,8 @@ public:
 private:
     enum class Kind { kNone, kFile, kCd };
 
+    // Sets GStreamer up and makes the device bus, once.
+    void StartGstreamer();
     bool Open();
     bool OpenFile();
     bool OpenCd();
@@ -108,7 +112,7 @@ private:
     std::string cdDevice_;
     std::string sinkFactory_ = kDefaultSink;
     SinkMaker sinkMaker_;
-    std::chrono::milliseconds openTimeout_{5000};
+    std::chrono::milliseconds openTimeout_ = kDeviceOpenTimeout;
     std::function<void(int)> notify_;
 
     GstBus* deviceBus_ = nullptr;

@@ -1,4 +1,4 @@
-#include "platform/qt_text_printer.h"
+#include "platform/printing/qt_text_printer.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -11,8 +11,8 @@
 #include <memory>
 #include <vector>
 
-#include "platform/print_job_status.h"
-#include "platform/printed_lines.h"
+#include "platform/printing/print_job_status.h"
+#include "platform/printing/printed_lines.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {

@@ -1,4 +1,4 @@
-#include "platform/qt_media_probes.h"
+#include "platform/sound/qt_media_probes.h"
 
 #include <dirent.h>
 #include <gst/gst.h>
@@ -9,16 +9,18 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QFontDatabase>
+#include <QGuiApplication>
 #include <QImageReader>
+#include <QScreen>
 #include <QThreadPool>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <mutex>
 
-#include "platform/gst_device.h"
 #include "platform/picture_size.h"
 #include "platform/qt_system_services.h"
+#include "platform/sound/gst_device.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
 
@@ -330,6 +332,14 @@ bool QtMediaProbes::FontExists(const std::string& name) {
 PixelSize QtMediaProbes::ShownPixels(TwipSize size) {
     return {TwipsToDevicePixelsAt(size.width, settings_.logicalDpi, settings_.devicePixelRatio),
             TwipsToDevicePixelsAt(size.height, settings_.logicalDpi, settings_.devicePixelRatio)};
+}
+
+QtMediaProbes::Settings MediaProbeSettingsFor(const GstMultimediaDevice& device,
+                                              const QScreen* screen) {
+    if (screen == nullptr) screen = QGuiApplication::primaryScreen();
+    const double ratio = screen != nullptr ? screen->devicePixelRatio() : 1.0;
+    return {device.Soundfont(), device.CdDevice(), LogicalDpi(screen), std::chrono::seconds(5),
+            ratio};
 }
 
 }  // namespace corvelle

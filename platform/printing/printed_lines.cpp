@@ -1,4 +1,4 @@
-#include "platform/printed_lines.h"
+#include "platform/printing/printed_lines.h"
 
 #include <QFontMetricsF>
 #include <algorithm>

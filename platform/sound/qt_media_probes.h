@@ -4,7 +4,11 @@
 
 #include "platform/seam/media_probes.h"
 
+class QScreen;
+
 namespace corvelle {
+
+class GstMultimediaDevice;
 
 // The probes on Qt (files, pictures, programs, fonts), GStreamer (sounds, through the elements
 // playing uses) and libcdio (the disc). Make it on the GUI thread; use it from any thread.
@@ -34,6 +38,11 @@ public:
 private:
     Settings settings_;
 };
+
+// The settings of probes that look at media as device plays them and as the picture window on
+// the screen (the primary one when null) shows them.
+QtMediaProbes::Settings MediaProbeSettingsFor(const GstMultimediaDevice& device,
+                                              const QScreen* screen);
 
 // The playing time a RIFF wave header names for its sound, and how much of it the file holds,
 // in seconds; both 0 when the file is not a wave with a format and a data chunk. pcm: plain

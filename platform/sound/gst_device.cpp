@@ -1,4 +1,4 @@
-#include "platform/gst_device.h"
+#include "platform/sound/gst_device.h"
 
 #include <cdio/cdio.h>
 #include <dlfcn.h>
@@ -100,7 +100,18 @@ void DropMessages(GstBus* bus) {
 
 }  // namespace
 
-GstMultimediaDevice::GstMultimediaDevice() {
+GstMultimediaDevice::GstMultimediaDevice() = default;
+
+GstMultimediaDevice::~GstMultimediaDevice() {
+    if (deviceBus_ == nullptr) return;
+    Close();
+    KeepSoundfontLoaded(false);
+    busNotifier_.reset();
+    gst_object_unref(deviceBus_);
+}
+
+void GstMultimediaDevice::StartGstreamer() {
+    if (deviceBus_ != nullptr) return;
     InitGstreamerOnce();
     deviceBus_ = gst_bus_new();
     GPollFD pollFd{};
@@ -108,13 +119,6 @@ GstMultimediaDevice::GstMultimediaDevice() {
     busNotifier_ = std::make_unique<QSocketNotifier>(pollFd.fd, QSocketNotifier::Read);
     QObject::connect(busNotifier_.get(), &QSocketNotifier::activated, busNotifier_.get(),
                      [this] { OnBusReadable(); });
-}
-
-GstMultimediaDevice::~GstMultimediaDevice() {
-    Close();
-    KeepSoundfontLoaded(false);
-    busNotifier_.reset();
-    gst_object_unref(deviceBus_);
 }
 
 void GstMultimediaDevice::SetDeviceType(const std::string& type) {
@@ -158,6 +162,7 @@ int GstMultimediaDevice::Tracks() {
 }
 
 bool GstMultimediaDevice::Open() {
+    StartGstreamer();
     Close();
     if (deviceType_ == kWaveAudio || deviceType_ == kSequencer) return OpenFile();
     if (deviceType_ == kCdAudio) return OpenCd();
@@ -388,7 +393,7 @@ void GstMultimediaDevice::Close() {
         pipeline_ = nullptr;
     }
     // Whatever the closed pipeline still reported is no news any more.
-    DropMessages(deviceBus_);
+    if (deviceBus_ != nullptr) DropMessages(deviceBus_);
     kind_ = Kind::kNone;
     playing_ = atEnd_ = broken_ = seekPending_ = released_ = false;
     tracks_ = track_ = 0;

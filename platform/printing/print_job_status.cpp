@@ -1,4 +1,4 @@
-#include "platform/print_job_status.h"
+#include "platform/printing/print_job_status.h"
 
 #include <cups/cups.h>
 
