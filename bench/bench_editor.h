@@ -6,9 +6,9 @@
 #include "bench/silent_device.h"
 #include "editor/document_state.h"
 #include "editor/form1.h"
+#include "platform/printing/qt_text_printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/qt_text_printer.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
 

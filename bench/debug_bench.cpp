@@ -14,9 +14,9 @@
 #include "editor/form1.h"
 #include "engine/run_debugger.h"
 #include "engine/run_driver.h"
+#include "platform/printing/qt_text_printer.h"
 #include "platform/qt_dialogs.h"
 #include "platform/qt_system_services.h"
-#include "platform/qt_text_printer.h"
 #include "windows/output_window.h"
 #include "windows/picture_window.h"
 

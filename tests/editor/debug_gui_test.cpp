@@ -181,6 +181,41 @@ TEST_F(DebugGuiTest, F5PausesBeforeABreakpointWithTheLineMarkedAndF5Continues) {
     EXPECT_TRUE(QTest::qWaitFor([this] { return Status() == "~"; }, 5000));
 }
 
+TEST_F(DebugGuiTest, DuringAWaitTheArrowFollowsTheRunAndTheEditorStaysEditable) {
+    SetText("ECHO.one\r\nTIMER.30\r\nECHO.three");
+    bool looked = false;
+    auto* poll = new QTimer(&Form());
+    poll->setInterval(10);
+    QObject::connect(poll, &QTimer::timeout, poll, [&, poll] {
+        if (!program.run().waiting || !Text1().HasLineMarker(Marker::CurrentLine, 2)) return;
+        poll->deleteLater();
+        looked = true;
+        EXPECT_EQ(Text1().LineMarkers(Marker::CurrentLine), std::vector<std::int64_t>{2});
+        EXPECT_TRUE(Text1().LineMarkers(Marker::PausedLine).empty()) << "not paused";
+        EXPECT_FALSE(Text1().isReadOnly());
+        EXPECT_TRUE(Action("mnustop")->isEnabled());
+        EXPECT_FALSE(Action("mnucontinue")->isEnabled());
+        // Stop ends the wait as Escape does.
+        Action("mnustop")->trigger();
+    });
+    poll->start();
+    RunAnsweringNo([&] { Press(Qt::Key_F5); });
+    EXPECT_TRUE(looked);
+    EXPECT_EQ(program.run().failStatus, "FAIL");
+    EXPECT_TRUE(Text1().LineMarkers(Marker::CurrentLine).empty());
+}
+
+TEST_F(DebugGuiTest, SyntaxCheckIgnoresBreakpoints) {
+    SetText("ECHO.one\r\nECHO.two");
+    Text1().SetLineMarker(Marker::Breakpoint, 1, true);
+    Text1().SetLineMarker(Marker::Breakpoint, 2, true);
+    Press(Qt::Key_F4);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !program.run().running; }, 30000));
+    EXPECT_EQ(Debugger().PausedLine(), 0);
+    EXPECT_EQ(program.fake.log.Filter({"msgbox 64"}),
+              std::vector<std::string>{"msgbox 64 \"CHECK OK\" \"Syntax appears to be OK.\""});
+}
+
 TEST_F(DebugGuiTest, F10StepsLineByLineAndShiftF5StopsAsEscapeDoes) {
     SetText("ECHO.1\r\n; nothing runs here\r\nECHO.3\r\nECHO.4\r\nNOPE5.");
     Text1().SetLineMarker(Marker::Breakpoint, 1, true);

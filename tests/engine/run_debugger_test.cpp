@@ -171,6 +171,19 @@ TEST(RunDebugger, StepsIntoWaitsAndQuestions) {
                   "debug.paused 5", "event step", "output.append \"end\""}));
 }
 
+TEST(RunDebugger, AStepIntoWaitEosReturnsWhenTheSoundHasEnded) {
+    Debugged d;
+    d.debugger.SetBreakpoints({1});
+    d.Queue("step step");
+    d.fake.Queue("notify 1");  // the sound has played to its end
+    d.Queue("step");
+    d.Run("PLAYWAVE.a.wav\r\nWAITEOS.\r\nECHO.after");
+    EXPECT_EQ(d.Log({"debug.paused", "event", "output.append"}),
+              (std::vector<std::string>{"debug.paused 1", "event step", "debug.paused 2",
+                                        "event step", "event notify 1", "debug.paused 3",
+                                        "event step", "output.append \"after\""}));
+}
+
 TEST(RunDebugger, EscapeOrClosingTheOutputWhilePausedEndsTheRunWithTheAbortCleanUp) {
     for (const char* interruption : {"escape", "close-output"}) {
         Debugged d;
