@@ -87,7 +87,7 @@ bool Program::Start() {
     form1->PlaceAsLastTime();
     if (startupArgument.empty()) {
         form1->show();
-        KeepRecoveryCopies({});
+        KeepRecoveryCopiesWhenShown({});
         return true;
     }
     if (EndsWithUpper(startupArgument, ".QCP")) {
@@ -147,8 +147,14 @@ bool Program::StartWithScript() {
     const QString path = ToQString(startupArgument);
     startupArgument.clear();
     form1->show();
-    KeepRecoveryCopies(path);
+    KeepRecoveryCopiesWhenShown(path);
     return true;
+}
+
+// The recovery folder's lock file is written through to the disk, and an offer is a box over
+// the main window: neither is for the first frame, so both wait until the event loop runs.
+void Program::KeepRecoveryCopiesWhenShown(const QString& forPath) {
+    QTimer::singleShot(0, form1.get(), [this, forPath] { KeepRecoveryCopies(forPath); });
 }
 
 void Program::KeepRecoveryCopies(const QString& forPath) {

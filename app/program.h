@@ -32,7 +32,8 @@ public:
     Program& operator=(const Program&) = delete;
 
     // The start-up of the main window. False when the program has already ended its work (a
-    // protected script was run, or the named file could not be opened).
+    // protected script was run, or the named file could not be opened). Recovery copies are
+    // offered and kept from the first pass of the event loop on.
     bool Start();
     // --play: runs the script without showing the editor, and the program ends with the run; a
     // protected script runs as at start-up. Comes back only when the program goes on (in tests),
@@ -67,8 +68,9 @@ public:
 private:
     bool StartWithScript();
     // Starts keeping recovery copies, after offering those that an unclean end left behind
-    // (for a script named at start-up, only its own).
+    // (for a script named at start-up, only its own); ...WhenShown once the event loop runs.
     void KeepRecoveryCopies(const QString& forPath);
+    void KeepRecoveryCopiesWhenShown(const QString& forPath);
     bool RestoreRecovered(const RecoveryRecord& record);
     RecoveryKeeper::Snapshot RecoverySnapshot();
 };

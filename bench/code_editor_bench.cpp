@@ -1,7 +1,8 @@
 // The script editor (Scintilla with the script lexer and the live marks) against a bare
 // QsciScintilla, measured side by side in one run:
 // - start-up to idle, as whole processes, with a 100,000-line and a 1,000,000-line script, and
-//   with a 10 MB file of one line; the peak memory of each process beside it;
+//   with a 10 MB file of one line; the peak memory of each process beside it; the 1,000,000
+//   lines also against KWrite when it is installed (scripts/bench-setup.sh installs it);
 // - one keystroke in the middle of a 100,000-line script, and at the end of the 10 MB line.
 // A process counts as idle once its main thread has used no CPU for a while; the bare widget is
 // this program itself, started with --bare FILE.
@@ -14,6 +15,7 @@
 #include <QKeyEvent>
 #include <QProcess>
 #include <QSaveFile>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QThread>
 #include <algorithm>
@@ -110,9 +112,10 @@ struct Startup {
 // Starts a program and waits until it has been idle for 300 ms, that is, has used less than a
 // tenth of a CPU over that time (a caret that blinks costs a little): the time to idle is when
 // that quiet time began. A program that is never idle counts as the 30 s waited.
-Startup TimeToIdle(const QString& program, const QStringList& arguments) {
+Startup TimeToIdle(const QString& program, const QStringList& arguments, bool quiet) {
     QProcess process;
     process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    if (quiet) process.setStandardErrorFile(QProcess::nullDevice());
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);
@@ -144,42 +147,59 @@ Startup TimeToIdle(const QString& program, const QStringList& arguments) {
 }
 
 struct StartupPair {
-    Startup corvelle, bare;
+    Startup corvelle, other;
 };
 
-StartupPair CompareStartup(const QString& corvelle, const QString& self, const QString& script,
+// A program and its arguments, the script to load last; a quiet one's complaints are dropped
+// (KWrite reports each spelling dictionary it does not find).
+struct Command {
+    QString program;
+    QStringList arguments;
+    bool quiet = false;
+};
+
+StartupPair CompareStartup(const Command& corvelle, const Command& other, const QString& script,
                            int rounds) {
-    std::vector<double> ours, bare, ourRss, bareRss;
+    std::vector<double> ours, theirs, ourRss, theirRss;
     for (int round = 0; round < rounds; ++round) {
         // Taking turns at going first, so that neither always finds the file cache cold.
         const auto runOurs = [&] {
-            const Startup s = TimeToIdle(corvelle, {script});
+            const Startup s = TimeToIdle(corvelle.program, corvelle.arguments + QStringList{script},
+                                         corvelle.quiet);
             ours.push_back(s.seconds);
             ourRss.push_back(s.rssMb);
         };
-        const auto runBare = [&] {
-            const Startup s = TimeToIdle(self, {"--bare", script});
-            bare.push_back(s.seconds);
-            bareRss.push_back(s.rssMb);
+        const auto runOther = [&] {
+            const Startup s =
+                TimeToIdle(other.program, other.arguments + QStringList{script}, other.quiet);
+            theirs.push_back(s.seconds);
+            theirRss.push_back(s.rssMb);
         };
         if (round % 2 == 0) runOurs();
-        runBare();
+        runOther();
         if (round % 2 == 1) runOurs();
     }
-    return {{Median(ours), Median(ourRss)}, {Median(bare), Median(bareRss)}};
+    return {{Median(ours), Median(ourRss)}, {Median(theirs), Median(theirRss)}};
 }
 
-// A limit of 0: the figures are for reference, with no ratio to meet.
-void PrintStartup(const char* what, const StartupPair& pair, double limit) {
-    const double ratio = pair.corvelle.seconds / pair.bare.seconds;
-    std::printf("%-44s %7.0f ms %5.0f MB | bare %7.0f ms %5.0f MB | ratio %.2f", what,
-                pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, pair.bare.seconds * 1e3,
-                pair.bare.rssMb, ratio);
+// A limit of 0: the figures are for reference, with no ratio to meet. With a memory limit, the
+// peak memory may be at most that of the other program.
+void PrintStartup(const char* what, const StartupPair& pair, double limit,
+                  const char* other = "bare", bool memoryLimit = false) {
+    const double ratio = pair.corvelle.seconds / pair.other.seconds;
+    std::printf("%-44s %7.0f ms %5.0f MB | %s %7.0f ms %5.0f MB | ratio %.2f", what,
+                pair.corvelle.seconds * 1e3, pair.corvelle.rssMb, other, pair.other.seconds * 1e3,
+                pair.other.rssMb, ratio);
     if (limit > 0) {
-        std::printf(" (limit %.2f) %s\n", limit, ratio <= limit ? "OK" : "OVER");
+        std::printf(" (limit %.2f) %s", limit, ratio <= limit ? "OK" : "OVER");
     } else {
-        std::printf(" (for reference)\n");
+        std::printf(" (for reference)");
     }
+    if (memoryLimit) {
+        std::printf("; memory (limit %s's) %s", other,
+                    pair.corvelle.rssMb <= pair.other.rssMb ? "OK" : "OVER");
+    }
+    std::printf("\n");
 }
 
 // Key press and release sent to the editor, then the event passes that judge, style and
@@ -196,10 +216,20 @@ double Keystroke(QsciScintilla& editor, const QString& text) {
     return Ms(clock.nsecsElapsed());
 }
 
-double MedianKeystroke(QsciScintilla& editor, int keys) {
+// The median of up to keys keystrokes; at least three, and no more once they have taken 20 s
+// (a key that costs seconds needs no forty samples to show it).
+struct KeyTimes {
+    double median = 0;
+    int keys = 0;
+};
+KeyTimes MedianKeystroke(QsciScintilla& editor, int keys) {
     std::vector<double> times;
-    for (int i = 0; i < keys; ++i) times.push_back(Keystroke(editor, "x"));
-    return Median(times);
+    double total = 0;
+    while (static_cast<int>(times.size()) < keys && (times.size() < 3 || total < 20000)) {
+        times.push_back(Keystroke(editor, "x"));
+        total += times.back();
+    }
+    return {Median(times), static_cast<int>(times.size())};
 }
 
 void Settle() {
@@ -219,8 +249,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     const QStringList arguments = QApplication::arguments();
     if (arguments.size() == 3 && arguments[1] == "--bare") return RunBare(arguments[2]);
-    const QString corvelle = QString::fromUtf8(CORVELLE_PROGRAM);
-    const QString self = QApplication::applicationFilePath();
+    const Command corvelle{QString::fromUtf8(CORVELLE_PROGRAM), {}};
+    const Command bareWidget{QApplication::applicationFilePath(), {"--bare"}};
 
     QTemporaryDir dir;
     const std::string hundredK = FromQString(dir.path()) + "/100k.qvx";
@@ -238,11 +268,25 @@ int main(int argc, char** argv) {
     // What the program's own start-up costs beside a bare widget, with nothing to load.
     const std::string empty = FromQString(dir.path()) + "/empty.qvx";
     WriteFile(empty, "");
-    PrintStartup(
-        "an empty script (for reference):", CompareStartup(corvelle, self, ToQString(empty), 3), 0);
-    PrintStartup("100,000 lines:", CompareStartup(corvelle, self, ToQString(hundredK), 3), 1.5);
-    PrintStartup("1,000,000 lines:", CompareStartup(corvelle, self, ToQString(million), 3), 2.0);
-    const StartupPair lineStartup = CompareStartup(corvelle, self, ToQString(longLine), 3);
+    PrintStartup("an empty script (for reference):",
+                 CompareStartup(corvelle, bareWidget, ToQString(empty), 3), 0);
+    PrintStartup("100,000 lines:", CompareStartup(corvelle, bareWidget, ToQString(hundredK), 3),
+                 1.5);
+    // Against KWrite when it is there (the benchmark's set-up installs it), else against the
+    // bare widget with a looser limit.
+    const QString kwrite = QStandardPaths::findExecutable("kwrite");
+    if (kwrite.isEmpty()) {
+        std::printf("(kwrite is not installed: 1,000,000 lines against the bare widget)\n");
+        PrintStartup(
+            "1,000,000 lines:", CompareStartup(corvelle, bareWidget, ToQString(million), 3), 2.0);
+    } else {
+        PrintStartup(
+            "1,000,000 lines:", CompareStartup(corvelle, {kwrite, {}, true}, ToQString(million), 3),
+            1.0, "KWrite", true);
+        PrintStartup("1,000,000 lines (for reference):",
+                     CompareStartup(corvelle, bareWidget, ToQString(million), 3), 0);
+    }
+    const StartupPair lineStartup = CompareStartup(corvelle, bareWidget, ToQString(longLine), 3);
     PrintStartup("one 10 MB line:", lineStartup, 0);
     std::printf("%-44s %7.0f ms (limit 2000) %s\n",
                 "one 10 MB line opens to idle within 2 s:", lineStartup.corvelle.seconds * 1e3,
@@ -272,8 +316,8 @@ int main(int argc, char** argv) {
     {
         std::vector<double> oursRounds, plainRounds;
         for (int round = 0; round < 3; ++round) {
-            oursRounds.push_back(MedianKeystroke(editor, kKeys));
-            plainRounds.push_back(MedianKeystroke(bare, kKeys));
+            oursRounds.push_back(MedianKeystroke(editor, kKeys).median);
+            plainRounds.push_back(MedianKeystroke(bare, kKeys).median);
         }
         ours = Median(oursRounds);
         plain = Median(plainRounds);
@@ -287,12 +331,12 @@ int main(int argc, char** argv) {
     Settle();
     CaretAt(editor, Sci(editor, QsciScintillaBase::SCI_GETLENGTH));
     CaretAt(bare, Sci(bare, QsciScintillaBase::SCI_GETLENGTH));
-    const double lineKey = MedianKeystroke(editor, kKeys);
-    const double bareLineKey = MedianKeystroke(bare, kKeys);
-    std::printf("%-44s %7.3f ms | bare %7.3f ms | limit 2 ms %s\n",
-                "keystroke at the end of the 10 MB line:", lineKey, bareLineKey,
-                lineKey < 2.0 ? "OK" : "OVER");
-    if (form1.EditorText().size() != line.size() + kKeys) {
+    const KeyTimes lineKey = MedianKeystroke(editor, kKeys);
+    const KeyTimes bareLineKey = MedianKeystroke(bare, kKeys);
+    std::printf("%-44s %7.3f ms | bare %7.3f ms | limit 2 ms %s (median of %d keys)\n",
+                "keystroke at the end of the 10 MB line:", lineKey.median, bareLineKey.median,
+                lineKey.median < 2.0 ? "OK" : "OVER", lineKey.keys);
+    if (form1.EditorText().size() != line.size() + static_cast<std::size_t>(lineKey.keys)) {
         std::fprintf(stderr, "the keys did not reach the editor\n");
         return 1;
     }

@@ -1,6 +1,6 @@
-// Opening and saving a long script through the file commands into the real editor, against a
-// bare Scintilla widget and plain file calls doing the same work, measured side by side in one
-// run.
+// Opening and saving a long script through the file commands into the real editor, against
+// plain Qt calls doing the same whole work (for Open: the file read, decoded and set into a bare
+// Scintilla widget), measured side by side in one run.
 #include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QMainWindow>
 #include <QSaveFile>
+#include <QStringDecoder>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <algorithm>
@@ -124,8 +125,18 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     QObject::connect(&ticker, &QTimer::timeout, [&ticks] { ++ticks; });
     ticker.start(5);
 
-    // The baseline: the decoded text set into a bare widget, as the file commands set it.
-    const QString widgetText = ToQString(text);
+    // The baseline: the whole job done the plain way, the file read and decoded by Qt and the
+    // text set into a bare widget.
+    const auto plainOpen = [&bare, &script, utf8] {
+        QFile file(ToQString(script));
+        if (!file.open(QIODevice::ReadOnly)) return QString();
+        QStringDecoder decoder =
+            utf8 ? QStringDecoder(QStringConverter::Utf8) : QStringDecoder("windows-1252");
+        const QString decoded = decoder.decode(file.readAll());
+        bare.setText(decoded);
+        return decoded;
+    };
+    const QString expected = ToQString(text + "\r\n");  // the file's last line break kept
     const std::string saved = (utf8 ? std::string(kUtf8Mark) : std::string()) + fileText + "\r\n";
     std::vector<double> setPlain, open, gaps, inPasses, writeOnly, save, readRaw, readScript;
     std::vector<int> passes, tickCounts;
@@ -135,9 +146,13 @@ int Measure(QTemporaryDir& dir, bool utf8) {
         bare.clear();
         QApplication::processEvents();
         clock.start();
-        bare.setText(widgetText);
+        const QString plainText = plainOpen();
         QApplication::processEvents();
         setPlain.push_back(Ms(clock.nsecsElapsed()));
+        if (plainText != expected || bare.lines() != 100001) {
+            std::fprintf(stderr, "the plain open did not load the script\n");
+            return 1;
+        }
 
         editor->clear();
         QApplication::processEvents();
@@ -199,7 +214,8 @@ int Measure(QTemporaryDir& dir, bool utf8) {
     const double saveRatio = Median(save) / Median(writeOnly);
     std::printf("medians of %d rounds for Open, %d for Save (best in brackets)\n", kRounds,
                 kSaveRounds);
-    std::printf("setText of the text, bare widget: %8.1f ms (%.1f)\n", Median(setPlain),
+    std::printf("plain open (QFile, QStringDecoder, setText into a bare widget):\n");
+    std::printf("                                  %8.1f ms (%.1f)\n", Median(setPlain),
                 *std::min_element(setPlain.begin(), setPlain.end()));
     std::printf("Open through the file commands:   %8.1f ms (%.1f)  ratio %.2f (limit 1.50) %s\n",
                 Median(open), *std::min_element(open.begin(), open.end()), openRatio,

@@ -21,7 +21,7 @@ using namespace corvelle::bench;
 namespace {
 
 constexpr const char* kBareWindow = "--bare-window";
-constexpr int kRounds = 15;
+constexpr int kRounds = 31;
 constexpr double kLimit = 1.3;
 
 // Hears of every top-level window mapped on the display.

@@ -93,6 +93,11 @@ CodeEditor::CodeEditor(QWidget* parent)
     ApplyFont();
     ApplyPalette();
     connect(this, &QsciScintilla::linesChanged, this, &CodeEditor::UpdateNumberMarginWidth);
+    connect(
+        this, &QsciScintillaBase::SCN_MODIFIED, lexer_,
+        [this](int position, int type, const char* text, int length, int, int, int, int, int, int) {
+            if ((type & SC_MOD_INSERTTEXT) != 0) lexer_->StyleTyped(position, text, length);
+        });
     connect(this, &QsciScintilla::marginClicked, this,
             [this](int margin, int line, Qt::KeyboardModifiers) {
                 if (margin == kMarkerMargin)
@@ -154,6 +159,8 @@ void CodeEditor::ApplyFont() {
     const int symbols = QFontMetrics(font).height();
     setMarginWidth(kMarkerMargin, symbols);
     setMarginWidth(kCheckMargin, symbols / 2);
+    // A little room between the check's mark and the text, which would otherwise touch it.
+    Sci(*this, SCI_SETMARGINLEFT, 0, std::max(2, symbols / 5));
     numberDigits_ = 0;
     UpdateNumberMarginWidth();
 }
@@ -328,6 +335,8 @@ bool CodeEditor::event(QEvent* event) {
 }
 
 bool CodeEditor::viewportEvent(QEvent* event) {
+    // The lines about to be shown carry their marks already in the picture.
+    if (event->type() == QEvent::Paint) liveCheck_->JudgeShown();
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QString text = ToolTipAt(help->pos());

@@ -79,7 +79,8 @@ public:
 
     // True when the check rejects the script line that holds the widget line.
     bool IsMarkedRejected(int line) const;
-    // Judges the lines a change touched now, instead of at the next event pass.
+    // Judges every line still waiting for the check now, also those not shown: lines are
+    // judged when they are painted or asked about.
     void FinishChecks();
 
     // The font of every style and margin (QsciScintilla's own setFont would set only the

@@ -10,6 +10,7 @@
 #include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
+#include <QTimer>
 #include <algorithm>
 
 #include "editor/command_inserter.h"
@@ -317,6 +318,8 @@ void Completion::ShowFiles(const CaretLine& line, const CompletionSite& site) {
                           ReplacementForEntry(site, entry, line.Bytes()), entry.folder});
     }
     const bool pending = !listingComplete_;
+    entriesOffered_ = entries_.size();
+    completeOffered_ = listingComplete_;
     Show(std::move(offers), kFileList, line);
     filesPending_ = pending;
 }
@@ -333,9 +336,17 @@ void Completion::Show(std::vector<Offer> offers, int kind, const CaretLine& line
     offeredLine_ = line.Bytes();
     offeredCaret_ = line.Caret();
     offers_ = std::move(offers);
+    using B = QsciScintillaBase;
+    if (ListShown() && kind == kind_ && shown == shown_) {
+        // The same list again: only the selection, which Scintilla moved by what it takes for
+        // the typed word, is put back; making the list anew would cost more than the key.
+        const QString selected =
+            moved_ && shown_.contains(selectedBeforeKey_) ? selectedBeforeKey_ : shown_.front();
+        editor_.SendScintilla(B::SCI_AUTOCSELECT, selected.toUtf8().constData());
+        return;
+    }
     shown_ = shown;
     kind_ = kind;
-    using B = QsciScintillaBase;
     Sci(editor_, B::SCI_AUTOCSETSEPARATOR, kSeparator);
     Sci(editor_, B::SCI_AUTOCSETTYPESEPARATOR, kNoTypeSeparator);
     Sci(editor_, B::SCI_AUTOCSETORDER, B::SC_ORDER_CUSTOM);
@@ -478,20 +489,19 @@ void Completion::ListingArrived(int generation, std::vector<FolderEntry> entries
         entries_.insert(entries_.end(), std::make_move_iterator(entries.begin()),
                         std::make_move_iterator(entries.end()));
     }
-    // Batches that arrive together are offered together, once.
+    // Batches that arrive together are offered together, at most ten times a second while
+    // the folder is still being listed: each offering costs the keys typed meanwhile.
     if (refreshQueued_) return;
     refreshQueued_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            refreshQueued_ = false;
-            OfferArrivedEntries();
-        },
-        Qt::QueuedConnection);
+    QTimer::singleShot(complete ? 0 : 100, this, [this] {
+        refreshQueued_ = false;
+        OfferArrivedEntries();
+    });
 }
 
 void Completion::OfferArrivedEntries() {
     if (!filesPending_ && !(ListShown() && kind_ == kFileList)) return;
+    if (entries_.size() == entriesOffered_ && listingComplete_ == completeOffered_) return;
     const CaretLine line(editor_);
     const CompletionSite site = FindCompletionSite(line.Bytes(), line.Caret());
     if (site.kind == CompletionKind::kFileName && ResolveFolder(site.folder) == listedFolder_) {

@@ -108,6 +108,9 @@ private:
     std::vector<FolderEntry> entries_;
     bool listingComplete_ = false;
     bool refreshQueued_ = false;
+    // What of the listing the offers shown were made from.
+    std::size_t entriesOffered_ = 0;
+    bool completeOffered_ = false;
     int generation_ = 0;
     std::vector<std::unique_ptr<Listing>> listings_;
     std::vector<std::string> pictureSuffixes_;

@@ -147,11 +147,16 @@ void FileCommands::LoadEditorText(const std::string& text) {
     } loaded{view_};
     view_.SetEditorText("");
     const std::size_t pieceBytes = std::max<std::size_t>(pacing_.pieceBytes, 1);
+    using Clock = std::chrono::steady_clock;
+    // A long text gives the window its turn before the first piece: reading the file has
+    // already kept it waiting.
+    Clock::time_point lastTurn = Clock::now() - pacing_.turnEvery;
     std::size_t start = 0;
     while (start < text.size()) {
-        // A long text gives the window its turn before each piece: reading the file has already
-        // kept it waiting.
-        if (text.size() > pieceBytes) view_.ProcessPendingEvents();
+        if (text.size() > pieceBytes && Clock::now() - lastTurn >= pacing_.turnEvery) {
+            view_.ProcessPendingEvents();
+            lastTurn = Clock::now();
+        }
         // Pieces end before a CR LF, so each line reaches the editor whole.
         std::size_t end = text.find("\r\n", start + pieceBytes);
         if (end == std::string::npos) end = text.size();

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <string>
@@ -17,10 +18,13 @@ class SystemServices;
 // on the program-wide DocumentState and reaches the window through DocumentView.
 class FileCommands {
 public:
-    // How a long load is cut: pending events are processed before each piece of about this
-    // many bytes (pieces end before a CR LF).
+    // How a long load is cut: into pieces of about pieceBytes (ending before a CR LF), with
+    // pending events processed before the first piece and then before each piece once turnEvery
+    // has passed since they last were. A repaint costs more than a piece, so the window has its
+    // turn about once a frame, not once a piece.
     struct LoadPacing {
-        std::size_t pieceBytes = 512 * 1024;
+        std::size_t pieceBytes = 256 * 1024;
+        std::chrono::milliseconds turnEvery{16};
     };
 
     FileCommands(DocumentState& document, const std::string& startupArgument, DocumentView& view,

@@ -27,7 +27,7 @@ int Shifted(int line, int at, int added) {
 LiveCheck::LiveCheck(QsciScintilla& editor) : QObject(&editor), editor_(editor) {
     timer_.setSingleShot(true);
     timer_.setInterval(0);
-    connect(&timer_, &QTimer::timeout, this, &LiveCheck::JudgePending);
+    connect(&timer_, &QTimer::timeout, this, &LiveCheck::JudgeShown);
     connect(&editor, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char*, int length, int linesAdded, int, int, int,
                    int, int) { OnModified(position, type, length, linesAdded); });
@@ -42,8 +42,13 @@ LineVerdict LiveCheck::Judge(std::string_view scriptLine) {
     return JudgeLine(scriptLine, answer);
 }
 
-bool LiveCheck::IsRejected(int line) const {
+bool LiveCheck::HasMark(int line) const {
     return (Sci(editor_, QsciScintillaBase::SCI_MARKERGET, line) & kMarkerMask) != 0;
+}
+
+bool LiveCheck::IsRejected(int line) {
+    JudgeThrough(line);
+    return HasMark(line);
 }
 
 QString LiveCheck::Reason(int line) const {
@@ -80,11 +85,27 @@ void LiveCheck::Touch(int first, int last) {
 
 void LiveCheck::JudgePending() {
     timer_.stop();
-    if (first_ > last_) return;
-    const int first = first_, last = last_;
-    first_ = 0;
-    last_ = -1;
-    JudgeLines(first, last);
+    JudgeThrough(std::numeric_limits<int>::max());
+}
+
+void LiveCheck::JudgeShown() {
+    timer_.stop();
+    const long firstShown = Sci(editor_, QsciScintillaBase::SCI_GETFIRSTVISIBLELINE);
+    // The line cut off at the bottom counts as shown.
+    const long shown = firstShown + Sci(editor_, QsciScintillaBase::SCI_LINESONSCREEN) + 1;
+    JudgeThrough(static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_DOCLINEFROMVISIBLE, shown)));
+}
+
+void LiveCheck::JudgeThrough(int last) {
+    if (first_ > last_ || last < first_) return;
+    const int judged = JudgeLines(first_, std::min(last, last_));
+    const int lines = static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_GETLINECOUNT));
+    if (judged >= last_ || judged + 1 >= lines) {
+        first_ = 0;
+        last_ = -1;
+    } else {
+        first_ = judged + 1;
+    }
     emit Judged();
 }
 
@@ -103,7 +124,7 @@ int LiveCheck::NextUnderline(int position) const {
                                             : static_cast<int>(end);
 }
 
-void LiveCheck::JudgeLines(int first, int last) {
+int LiveCheck::JudgeLines(int first, int last) {
     const int lines = static_cast<int>(Sci(editor_, QsciScintillaBase::SCI_GETLINECOUNT));
     last = std::min(last, lines - 1);
     Sci(editor_, QsciScintillaBase::SCI_SETINDICATORCURRENT, kIndicator);
@@ -135,10 +156,11 @@ void LiveCheck::JudgeLines(int first, int last) {
             nextMarked = -1;
             nextUnderline = -1;
         }
-        if (end == text.size()) break;
+        if (end == text.size()) return lastLine;
         start = end + 2;
         line = lastLine + 1;
     }
+    return line - 1;
 }
 
 void LiveCheck::Mark(int start, int end, int firstLine, int lastLine, bool rejected) {
@@ -146,7 +168,7 @@ void LiveCheck::Mark(int start, int end, int firstLine, int lastLine, bool rejec
     Sci(editor_, QsciScintillaBase::SCI_INDICATORCLEARRANGE, start, end - start + 1);
     if (rejected) Sci(editor_, QsciScintillaBase::SCI_INDICATORFILLRANGE, start, end - start);
     for (int line = firstLine; line <= lastLine; ++line) {
-        const bool marked = IsRejected(line);
+        const bool marked = HasMark(line);
         if (rejected && !marked) {
             Sci(editor_, QsciScintillaBase::SCI_MARKERADD, line, kMarker);
         } else if (!rejected && marked) {

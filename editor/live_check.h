@@ -10,7 +10,9 @@ class QsciScintilla;
 namespace corvelle {
 
 // The check's verdict on every script line of the editor, kept up to date while the user types:
-// after a change only the lines it touched are judged again, at the next event pass. The verdict
+// after a change only the lines it touched are judged again, at the next event pass or when
+// they are painted, whichever comes first. Lines that are not shown wait until they are shown or
+// asked about, so a long text that arrives costs nothing for the part nobody looks at. The verdict
 // is the checker's own (JudgeLine), so the marks and Syntax Check cannot disagree; unlike Syntax
 // Check it goes on past the first rejected line and never shows a message. A rejected line gets
 // a marker on each of its lines on screen and an indicator under its text; both move with edits,
@@ -27,12 +29,15 @@ public:
     // answer a run will give is not known while the script is written.
     static LineVerdict Judge(std::string_view scriptLine);
 
-    bool IsRejected(int line) const;
+    // Judges the line first when it is still waiting.
+    bool IsRejected(int line);
     // Why the script line that holds the widget line is rejected; empty when it is not.
     QString Reason(int line) const;
-    // Judges what is pending now, instead of at the next event pass.
+    // Judges every waiting line now, shown or not.
     void JudgePending();
-    // Widget lines to judge at the next event pass, for a change made without notifications.
+    // Judges the waiting lines that are on screen, and any waiting above them.
+    void JudgeShown();
+    // Widget lines to judge, for a change made without notifications.
     void Touch(int first, int last);
 
 signals:
@@ -41,7 +46,12 @@ signals:
 
 private:
     void OnModified(int position, int type, int length, int linesAdded);
-    void JudgeLines(int first, int last);
+    // Judges the waiting lines up to the widget line last.
+    void JudgeThrough(int last);
+    // Judges the script lines over the widget lines first to last; gives the last widget line
+    // judged, which is past last when the last script line goes on below it.
+    int JudgeLines(int first, int last);
+    bool HasMark(int line) const;
     // The first marked widget line from line on, and the first underlined position from
     // position on; the largest int when there is none.
     int NextMarkedLine(int line) const;
@@ -50,7 +60,7 @@ private:
     void Mark(int start, int end, int firstLine, int lastLine, bool rejected);
 
     QsciScintilla& editor_;
-    // The widget lines to judge again, first to last; none when first > last.
+    // The widget lines waiting to be judged, first to last; none when first > last.
     int first_ = 0, last_ = -1;
     QTimer timer_;
 };

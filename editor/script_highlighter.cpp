@@ -75,6 +75,23 @@ void ScriptLexer::SetFont(const QFont& font) {
     setFont(font, -1);
 }
 
+void ScriptLexer::StyleTyped(int position, const char* text, int length) {
+    QsciScintilla* editor = this->editor();
+    if (editor == nullptr || position <= 0 || length <= 0 || text == nullptr) return;
+    // Only within a line: a new line is styled afresh anyway.
+    if (std::string_view(text, static_cast<std::size_t>(length)).find_first_of("\r\n") !=
+        std::string_view::npos) {
+        return;
+    }
+    const long before = position - 1;
+    const char previous = static_cast<char>(Sci(*editor, QsciScintillaBase::SCI_GETCHARAT, before));
+    if (previous == '\r' || previous == '\n') return;
+    const long style = Sci(*editor, QsciScintillaBase::SCI_GETSTYLEAT, before);
+    startStyling(position);
+    setStyling(length, static_cast<int>(style));
+    startStyling(position);
+}
+
 int ScriptLexer::TrustedStart(const std::vector<std::pair<int, ScriptStyle>>& runs, int lineStart,
                               int staleFrom) const {
     if (staleFrom <= lineStart) return lineStart;

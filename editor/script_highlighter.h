@@ -48,6 +48,11 @@ public:
 
     void SetPalette(const QPalette& palette);
     void SetFont(const QFont& font);
+    // Gives text typed into a line the style of the text before it, which the lexer will mostly
+    // confirm when asked before the next paint: a change of style would make Scintilla lay the
+    // whole line out again, which for a line of megabytes takes seconds. The styling stays stale
+    // from there, so the lexer still has its say.
+    void StyleTyped(int position, const char* text, int length);
 
 private:
     // Where styling may start on the first script line: the old styles before the stale point

@@ -177,12 +177,14 @@ FileOffers::FileOffers(const CompletionSite& site, std::vector<std::string> pict
 
 bool FileOffers::Offers(const FolderEntry& entry) const {
     const std::string_view name = entry.name;
-    if (name.empty() || name.find_first_of("\r\n") != std::string_view::npos) return false;
+    // The typed name first: it turns most entries of a large folder away.
+    if (name.empty() || !StartsCaseless(name, typedName_)) return false;
+    if (name.find_first_of("\r\n") != std::string_view::npos) return false;
     if (commaEnds_ && name.find(',') != std::string_view::npos) return false;
     if (quotable_ && name.find('"') != std::string_view::npos) return false;
     const bool hiddenTyped = !typedName_.empty() && typedName_.front() == '.';
     if (name.front() == '.' && !hiddenTyped) return false;
-    return StartsCaseless(name, typedName_) && OfKind(entry);
+    return OfKind(entry);
 }
 
 bool FileOffers::OfKind(const FolderEntry& entry) const {

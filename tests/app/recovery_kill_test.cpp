@@ -29,6 +29,14 @@ constexpr int kTimeoutMs = 60000;
 
 using testing::VisibleWindowsOf;
 using testing::XdoTool;
+
+// Long enough that writing it takes a while: a kill can fall inside the write.
+std::string LongScript() {
+    std::string text;
+    for (int i = 0; i < 100000; ++i) text += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    return text;
+}
+
 class RecoveryKillTest : public ::testing::Test {
 protected:
     void Start(const std::string& script = {}) {
@@ -78,13 +86,12 @@ protected:
         program->kill();  // SIGKILL: nothing of the program's own runs
         program->waitForFinished(kTimeoutMs);
     }
-    // The program has a file in the folder open.
+    // The program has a file in the folder open (other than the lock it holds for its life).
     bool WritesIn(const QDir& folder) const {
         const QDir descriptors(QStringLiteral("/proc/%1/fd").arg(program->processId()));
         for (const QString& fd : descriptors.entryList(QDir::Files | QDir::System)) {
-            if (QFile::symLinkTarget(descriptors.filePath(fd)).startsWith(folder.path() + "/")) {
-                return true;
-            }
+            const QString target = QFile::symLinkTarget(descriptors.filePath(fd));
+            if (target.startsWith(folder.path() + "/") && !target.endsWith(".lock")) return true;
         }
         return false;
     }
@@ -118,6 +125,12 @@ protected:
         ASSERT_TRUE(Eventually([&] { return !Copies().isEmpty(); })) << "no recovery copy written";
         QThread::msleep(2500);  // the copy of the last key, not of an earlier one
     }
+    // Starts the program on a script of this text and types a line into it.
+    void StartAndType(const std::string& script, const std::string& text) {
+        TempFolder::WriteBytes(script, text);
+        Start(script);
+        TypeALine();
+    }
     void TypeKillRestoreAndSave(const std::string& before,
                                 const std::function<void()>& beforeKill = {});
     ~RecoveryKillTest() override {
@@ -133,9 +146,7 @@ protected:
 void RecoveryKillTest::TypeKillRestoreAndSave(const std::string& before,
                                               const std::function<void()>& beforeKill) {
     const std::string script = shows.Path("show.qvx");
-    TempFolder::WriteBytes(script, before);
-    Start(script);
-    TypeALine();
+    StartAndType(script, before);
     if (HasFatalFailure()) return;
     if (beforeKill) beforeKill();
     if (HasFatalFailure()) return;
@@ -200,16 +211,13 @@ TEST_F(RecoveryKillTest, TextTypedBeforeARunComesBackAfterAKillDuringTheRunOrIts
 TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
     // Typed keys race the sanitized program's slow start and restore.
     CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
-    std::string before;
-    for (int i = 0; i < 100000; ++i) before += "echo.line " + std::to_string(i) + " caf\xE9\r\n";
+    const std::string before = LongScript();
     const std::string after = before + "echo.two\r\n";
     const std::string script = shows.Path("show.qvx");
     const QDir folder(QString::fromStdString(shows.Path("")));
     for (const int delayMs : {0, 2, 10}) {
         SCOPED_TRACE(delayMs);
-        TempFolder::WriteBytes(script, before);
-        Start(script);
-        TypeALine();
+        StartAndType(script, before);
         if (HasFatalFailure()) return;
         XdoTool({"key", "ctrl+s"});
         // The save writes a file of its own in the folder first (unnamed until it is done); a
@@ -245,6 +253,42 @@ TEST_F(RecoveryKillTest, AKillDuringASaveLeavesTheTextInTheFileOrInTheCopy) {
         for (const QString& name : folder.entryList(QDir::Files)) {
             if (name != "show.qvx") QFile::remove(folder.filePath(name));
         }
+    }
+}
+
+// Killed while the recovery copy itself is being written: the copy on disk is the previous one or
+// the new one, whole, and the text comes back from it.
+TEST_F(RecoveryKillTest, AKillWhileTheCopyIsWrittenLeavesThePreviousCopyWhole) {
+    // Typed keys race the sanitized program's slow start and restore.
+    CORVELLE_SKIP_UNDER_ADDRESS_SANITIZER();
+    const std::string before = LongScript();
+    const std::string script = shows.Path("show.qvx");
+    const QDir recovery(QString::fromStdString(data.Path("Corvelle/recovery")));
+    for (const int delayMs : {0, 1, 3}) {
+        SCOPED_TRACE(delayMs);
+        StartAndType(script, before);
+        if (HasFatalFailure()) return;
+        const RecoveryReading previous = OnlyCopy();
+        ASSERT_EQ(previous.state, RecoveryReading::State::Whole);
+        XdoTool({"key", "x"});
+        // The next copy is written a quiet spell after the key.
+        QDeadlineTimer deadline(20000);
+        while (!WritesIn(recovery) && !deadline.hasExpired()) QThread::usleep(100);
+        QThread::msleep(static_cast<unsigned long>(delayMs));
+        Kill();
+        const RecoveryReading left = OnlyCopy();
+        ASSERT_EQ(left.state, RecoveryReading::State::Whole) << Copies().join(' ').toStdString();
+        const bool isPrevious = left.record.body == previous.record.body;
+        EXPECT_TRUE(isPrevious || left.record.body == previous.record.body + "x")
+            << left.record.body.substr(left.record.body.size() - 20);
+
+        Start(script);
+        ASSERT_TRUE(Focus("Recover Unsaved Work"));
+        XdoTool({"key", "Return"});  // Yes
+        ASSERT_TRUE(SaveUntilChanged(script, before));
+        EXPECT_EQ(TempFolder::ReadBytes(script),
+                  before + (isPrevious ? "echo.two\r\n" : "echo.twox\r\n"));
+        Kill();
     }
 }
 

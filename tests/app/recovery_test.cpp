@@ -207,6 +207,14 @@ TEST(RecoveryStoreTest, OrphansAreTheCopiesOfProgramsNoLongerRunningNewestFirst)
     EXPECT_FALSE(QFile::exists(dir + "/2-2.recovery.lock"));
 }
 
+// Starts the program and lets the event loop run once, when recovery copies are offered and
+// kept.
+bool StartShown(Program& program) {
+    const bool started = program.Start();
+    QCoreApplication::processEvents();
+    return started;
+}
+
 // The real Program started with recovery on, in a folder of its own, after a program that
 // left copies behind.
 class RecoveryOfferTest : public ::testing::Test {
@@ -223,7 +231,7 @@ protected:
     std::unique_ptr<TestProgram> Start(std::string argument = "") {
         auto program = std::make_unique<TestProgram>(std::move(argument));
         program->program.recoveryFolder = Dir();
-        program->program.Start();
+        StartShown(program->program);
         return program;
     }
 
@@ -236,7 +244,7 @@ TEST_F(RecoveryOfferTest, YesRestoresTheNewestAsUnsavedTextWithItsPath) {
     auto program = std::make_unique<TestProgram>();
     program->fake.boxes.answers = {box::kAnswerYes};
     program->program.recoveryFolder = Dir();
-    program->program.Start();
+    StartShown(program->program);
     EXPECT_NE(program->fake.log.Joined().find("Corvelle did not end properly. Restore the unsaved "
                                               "text of show.qvx (changed "),
               std::string::npos)
@@ -263,7 +271,7 @@ TEST_F(RecoveryOfferTest, NoAsksAgainAndOnlyASecondYesDiscardsTheCopy) {
         auto program = std::make_unique<TestProgram>();
         program->fake.boxes.answers = {box::kAnswerNo, box::kAnswerNo};
         program->program.recoveryFolder = Dir();
-        program->program.Start();
+        StartShown(program->program);
         EXPECT_NE(program->fake.log.Joined().find("of untitled (changed"), std::string::npos);
         EXPECT_NE(program->fake.log.Joined().find("Discard the unsaved text for good?"),
                   std::string::npos);
@@ -273,7 +281,7 @@ TEST_F(RecoveryOfferTest, NoAsksAgainAndOnlyASecondYesDiscardsTheCopy) {
     auto program = std::make_unique<TestProgram>();
     program->fake.boxes.answers = {box::kAnswerNo, box::kAnswerYes};
     program->program.recoveryFolder = Dir();
-    program->program.Start();
+    StartShown(program->program);
     EXPECT_TRUE(Copies().isEmpty());
 }
 
@@ -286,7 +294,7 @@ TEST_F(RecoveryOfferTest, AScriptNamedAtStartUpIsOfferedOnlyItsOwnCopy) {
     auto program = std::make_unique<TestProgram>(path);
     program->fake.boxes.answers = {box::kAnswerYes};
     program->program.recoveryFolder = Dir();
-    ASSERT_TRUE(program->program.Start());
+    ASSERT_TRUE(StartShown(program->program));
     // Both times are shown: the copy's and the file's.
     EXPECT_NE(program->fake.log.Joined().find("It takes the place of the file's text (saved "),
               std::string::npos)
@@ -310,7 +318,7 @@ TEST_F(RecoveryOfferTest, AProtectedCopyIsEncipheredAndAsksForItsEditPasswordFir
         program->fake.boxes.answers = {box::kAnswerYes};
         program->fake.boxes.inputs = {{true, "wrong"}};
         program->program.recoveryFolder = Dir();
-        program->program.Start();
+        StartShown(program->program);
         EXPECT_NE(program->fake.log.Joined().find("Password not correct."), std::string::npos);
         EXPECT_EQ(program->form1().EditorText(), "");
     }
@@ -319,7 +327,7 @@ TEST_F(RecoveryOfferTest, AProtectedCopyIsEncipheredAndAsksForItsEditPasswordFir
     program->fake.boxes.answers = {box::kAnswerYes};
     program->fake.boxes.inputs = {{true, "EDIT"}};
     program->program.recoveryFolder = Dir();
-    program->program.Start();
+    StartShown(program->program);
     EXPECT_EQ(program->form1().EditorText(), "echo.hidden text") << program->fake.log.Joined();
     EXPECT_EQ(program->program.protection.editPassword, "Edit");
     EXPECT_EQ(program->program.protection.runPassword, "run");
@@ -342,7 +350,7 @@ TEST_F(RecoveryOfferTest, ADamagedCopyIsOfferedWithANoteAndAnUnreadableOneIsLeft
     auto program = std::make_unique<TestProgram>();
     program->fake.boxes.answers = {box::kAnswerOk, box::kAnswerYes};
     program->program.recoveryFolder = Dir();
-    program->program.Start();
+    StartShown(program->program);
     const std::string log = program->fake.log.Joined();
     EXPECT_NE(log.find("A recovery copy could not be read and was left where it is"),
               std::string::npos)

@@ -302,6 +302,59 @@ TEST_F(ShownEditor, MarginsNumberTheLinesAndMarkARejectedOneWithItsReason) {
     EXPECT_EQ(ShownToolTip(At(2, 8)), "") << "an accepted argument";
 }
 
+TEST_F(ShownEditor, LinesScrolledIntoViewArriveWithTheirMarks) {
+    // Nothing asks for the check here: only what is painted and what is hovered.
+    std::string text = "COPY.only-source\r\n";
+    for (int i = 0; i < 20'000; ++i) text += "ECHO.fine\r\n";
+    text += "DEL.\r\nECHO.last";
+    SetEditorBytes(editor, text);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(0), 0u) << "on screen from the start";
+    EXPECT_EQ(editor.markersAtLine(1), 0u);
+
+    editor.setFirstVisibleLine(20'000);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(20'001), 0u) << "scrolled to";
+    EXPECT_EQ(editor.markersAtLine(20'000), 0u);
+    EXPECT_EQ(ShownToolTip({editor.marginWidth(0) + 2, At(20'001, 0).y()}),
+              "Must enter file name to delete.");
+
+    // An edit far above what is shown is judged all the same.
+    editor.setCursorPosition(5, 4);
+    Sci(editor, QsciScintillaBase::SCI_CLEAR);
+    EXPECT_TRUE(editor.IsMarkedRejected(5)) << "ECHOfine";
+    editor.setFirstVisibleLine(0);
+    editor.repaint();
+    EXPECT_NE(editor.markersAtLine(5), 0u);
+}
+
+TEST_F(ShownEditor, TypedKeysShowTheStylesTheLineNowHas) {
+    SetEditorBytes(editor, "ECHO.x\r\nTIMER");
+    // The styles as painted, with no restyling asked for.
+    const auto painted = [this](int line) {
+        editor.repaint();
+        const long start = Sci(editor, QsciScintillaBase::SCI_POSITIONFROMLINE, line);
+        const long end = Sci(editor, QsciScintillaBase::SCI_GETLINEENDPOSITION, line);
+        std::string styles;
+        for (long at = start; at < end; ++at)
+            styles += ".cpma"[Sci(editor, QsciScintillaBase::SCI_GETSTYLEAT, at)];
+        return styles;
+    };
+    EXPECT_EQ(painted(0), "ccccca");
+    editor.setFocus();
+    editor.setCursorPosition(0, 4);
+    QTest::keyClick(&editor, Qt::Key_S, Qt::NoModifier);
+    EXPECT_EQ(painted(0), ".......") << "a letter typed into a command word unmakes it";
+    QTest::keyClick(&editor, Qt::Key_Backspace);
+    EXPECT_EQ(painted(0), "ccccca");
+    editor.setCursorPosition(0, 6);
+    QTest::keyClicks(&editor, "yz");
+    EXPECT_EQ(painted(0), "cccccaaa");
+    editor.setCursorPosition(1, 5);
+    QTest::keyClicks(&editor, ".3");
+    EXPECT_EQ(painted(1), "cccccca") << "a word completed by its full stop";
+}
+
 TEST_F(ShownEditor, HoverOverACommandWordExplainsIt) {
     SetEditorBytes(editor, "Y.TIMER.3\r\nDEL.");
     editor.FinishChecks();

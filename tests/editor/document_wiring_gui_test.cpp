@@ -89,7 +89,7 @@ TEST_F(DocumentWiringGui, CommandsWaitUntilALoadIsComplete) {
     TempFolder::WriteBytes(path, contents);
     QTest::keyClicks(form1().Text1(), "unsaved");
     windows.fake.boxes.answers = {box::kAnswerNo};  // the old text is not saved
-    form1().Files().SetLoadPacing({64});
+    form1().Files().SetLoadPacing({64, {}});
     bool triedDuringLoad = false;
     QTimer::singleShot(0, [&] {
         triedDuringLoad = !form1().DocumentActions()->isEnabled();

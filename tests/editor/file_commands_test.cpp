@@ -704,7 +704,7 @@ TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsive) {
     for (int i = 0; i < 50; ++i) contents += "echo.line " + std::to_string(i) + "\r\n";
     const std::string path = folder.Path("long.qvx");
     TempFolder::WriteBytes(path, contents);
-    commands.SetLoadPacing({64});
+    commands.SetLoadPacing({64, {}});
     view.logTextChanges = false;
 
     std::vector<std::size_t> sizes;
@@ -728,6 +728,14 @@ TEST_F(FileCommandsTest, LongLoadKeepsTheWindowResponsive) {
     EXPECT_FALSE(view.loading);
     EXPECT_TRUE(document.documentSaved);
     EXPECT_EQ(Lines({"msgbox", "dialog", "system"}).size(), 1u);  // the one Open dialog
+
+    // Turns are paced by time: within the time between two, the pieces go in one after another.
+    commands.SetLoadPacing({64, std::chrono::hours(1)});
+    sizes.clear();
+    boxes.fileChoices.push_back(path);
+    commands.OpenScript();
+    EXPECT_EQ(sizes, std::vector<std::size_t>{0}) << "only the turn before the first piece";
+    EXPECT_EQ(view.editorText + "\r\n", contents);
 }
 
 }  // namespace

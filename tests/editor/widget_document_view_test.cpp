@@ -81,7 +81,7 @@ TEST_F(WidgetDocumentViewTest, ALoadInPiecesKeepsTheCommandsOutOfUseUntilItsEnd)
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, testing::kWindowWaitMs));
     std::string whole = "line 0";
     for (int line = 1; line < 500; ++line) whole += "\r\nline " + std::to_string(line);
-    commands.SetLoadPacing({256});
+    commands.SetLoadPacing({256, {}});
     // A timer that fires in every event pass the load gives.
     int passes = 0;
     bool typingRefused = true;
