@@ -114,8 +114,11 @@ struct Startup {
 // that quiet time began. A program that is never idle counts as the 30 s waited.
 Startup TimeToIdle(const QString& program, const QStringList& arguments, bool quiet) {
     QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    if (quiet) process.setStandardErrorFile(QProcess::nullDevice());
+    if (quiet) {
+        process.setStandardErrorFile(QProcess::nullDevice());
+    } else {
+        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    }
     QElapsedTimer clock;
     clock.start();
     process.start(program, arguments);

@@ -9,6 +9,7 @@
 
 #include "app/main_window_relay.h"
 #include "app/program.h"
+#include "bench/bench_editor.h"
 #include "bench/bench_support.h"
 #include "bench/silent_device.h"
 #include "editor/document_state.h"
@@ -66,22 +67,10 @@ std::string EchoScript(int lines) {
 
 void BenchRun() {
     constexpr int kLines = 100000;
-    RunState run;
-    std::string startup;
-    DocumentState document;
-    QtDialogs dialogs;
-    QtSystemServices system;
-    SilentMultimediaDevice device;
-    PictureWindowHost picture(ScriptWindowEvents{},
-                              [] { return QGuiApplication::primaryScreen(); });
-    TimedOutput output{ScriptWindowEvents{}};
-    MainWindowRelay mainWindow;
-    EngineContext ctx{run, startup, output, picture, device, dialogs, system, mainWindow};
-    std::string pickerResult;
-    QtTextPrinter printer([&]() -> QPrinter& { return dialogs.Printer(); });
-    // No media check is started here.
-    Form1 form1(Form1::Parts{document, ctx, dialogs, pickerResult, printer, nullptr});
-    mainWindow.Attach(form1);
+    BenchEditor<TimedOutput> editor;
+    Form1& form1 = editor.form1;
+    TimedOutput& output = editor.output;
+    EngineContext& ctx = editor.ctx;
     const std::string text = EchoScript(kLines);
     form1.SetEditorText(text);
     form1.show();

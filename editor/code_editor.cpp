@@ -33,9 +33,18 @@ constexpr int kBreakpointMarker = 1;
 constexpr int kTextChanges =
     QsciScintillaBase::SC_MOD_INSERTTEXT | QsciScintillaBase::SC_MOD_DELETETEXT;
 constexpr int kCurrentLineMarker = 2;
+constexpr int kPausedLineMarker = 3;  // in no margin's mask: drawn as the line's background
 
 int MarkerNumber(CodeEditor::LineMarker marker) {
-    return marker == CodeEditor::LineMarker::Breakpoint ? kBreakpointMarker : kCurrentLineMarker;
+    switch (marker) {
+        case CodeEditor::LineMarker::Breakpoint:
+            return kBreakpointMarker;
+        case CodeEditor::LineMarker::CurrentLine:
+            return kCurrentLineMarker;
+        case CodeEditor::LineMarker::PausedLine:
+            break;
+    }
+    return kPausedLineMarker;
 }
 
 QStringList LocalFiles(const QMimeData* mime) {
@@ -104,6 +113,7 @@ void CodeEditor::SetUpMargins() {
     setMarginSensitivity(kMarkerMargin, true);
     markerDefine(Circle, kBreakpointMarker);
     markerDefine(RightArrow, kCurrentLineMarker);
+    markerDefine(Background, kPausedLineMarker);
 
     setMarginType(kNumberMargin, NumberMargin);
     setMarginMarkerMask(kNumberMargin, 0);
@@ -136,6 +146,7 @@ void CodeEditor::ApplyPalette() {
     setMarkerForegroundColor(script.rejected, LiveCheck::kMarker);
     setMarkerBackgroundColor(QColor(0xC0, 0x20, 0x20), kBreakpointMarker);
     setMarkerBackgroundColor(QColor(0xE0, 0xB0, 0x00), kCurrentLineMarker);
+    setMarkerBackgroundColor(QColor(0xFF, 0xEE, 0x80), kPausedLineMarker);
     setCaretForegroundColor(colours.color(QPalette::Text));
     setSelectionBackgroundColor(colours.color(QPalette::Highlight));
     setSelectionForegroundColor(colours.color(QPalette::HighlightedText));
@@ -195,6 +206,26 @@ bool CodeEditor::HasLineMarker(LineMarker marker, std::int64_t scriptLine) const
 
 void CodeEditor::ClearLineMarkers(LineMarker marker) {
     markerDeleteAll(MarkerNumber(marker));
+}
+
+std::vector<std::int64_t> CodeEditor::LineMarkers(LineMarker marker) const {
+    // One walk through the text, counting the CR LFs before each marked line as it comes.
+    std::vector<std::int64_t> scriptLines;
+    const std::string_view text = WidgetText(*this);
+    std::size_t counted = 0;  // the CR LFs before here are in scriptLine
+    std::int64_t scriptLine = 1;
+    const unsigned mask = 1u << MarkerNumber(marker);
+    for (int line = markerFindNext(0, mask); line >= 0; line = markerFindNext(line + 1, mask)) {
+        const auto start = static_cast<std::size_t>(Sci(*this, SCI_POSITIONFROMLINE, line));
+        for (std::size_t at = text.find("\r\n", counted);
+             at != std::string_view::npos && at < start; at = text.find("\r\n", at + 2)) {
+            ++scriptLine;
+            counted = at + 2;
+        }
+        if (scriptLines.empty() || scriptLines.back() != scriptLine)
+            scriptLines.push_back(scriptLine);
+    }
+    return scriptLines;
 }
 
 void CodeEditor::AddContextEntries(const QList<QAction*>& entries, int position) {

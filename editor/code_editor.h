@@ -4,6 +4,7 @@
 #include <QList>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 class QMenu;
 
@@ -42,10 +43,13 @@ public:
     // Markers on script lines, drawn in the leftmost margin, which is kept for them: a run's
     // debugger shows its breakpoints and the line it stopped at there. A marker stays on its
     // line while lines above it are edited. A click in that margin is reported with the line.
-    enum class LineMarker { Breakpoint, CurrentLine };
+    // PausedLine highlights the whole line rather than drawing in the margin.
+    enum class LineMarker { Breakpoint, CurrentLine, PausedLine };
     void SetLineMarker(LineMarker marker, std::int64_t scriptLine, bool shown);
     bool HasLineMarker(LineMarker marker, std::int64_t scriptLine) const;
     void ClearLineMarkers(LineMarker marker);
+    // The script lines that carry the marker, in order.
+    std::vector<std::int64_t> LineMarkers(LineMarker marker) const;
 
     // Entries of the context menu, above Scintilla's standard ones, in order; nullptr is a
     // separator.

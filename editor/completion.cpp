@@ -7,7 +7,6 @@
 #include <QElapsedTimer>
 #include <QEvent>
 #include <QFileInfo>
-#include <QFontDatabase>
 #include <QImageReader>
 #include <QKeyEvent>
 #include <QTimer>
@@ -15,6 +14,7 @@
 
 #include "editor/command_inserter.h"
 #include "editor/editor_text.h"
+#include "platform/font_families.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -276,8 +276,8 @@ void Completion::ShowWords(const CompletionSite& site) {
 
 void Completion::ShowFonts(const CompletionSite& site) {
     if (!fontsRead_) {
-        // By the names the font picker lists.
-        fonts_ = QFontDatabase::families();
+        // By the names the font picker lists: each family once, without its foundry.
+        fonts_ = FontFamilies();
         fontsRead_ = true;
     }
     const CaretLine line(editor_);

@@ -18,6 +18,7 @@
 
 #include "editor/code_editor.h"
 #include "editor/completion_wiring.h"
+#include "editor/debug_commands.h"
 #include "editor/document_state.h"
 #include "editor/document_wiring.h"
 #include "editor/edit_menu.h"
@@ -69,6 +70,7 @@ Form1::Form1(const Parts& parts)
     text1_->AddContextEntries({insertWiring_->EditCommandAction(), nullptr}, 0);
     AddMediaCheck(parts.mediaProbes);
     AddToolsItems();
+    AddDebugMenu();
     ConnectCommands();
     ConnectPrinting(parts);
     editorCommands_ = std::make_unique<EditorCommands>(*this, *text1_, *findBar_, engine_.boxes);
@@ -152,6 +154,14 @@ void Form1::AddToolsItems() {
     WireCompletion(*this, *text1_, *tools);
 }
 
+// A menu of its own, before About.
+void Form1::AddDebugMenu() {
+    debug_ = std::make_unique<DebugCommands>(*this, *text1_, engine_);
+    menuBar()->insertMenu(Action("mnuabout"), debug_->Menu());
+    actions_.insert(debug_->Actions());
+    actions_.insert("mnudebug", debug_->Menu()->menuAction());
+}
+
 void Form1::BuildLayout() {
     addToolBar(toolbar_);
     text1_->setObjectName("Text1");
@@ -179,9 +189,9 @@ void Form1::BuildLayout() {
 }
 
 void Form1::ConnectCommands() {
-    connect(Action("mnurun"), &QAction::triggered, this, &Form1::Run);
+    connect(Action("mnurun"), &QAction::triggered, this, [this] { Run(); });
     connect(Action("mnusyntexcheck"), &QAction::triggered, this, &Form1::SyntaxCheck);
-    connect(toolbar_, &Toolbar::RunClicked, this, &Form1::Run);
+    connect(toolbar_, &Toolbar::RunClicked, this, [this] { Run(); });
     connect(toolbar_, &Toolbar::SyntaxClicked, this, &Form1::SyntaxCheck);
     connect(Action("mnuabout"), &QAction::triggered, this, [this] { AboutCommand(engine_.boxes); });
     runActions_ = {Action("mnurun"), Action("mnusyntexcheck"), toolbar_->Button("run"),
@@ -224,9 +234,14 @@ void Form1::TakeKeyboardBack(QWindow* focused) {
     text1_->setFocus();
 }
 
+bool Form1::Idle() const {
+    return !commandGoing_ && !engine_.run.running && !engine_.run.waiting;
+}
+
 void Form1::RunStateChanged() {
-    const bool idle = !commandGoing_ && !engine_.run.running && !engine_.run.waiting;
+    const bool idle = Idle();
     for (QAction* action : runActions_) action->setEnabled(idle);
+    if (debug_) debug_->UpdateActions();
 }
 
 void Form1::ShowFailingLine() {
@@ -238,8 +253,12 @@ void Form1::ShowFailingLine() {
 }
 
 void Form1::Run() {
+    Run(debug_->WholeScript());
+}
+
+void Form1::Run(const RunRequest& request) {
     // The text is taken once: edits made while a command waits do not change this run.
-    Guarded([this] { return RunCommand(engine_, EditorText()); });
+    Guarded([this, request] { return RunCommand(engine_, EditorText(), request); });
 }
 
 void Form1::SyntaxCheck() {
@@ -297,6 +316,8 @@ void Form1::ScheduleStatus() {
 void Form1::FlushStatus() {
     statusPending_ = false;
     statusLabel_->setText(ToQString(StatusText()));
+    // The arrow goes where the run is whenever the window shows it, never once per line.
+    if (debug_) debug_->FollowRunLine();
 }
 
 void Form1::SetBusyPointer(bool busy) {

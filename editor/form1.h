@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "editor/code_editor.h"
+#include "editor/run_commands.h"
 #include "engine/engine_context.h"
 #include "engine/main_window_surface.h"
 #include "platform/seam/media_probes.h"
@@ -16,6 +17,7 @@ class QWindow;
 
 namespace corvelle {
 
+class DebugCommands;
 class EditorCommands;
 class FindBar;
 struct DocumentState;
@@ -95,6 +97,12 @@ public:
     // The Run and Syntax Check commands, kept from starting inside a running script.
     void Run();
     void SyntaxCheck();
+    // A Run command for part of the text or with a place to pause (the Debug menu's).
+    void Run(const RunRequest& request);
+    // No run, check or Run command is going on.
+    bool Idle() const;
+    // The Debug menu, its breakpoints and the Problems window.
+    DebugCommands& Debug() const { return *debug_; }
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -105,6 +113,7 @@ private:
     void ConnectPrinting(const Parts& parts);
     void AddMediaCheck(MediaProbesMaker makeProbes);
     void AddToolsItems();
+    void AddDebugMenu();
     void GroupDocumentActions();
     // Runs a command that may start a run or check; command says whether it did.
     void Guarded(const std::function<bool()>& command);
@@ -132,6 +141,7 @@ private:
     bool commandGoing_ = false;  // Run or Syntax Check, from its first box to its end
     std::unique_ptr<DocumentWiring> documentWiring_;
     std::unique_ptr<EditorCommands> editorCommands_;
+    std::unique_ptr<DebugCommands> debug_;
     std::unique_ptr<MediaCheckCommand> mediaCheck_;
     std::unique_ptr<InsertWiring> insertWiring_;
     std::unique_ptr<PrintCommands> printCommands_;

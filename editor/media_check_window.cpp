@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "editor/line_list_view.h"
 #include "platform/text_codec.h"
 
 namespace corvelle {
@@ -37,20 +38,7 @@ MediaCheckWindow::MediaCheckWindow(QWidget* parent)
     list_->setObjectName("MediaCheckList");
     list_->setAccessibleName("Media references");
     list_->setModel(model_);
-    list_->setShowGrid(false);
-    list_->setWordWrap(false);
-    list_->setAlternatingRowColors(true);
-    list_->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list_->setSelectionMode(QAbstractItemView::SingleSelection);
-    list_->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list_->setTabKeyNavigation(false);
-    // Every row as high as the first: nothing is measured row by row.
-    list_->verticalHeader()->hide();
-    list_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    list_->verticalHeader()->setDefaultSectionSize(list_->fontMetrics().height() + 6);
-    list_->horizontalHeader()->setStretchLastSection(true);
-    list_->horizontalHeader()->setHighlightSections(false);
-    list_->horizontalHeader()->setDefaultAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    SetUpLineList(*list_);
     showWaiting_->setObjectName("MediaCheckShowWaiting");
     showWaiting_->setChecked(true);
     summary_->setObjectName("MediaCheckSummary");

@@ -22,17 +22,22 @@ int AskWhetherToCheck(MessageBoxes& boxes) {
 }  // namespace
 
 bool RunCommand(EngineContext& ctx, std::string_view text) {
+    return RunCommand(ctx, text, RunRequest{});
+}
+
+bool RunCommand(EngineContext& ctx, std::string_view text, const RunRequest& request) {
     ctx.run.runAllowed = true;
     const int answer = AskWhetherToCheck(ctx.boxes);
     if (answer == box::kAnswerCancel) return false;
+    if (request.forgetAnswer) ctx.run.lastAnswer = 0;
     if (answer == box::kAnswerYes) {
         ctx.run.checkBeforeRun = true;
         ctx.run.checkMode = true;
-        RunScript(ctx, text);
+        RunScript(ctx, text, request.plan);
     }
     if (ctx.run.runAllowed) {
         ctx.run.checkMode = false;
-        RunScript(ctx, text);
+        RunScript(ctx, text, request.plan);
     }
     return true;
 }

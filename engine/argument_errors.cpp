@@ -1,6 +1,7 @@
 #include "engine/argument_errors.h"
 
 #include "engine/argument_readers.h"
+#include "engine/run_debugger.h"
 
 namespace corvelle {
 
@@ -14,9 +15,14 @@ std::string Quoted(std::string_view text) {
     return quoted;
 }
 
+void ReportFailure(EngineContext& ctx, const std::string& text) {
+    ctx.output.Append(text);
+    if (ctx.debugger != nullptr) ctx.debugger->Problem(ctx.run.lineNumber, text);
+}
+
 void ReportBadArgument(EngineContext& ctx, std::string_view expectation,
                        std::string_view argument) {
-    ctx.output.Append(std::string(expectation) + " " + Quoted(argument) + ".");
+    ReportFailure(ctx, std::string(expectation) + " " + Quoted(argument) + ".");
 }
 
 std::optional<ColourValue> ColourArgumentOrReport(EngineContext& ctx, std::string_view argument,

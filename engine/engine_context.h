@@ -11,6 +11,8 @@
 
 namespace corvelle {
 
+class RunDebugger;
+
 // Everything the script engine works on: the run state and the outside world it is handed.
 struct EngineContext {
     RunState& run;
@@ -21,6 +23,8 @@ struct EngineContext {
     MessageBoxes& boxes;
     SystemServices& system;
     MainWindowSurface& mainWindow;
+    // The debugger of the run going on, if it has one (set by the run driver for the run).
+    RunDebugger* debugger = nullptr;
 };
 
 }  // namespace corvelle

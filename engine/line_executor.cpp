@@ -1,5 +1,6 @@
 #include "engine/line_executor.h"
 
+#include "engine/argument_errors.h"
 #include "engine/command_table.h"
 #include "engine/line_parser.h"
 #include "engine/run_driver.h"
@@ -27,7 +28,13 @@ void RunLine(EngineContext& ctx, std::string_view line) {
     const ParsedLine parsed = ParseLine(line);
     if (parsed.comment || !parsed.RunsAfter(ctx.run.lastAnswer)) return;
     if (parsed.command == nullptr) {
-        ctx.output.Append(std::string(kUnrecognisedLine));
+        // The empty last line of a text that ends in CR LF is no fault of the script: the end
+        // of the run takes its item away at once.
+        if (line.empty()) {
+            ctx.output.Append(std::string(kUnrecognisedLine));
+        } else {
+            ReportFailure(ctx, std::string(kUnrecognisedLine));
+        }
         return;
     }
     Carry(ctx, *parsed.command, parsed.argument);

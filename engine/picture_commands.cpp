@@ -27,7 +27,7 @@ bool ShowPicture(EngineContext& ctx, std::string_view path) {
 
 void Picture(EngineContext& ctx, std::string_view argument) {
     if (!ShowPicture(ctx, argument)) {
-        ctx.output.Append("Error file not found.");
+        ReportFailure(ctx, "Error file not found.");
         return;
     }
     ctx.picture.SetLabelText(std::string(argument));

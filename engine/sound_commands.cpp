@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "engine/argument_errors.h"
 #include "engine/argument_readers.h"
 #include "engine/paths.h"
 #include "engine/wait_scope.h"
@@ -22,7 +23,7 @@ void PlayFile(EngineContext& ctx, std::string_view argument, const char* deviceT
     // playing: no completion would come, and a WAITEOS would wait for ever.
     const bool playing = ctx.device.Command("open") && ctx.device.Command("play");
     ctx.run.soundPlaying = playing;
-    if (!playing) ctx.output.Append("Could not play \"" + std::string(argument) + "\".");
+    if (!playing) ReportFailure(ctx, "Could not play \"" + std::string(argument) + "\".");
 }
 
 }  // namespace
@@ -86,7 +87,7 @@ void OnPlayCompleted(EngineContext& ctx, int code) {
         // Playing broke off on the way: no successful completion will come.
         ctx.run.soundPlaying = false;
         ctx.run.soundDone = true;
-        ctx.output.Append("Playing stopped: the sound could not be played to its end.");
+        ReportFailure(ctx, "Playing stopped: the sound could not be played to its end.");
     }
 }
 

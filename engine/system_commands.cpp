@@ -8,7 +8,7 @@ namespace corvelle {
 
 void RunProgram(EngineContext& ctx, std::string_view argument) {
     if (!ctx.system.StartProcess(std::string(argument), ScriptFolder(ctx))) {
-        ctx.output.Append("Error file not found.");
+        ReportFailure(ctx, "Error file not found.");
     }
 }
 
@@ -25,23 +25,23 @@ void CopyFile(EngineContext& ctx, std::string_view argument) {
     }
     std::string error;
     if (!ctx.system.CopyFile(ResolvePath(ctx, source), ResolvePath(ctx, destination), &error)) {
-        ctx.output.Append("Could not copy " + Quoted(source) + " to " + Quoted(destination) + ": " +
-                          error + ".");
+        ReportFailure(ctx, "Could not copy " + Quoted(source) + " to " + Quoted(destination) +
+                               ": " + error + ".");
     }
 }
 
 void DeleteFiles(EngineContext& ctx, std::string_view argument) {
     const DeleteResult result = ctx.system.DeleteFiles(ResolvePath(ctx, argument));
     if (!result.error.empty()) {
-        ctx.output.Append("Could not delete " + Quoted(argument) + ": " + result.error + ".");
+        ReportFailure(ctx, "Could not delete " + Quoted(argument) + ": " + result.error + ".");
     } else if (result.matched == 0) {
-        ctx.output.Append("No file to delete matches " + Quoted(argument) + ".");
+        ReportFailure(ctx, "No file to delete matches " + Quoted(argument) + ".");
     } else if (result.failures.size() == 1) {
-        ctx.output.Append("Could not delete " + result.failures.front() + ".");
+        ReportFailure(ctx, "Could not delete " + result.failures.front() + ".");
     } else if (!result.failures.empty()) {
-        ctx.output.Append("Could not delete " + std::to_string(result.failures.size()) +
-                          " files matching " + Quoted(argument) + ", first " +
-                          result.failures.front() + ".");
+        ReportFailure(ctx, "Could not delete " + std::to_string(result.failures.size()) +
+                               " files matching " + Quoted(argument) + ", first " +
+                               result.failures.front() + ".");
     }
 }
 

@@ -10,6 +10,7 @@
 #include <QToolTip>
 
 #include "engine/line_executor.h"
+#include "engine/run_debugger.h"
 #include "platform/qt_key_codes.h"
 #include "platform/text_codec.h"
 #include "platform/twips.h"
@@ -129,7 +130,13 @@ void ImmediateWindow::RunLine() {
     ctx_.run.currentLine = FromQString(text1_->text());
     const std::size_t changesBefore = outputChanges_ ? outputChanges_() : 0;
     ++linesRunning_;
-    ExecuteLine(ctx_);
+    {
+        // A line typed here is no line of a run paused or waiting meanwhile: what it reports
+        // is not that run's problem.
+        RunDebugger* const debugger = std::exchange(ctx_.debugger, nullptr);
+        ExecuteLine(ctx_);
+        ctx_.debugger = debugger;
+    }
     --linesRunning_;
     if (closed_) {
         if (linesRunning_ == 0) deleteLater();

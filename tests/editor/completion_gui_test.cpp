@@ -18,6 +18,7 @@
 #include "editor/editor_text.h"
 #include "editor/form1.h"
 #include "engine/wait_commands.h"
+#include "platform/font_families.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
@@ -295,16 +296,21 @@ TEST_F(CompletionGui, ALongLineAndTheLastLineAreCompletedAsAnyOther) {
     EXPECT_EQ(Text(), "RUN.\"my tool\"");
 }
 
-TEST_F(CompletionGui, FontNamesAreTheInstalledFamilies) {
-    const QStringList families = QFontDatabase::families();
-    ASSERT_FALSE(families.isEmpty());
-    const QString family = families.front();
-    Type("FONT." + family.left(2));
+TEST_F(CompletionGui, FontNamesAreTheInstalledFamiliesEachOnceWithoutTheirFoundry) {
+    // A family that several foundries make, which Qt lists once for each as "Family [Foundry]".
+    QString made;
+    for (const QString& listed : QFontDatabase::families()) {
+        if (listed.contains(" [")) made = WithoutFoundry(listed);
+    }
+    ASSERT_FALSE(made.isEmpty()) << "the test machine has a family from several foundries";
+    Type("FONT." + made.left(3));
     Key(Qt::Key_Space, Qt::ControlModifier);
     ASSERT_TRUE(completion().ListShown());
-    EXPECT_TRUE(Items().contains(family));
-    for (const QString& item : Items())
-        EXPECT_TRUE(item.startsWith(family.left(2), Qt::CaseInsensitive));
+    EXPECT_EQ(Items().count(made), 1) << Items().join(" | ").toStdString();
+    for (const QString& item : Items()) {
+        EXPECT_TRUE(item.startsWith(made.left(3), Qt::CaseInsensitive)) << item.toStdString();
+        EXPECT_FALSE(item.contains('[')) << item.toStdString();
+    }
 }
 
 TEST_F(CompletionGui, TheStatusBarShowsTheArgumentsShape) {

@@ -256,7 +256,7 @@ TEST(Form1Gui, MenuTreeAndShortcuts) {
     }
     QStringList top;
     for (QAction* action : windows.form1().menuBar()->actions()) top << action->text();
-    EXPECT_EQ(top, (QStringList{"&File", "Ed&it", "&Tools", "&Events", "&About"}));
+    EXPECT_EQ(top, (QStringList{"&File", "Ed&it", "&Tools", "&Events", "&Debug", "&About"}));
     EXPECT_EQ(windows.form1().windowTitle(), "Corvelle - [Untitled.qvx]");
 }
 

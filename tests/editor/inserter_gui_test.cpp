@@ -3,6 +3,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QContextMenuEvent>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QPushButton>
 #include <QScrollBar>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <memory>
 
 #include "editor/editor_text.h"
 #include "editor/form1.h"
@@ -62,12 +64,32 @@ protected:
     SelectorWindow& Selector() { return windows.form1().Inserter().Pickers().Selector(); }
     // Runs answer from inside the inserter's wait, once the picker is up and has the keyboard,
     // as a user would see it (a window manager activates it in its own time).
+    // A window manager does not always hand the keyboard to a picker opened again at once (seen
+    // under openbox on a loaded machine); after a while the picker asks for it, as a user would
+    // click it, and a picker that never gets it fails the test instead of hanging it.
     void WhilePickerOpen(std::function<void()> answer) {
         auto* poll = new QTimer(&windows.form1());
         poll->setInterval(10);
-        QObject::connect(poll, &QTimer::timeout, [this, poll, answer] {
+        struct Shown {
+            QElapsedTimer since;
+            bool asked = false;
+        };
+        auto shown = std::make_shared<Shown>();
+        QObject::connect(poll, &QTimer::timeout, [this, poll, answer, shown] {
             if (!windows.form1().Inserter().Pickers().SelectorVisible()) return;
-            if (!Selector().isActiveWindow()) return;
+            if (!shown->since.isValid()) shown->since.start();
+            if (!Selector().isActiveWindow()) {
+                if (!shown->asked && shown->since.elapsed() > 5000) {
+                    shown->asked = true;
+                    Selector().activateWindow();
+                }
+                if (shown->since.elapsed() < testing::kWindowWaitMs) return;
+                ADD_FAILURE() << "the picker never got the keyboard";
+                Click("Command2");
+                poll->stop();
+                poll->deleteLater();
+                return;
+            }
             poll->stop();
             poll->deleteLater();
             answered = true;
