@@ -160,6 +160,13 @@ TEST_F(InserterGuiTest, TimerTypesTheSliderValueAndOnlyForeColourDisablesTheWind
 
 // Keyboard-only: the keys go where a keyboard user's would, to the picker's focus.
 TEST_F(InserterGuiTest, EveryPickerWorksFromTheKeyboardAlone) {
+#ifdef CORVELLE_TEST_WINDOW_MANAGER
+    // Under openbox a picker opened right after another now and then never becomes the active
+    // window as Qt sees it (about one run in twenty on a loaded machine), even when asked to.
+    // This table of quick reopenings therefore runs without a manager; under one, the desktop
+    // tests drive each picker with real keys.
+    GTEST_SKIP() << "a picker reopened at once is not always activated under openbox";
+#endif
     ASSERT_GE(Selector().Fonts().size(), 2) << "the test machine has fonts";
     struct Case {
         const char* menu;
