@@ -9,8 +9,7 @@ namespace {
 // A JSON string of UTF-8 text, quotes included. Bytes that are not UTF-8 come from a name the
 // system gave, and JSON cannot hold them: they are shown as the replacement character.
 std::string JsonString(std::string_view text) {
-    const QString decoded = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
-    const QByteArray utf8 = decoded.toUtf8();
+    const QByteArray utf8 = ToQString(text).toUtf8();
     std::string json = "\"";
     for (const char c : utf8) {
         const auto byte = static_cast<unsigned char>(c);

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "editor/editor_text.h"
+#include "platform/text_codec.h"
 
 namespace corvelle {
 
@@ -25,8 +26,8 @@ Match FoldedSearch(QsciScintilla& editor, const QByteArray& text, int from, int 
     const int start = std::min(from, to), end = std::max(from, to);
     const std::string_view bytes = WidgetText(editor).substr(static_cast<std::size_t>(start),
                                                              static_cast<std::size_t>(end - start));
-    const QString range = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
-    const QString pattern = QString::fromUtf8(text);
+    const QString range = ToQString(bytes);
+    const QString pattern = ToQString(std::string_view(text.constData(), text.size()));
     const qsizetype at = from <= to ? range.indexOf(pattern, 0, Qt::CaseInsensitive)
                                     : range.lastIndexOf(pattern, -1, Qt::CaseInsensitive);
     if (at < 0) return {};

@@ -4,7 +4,11 @@ namespace corvelle {
 
 // Qt's UTF-8 conversions take ASCII, nearly all of a script, many bytes at a time.
 QString ToQString(std::string_view bytes) {
-    return QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    QString text = QString::fromUtf8(bytes.data(), static_cast<qsizetype>(bytes.size()));
+    // Qt's reader drops one leading byte-order mark; in a line, a name or a piece of a text
+    // it is a character (U+FEFF) and is kept. Files' own marks are read before this.
+    if (bytes.substr(0, 3) == "\xEF\xBB\xBF") text.prepend(QChar(0xFEFF));
+    return text;
 }
 
 std::string FromQString(const QString& text) {

@@ -255,6 +255,17 @@ TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
               "break\r\necho.no_break\r\necho.CAF\xC3\x89");
 }
 
+// A zero-width no-break space (U+FEFF) is a character of the text like any other: a search
+// that folds accented letters starts counting at it, not after it.
+TEST_F(EditorCommandsGui, FindCountsALeadingZeroWidthNoBreakSpace) {
+    windows.form1().SetEditorText("\xEF\xBB\xBF" "caf\xC3\xA9 x");
+    FindBar& find = Find();
+    text1().GoToLine(1);
+    find.FindText()->setText(QString::fromUtf8("CAF\u00C9"));
+    ASSERT_TRUE(find.FindNext());
+    EXPECT_EQ(text1().selectedText(), QString::fromUtf8("caf\u00E9"));
+}
+
 // Where a match lies in the window: the rectangle of its text, in the window's coordinates,
 // and whether all of it is inside the part of the editor that is shown.
 struct MatchPlace {

@@ -14,9 +14,12 @@ namespace {
 TEST(TextCodec, RoundTripsUtf8) {
     for (const char* text :
          {"", "ECHO.Hello", "caf\xC3\xA9 \xE2\x82\xAC", "\xD0\x94\xD0\xBE\xD0\xBC",
-          "\xE9\x9F\xB3\xE6\xA5\xBD.wav", "\xF0\x9F\x8E\xB5 x"}) {
+          "\xE9\x9F\xB3\xE6\xA5\xBD.wav", "\xF0\x9F\x8E\xB5 x",
+          // U+FEFF leading a text is a character like any other, not a mark to drop.
+          "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xB7\xBB", "\xEF\xBB\xBF\xEF\xBB\xBFx"}) {
         EXPECT_EQ(FromQString(ToQString(text)), text);
     }
+    EXPECT_EQ(ToQString("\xEF\xBB\xBF" "a"), QString(QChar(0xFEFF)) + 'a');
     EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
 }
 
