@@ -409,7 +409,7 @@ bool Completion::Take(int index) {
 }
 
 void Completion::TakeShown(const char* text) {
-    const QString shown = QString::fromUtf8(text);
+    const QString shown = ToQString(text);
     const auto found = std::find_if(offers_.begin(), offers_.end(),
                                     [&shown](const Offer& offer) { return offer.shown == shown; });
     if (found != offers_.end()) Take(static_cast<int>(found - offers_.begin()));
