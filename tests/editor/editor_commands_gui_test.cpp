@@ -258,7 +258,9 @@ TEST_F(EditorCommandsGui, FindMatchesCharactersExactly) {
 // A zero-width no-break space (U+FEFF) is a character of the text like any other: a search
 // that folds accented letters starts counting at it, not after it.
 TEST_F(EditorCommandsGui, FindCountsALeadingZeroWidthNoBreakSpace) {
-    windows.form1().SetEditorText("\xEF\xBB\xBF" "caf\xC3\xA9 x");
+    windows.form1().SetEditorText(
+        "\xEF\xBB\xBF"
+        "caf\xC3\xA9 x");
     FindBar& find = Find();
     text1().GoToLine(1);
     find.FindText()->setText(QString::fromUtf8("CAF\u00C9"));

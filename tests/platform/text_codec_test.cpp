@@ -19,7 +19,7 @@ TEST(TextCodec, RoundTripsUtf8) {
           "\xEF\xBB\xBF", "\xEF\xBB\xBF\xEF\xB7\xBB", "\xEF\xBB\xBF\xEF\xBB\xBFx"}) {
         EXPECT_EQ(FromQString(ToQString(text)), text);
     }
-    EXPECT_EQ(ToQString("\xEF\xBB\xBF" "a"), QString(QChar(0xFEFF)) + 'a');
+    EXPECT_EQ(ToQString("\xEF\xBB\xBFx"), QString(QChar(0xFEFF)) + 'x');
     EXPECT_EQ(ToQString("\xCE\xA9mega\xE2\x86\x92x \xC3\xA9"), QString::fromUtf8("Ωmega→x é"));
 }
 
