@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/editor_caret.h"
 #include "editor/code_editor.h"
 #include "editor/editor_text.h"
 #include "editor/form1.h"
@@ -34,8 +35,10 @@
 namespace {
 
 using namespace corvelle;
+using bench::CaretAt;
 using bench::Median;
 using bench::Ms;
+using bench::Settle;
 
 // Many kinds of lines, every one of which passes the check.
 std::string LongScript(int lines) {
@@ -233,16 +236,6 @@ KeyTimes MedianKeystroke(QsciScintilla& editor, int keys) {
         total += times.back();
     }
     return {Median(times), static_cast<int>(times.size())};
-}
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
-}
-
-void CaretAt(QsciScintilla& editor, long position) {
-    Sci(editor, QsciScintillaBase::SCI_GOTOPOS, position);
-    editor.setFocus();
-    Settle();
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "bench/bench_support.h"
+#include "bench/editor_caret.h"
 #include "editor/code_editor.h"
 #include "editor/completion.h"
 #include "editor/editor_text.h"
@@ -24,9 +25,11 @@
 namespace {
 
 using namespace corvelle;
+using bench::CaretAt;
 using bench::LimitVerdict;
 using bench::Median;
 using bench::Ms;
+using bench::Settle;
 
 std::string LongScript(int lines) {
     const char* kinds[] = {"echo.Line %d of a long script", "TITLE.Part %d",
@@ -40,10 +43,6 @@ std::string LongScript(int lines) {
         text += line;
     }
     return text;
-}
-
-void Settle() {
-    for (int i = 0; i < 5; ++i) QApplication::processEvents();
 }
 
 // A key press and release, then the event passes that style and repaint what it changed.
@@ -63,12 +62,6 @@ double MedianKeystroke(CodeEditor& editor, int keys) {
     std::vector<double> times;
     for (int i = 0; i < keys; ++i) times.push_back(Keystroke(editor, Qt::Key_X, "x"));
     return Median(times);
-}
-
-void CaretAt(CodeEditor& editor, long position) {
-    Sci(editor, QsciScintillaBase::SCI_GOTOPOS, position);
-    editor.setFocus();
-    Settle();
 }
 
 }  // namespace
