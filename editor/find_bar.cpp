@@ -187,8 +187,16 @@ bool FindBar::FindPrevious() {
     return Find(true);
 }
 
+// A read-only editor (a paused run holds its text still) takes no replacement; saying that
+// its text "was not found" would be wrong.
+bool FindBar::RefusedAsReadOnly() {
+    if (!editor_.isReadOnly()) return false;
+    Tell("The script cannot be changed now.");
+    return true;
+}
+
 bool FindBar::ReplaceOne() {
-    if (findText_->text().isEmpty()) return false;
+    if (findText_->text().isEmpty() || RefusedAsReadOnly()) return false;
     const bool replaced =
         ReplaceInEditor(editor_, findText_->text(), replaceText_->text(), Options(false));
     Tell(replaced ? "Replaced 1." : QString());
@@ -196,6 +204,7 @@ bool FindBar::ReplaceOne() {
 }
 
 int FindBar::ReplaceAll() {
+    if (RefusedAsReadOnly()) return 0;
     const int count =
         ReplaceAllInEditor(editor_, findText_->text(), replaceText_->text(), Options(false));
     Tell(count == 0 ? "\"" + findText_->text() + "\" was not found."

@@ -51,6 +51,7 @@ private:
     void FindAsTyped();
     SearchOptions Options(bool backward) const;
     void Tell(const QString& outcome);
+    bool RefusedAsReadOnly();
 
     QsciScintilla& editor_;
     QLineEdit* findText_;

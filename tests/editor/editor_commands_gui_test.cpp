@@ -223,6 +223,15 @@ TEST_F(EditorCommandsGui, ReplaceChangesTheTextAsOneUndoStep) {
     find.ReplaceText()->setText("CATS");
     EXPECT_EQ(find.ReplaceAll(), 3);
     EXPECT_EQ(windows.form1().EditorText(), "echo.CATS\r\nTITLE.CATS show\r\necho.conCATS");
+
+    // A read-only editor (a paused run) is left as it is, and says why.
+    text1().setReadOnly(true);
+    find.ReplaceText()->setText("x");
+    EXPECT_EQ(find.ReplaceAll(), 0);
+    EXPECT_EQ(find.Outcome(), "The script cannot be changed now.");
+    EXPECT_FALSE(find.ReplaceOne());
+    EXPECT_EQ(find.Outcome(), "The script cannot be changed now.");
+    EXPECT_EQ(windows.form1().EditorText(), "echo.CATS\r\nTITLE.CATS show\r\necho.conCATS");
 }
 
 // Find compares characters exactly: a no-break space is not a space, and only letter case may
