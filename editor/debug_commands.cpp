@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QTimer>
+#include <QWindow>
 
 #include "editor/code_editor.h"
 #include "editor/editor_text.h"
@@ -13,6 +15,17 @@
 #include "platform/text_codec.h"
 
 namespace corvelle {
+
+namespace {
+
+QWidget* TopLevelWidgetOf(const QWindow* window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->windowHandle() == window) return widget;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 DebugCommands::DebugCommands(Form1& form, CodeEditor& editor, EngineContext& ctx)
     : form_(form), editor_(editor), ctx_(ctx), debugger_(*this), menu_(new QMenu("&Debug", &form)) {
@@ -194,12 +207,51 @@ void DebugCommands::Paused(std::int64_t line) {
     form_.SetStatusText("Paused at line " + std::to_string(line));
     QWidget* active = QApplication::activeWindow();
     activeBeforePause_ = active != &form_ ? active : nullptr;
-    form_.ShowInFront();
-    editor_.setFocus();
+    ShowEditorOnceRunWindowsAreUp();
     UpdateActions();
 }
 
+// A window the run has just shown is put up, and given the keyboard, by the window manager in
+// its own time; an earlier request to bring the editor in front would be undone by it. So the
+// editor comes in front once each such window is on the screen (or hidden again), and at the
+// latest after a second.
+void DebugCommands::ShowEditorOnceRunWindowsAreUp() {
+    awaitedWindows_.clear();
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+        if (window == form_.windowHandle() || !window->isVisible() || window->isExposed() ||
+            window->windowStates().testFlag(Qt::WindowMinimized)) {
+            continue;
+        }
+        window->installEventFilter(this);
+        awaitedWindows_.push_back(window);
+    }
+    if (awaitedWindows_.empty()) return ShowEditorInFront();
+    const int pause = ++pauseCount_;
+    QTimer::singleShot(1000, this, [this, pause] {
+        if (pause == pauseCount_ && !awaitedWindows_.empty()) ShowEditorInFront();
+    });
+}
+
+void DebugCommands::StopAwaitingWindows() {
+    for (const QPointer<QWindow>& window : awaitedWindows_) {
+        if (window) window->removeEventFilter(this);
+    }
+    awaitedWindows_.clear();
+}
+
+void DebugCommands::ShowEditorInFront() {
+    StopAwaitingWindows();
+    if (!debugger_.Paused()) return;
+    // The run's window that the window manager gave the keyboard to gets it back on Continue.
+    QWidget* active = QApplication::activeWindow();
+    if (active != nullptr && active != &form_) activeBeforePause_ = active;
+    form_.ShowInFront();
+    editor_.setFocus();
+}
+
 void DebugCommands::Resumed() {
+    ++pauseCount_;
+    StopAwaitingWindows();
     editor_.ClearLineMarkers(CodeEditor::LineMarker::PausedLine);
     editor_.setReadOnly(wasReadOnly_);
     UpdateActions();
@@ -223,6 +275,19 @@ void DebugCommands::GoToLine(std::int64_t line) {
 }
 
 bool DebugCommands::eventFilter(QObject* watched, QEvent* event) {
+    if (event->type() == QEvent::Expose || event->type() == QEvent::Hide) {
+        auto* window = qobject_cast<QWindow*>(watched);
+        if (window != nullptr && (event->type() == QEvent::Hide || window->isExposed()) &&
+            awaitedWindows_.removeOne(window)) {
+            window->removeEventFilter(this);
+            // The window manager was about to give it the keyboard: Continue does.
+            if (event->type() == QEvent::Expose && !activeBeforePause_) {
+                activeBeforePause_ = TopLevelWidgetOf(window);
+            }
+            if (awaitedWindows_.empty()) ShowEditorInFront();
+        }
+        return false;
+    }
     // Escape interrupts a paused run from the editor too, where the keyboard is while paused.
     if (watched == &editor_ && event->type() == QEvent::KeyPress && debugger_.Paused() &&
         static_cast<QKeyEvent*>(event)->key() == Qt::Key_Escape) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <QHash>
+#include <QList>
 #include <QObject>
 #include <QPointer>
 #include <cstdint>
@@ -11,6 +12,7 @@
 class QAction;
 class QMenu;
 class QWidget;
+class QWindow;
 
 namespace corvelle {
 
@@ -64,6 +66,9 @@ private:
     void RunSelection();
     void MoveArrow(std::int64_t line);
     void GoToLine(std::int64_t line);
+    void ShowEditorOnceRunWindowsAreUp();
+    void ShowEditorInFront();
+    void StopAwaitingWindows();
 
     Form1& form_;
     CodeEditor& editor_;
@@ -76,6 +81,9 @@ private:
     bool wasReadOnly_ = false;
     // The run's window that had the keyboard when the run paused: it gets it back.
     QPointer<QWidget> activeBeforePause_;
+    // The run's windows not yet on the screen when the run paused.
+    QList<QPointer<QWindow>> awaitedWindows_;
+    int pauseCount_ = 0;
 };
 
 }  // namespace corvelle

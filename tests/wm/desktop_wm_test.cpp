@@ -22,6 +22,7 @@
 
 #include "app/program.h"
 #include "editor/code_editor.h"
+#include "editor/debug_commands.h"
 #include "editor/editor_text.h"
 #include "editor/find_bar.h"
 #include "editor/form1.h"
@@ -207,6 +208,51 @@ TEST_F(DesktopWm, TheWindowResizesDuringARunAndItsWaits) {
         ExpectEditorFills();
         EXPECT_EQ(form().EditorText(), text);
     }
+}
+
+// A run that pauses right after its output window first opens, started through the real Run
+// question: the window manager puts that window up and gives it the keyboard in its own time.
+// The paused editor still comes in front with the keyboard, and Continue gives the keyboard to
+// the output window, where the run's wait takes its keys.
+TEST_F(DesktopWm, APauseJustAfterTheOutputWindowOpensBringsTheEditorInFront) {
+    RememberRunAnswer(0);  // Run asks
+    form().SetEditorText("ECHO.one\r\nECHO.two\r\nTIMER.2\r\nECHO.three");
+    text1().GoToLine(2);
+    Keys({"F9"});
+    ASSERT_TRUE(
+        Eventually([&] { return text1().HasLineMarker(CodeEditor::LineMarker::Breakpoint, 2); }));
+    ModalWatcher no([](QWidget&) { Keys({"n"}); });
+    // The run happens inside the key's handling: what happens while paused is seen from a timer.
+    const RunDebugger& debugger = form().Debug().Debugger();
+    bool paused = false, exposed = false, inFront = false, outputHasKeys = false;
+    QTimer afterwards;
+    afterwards.setInterval(20);
+    QObject::connect(&afterwards, &QTimer::timeout, [&] {
+        QWidget* output = program->output->Window();
+        if (program->run.running && output != nullptr && output->isActiveWindow()) {
+            outputHasKeys = true;
+        }
+    });
+    QTimer whilePaused;
+    whilePaused.setInterval(20);
+    QObject::connect(&whilePaused, &QTimer::timeout, [&] {
+        if (paused || debugger.PausedLine() != 2) return;
+        paused = true;
+        whilePaused.stop();
+        QWidget* output = program->output->Window();
+        exposed = output != nullptr && QTest::qWaitForWindowExposed(output, kWindowWaitMs);
+        inFront = Eventually([&] { return form().isActiveWindow(); });
+        testing::SaveScreenshot("paused-after-output-opens.png");
+        afterwards.start();
+        Keys({"F5"});  // Continue
+    });
+    whilePaused.start();
+    Keys({"F5"});
+    EXPECT_TRUE(Eventually([&] { return paused && !program->run.running; }));
+    EXPECT_TRUE(exposed);
+    EXPECT_TRUE(inFront) << "the editor comes in front while paused";
+    EXPECT_TRUE(outputHasKeys) << "during TIMER after Continue";
+    EXPECT_EQ(no.answered, 1);
 }
 
 // The place of the last session was on a screen that is gone, or off the screen now there: the
