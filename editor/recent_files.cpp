@@ -41,6 +41,8 @@ void RecentFiles::Add(const std::string& path) {
     if (path.empty()) return;
     const QString added = QFileInfo(QString::fromStdString(path)).absoluteFilePath();
     QStringList paths = Paths();
+    // Saving the script that leads the list again changes nothing, and writes nothing.
+    if (!paths.isEmpty() && paths.front() == added) return;
     paths.removeAll(added);
     paths.prepend(added);
     Keep(paths.mid(0, kMost));
