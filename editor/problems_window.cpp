@@ -10,6 +10,7 @@
 #include <QVBoxLayout>
 
 #include "editor/line_list_view.h"
+#include "editor/window_placement.h"
 
 namespace corvelle {
 
@@ -97,6 +98,9 @@ void ProblemsWindow::ShowRows() {
     if (model_->rowCount() > 0 && !list_->currentIndex().isValid()) {
         list_->setCurrentIndex(model_->index(0, 0));
     }
+    // The first time beside the editor, whose lines it names; later where the user puts it.
+    if (!placed_ && parentWidget() != nullptr) PlaceBeside(*this, *parentWidget());
+    placed_ = true;
     show();
     raise();
 }

@@ -66,6 +66,7 @@ private:
     ProblemsModel* model_;
     QTableView* list_;
     QLabel* summary_;
+    bool placed_ = false;
 };
 
 }  // namespace corvelle

@@ -288,6 +288,8 @@ TEST_F(DebugGuiTest, TheProblemsWindowListsTheRunsFailuresAndTakesTheCaretToThei
     ProblemsWindow& problems = Form().Debug().Problems();
     ASSERT_TRUE(QTest::qWaitFor([&] { return problems.isVisible(); }, 5000))
         << "a run that reported problems shows them";
+    EXPECT_FALSE(problems.frameGeometry().intersects(Form().frameGeometry()))
+        << "beside the editor, where there is room";
     ProblemsModel& model = *problems.Model();
     ASSERT_EQ(model.rowCount(), 2);
     EXPECT_EQ(model.index(0, 0).data().toString(), "2");
