@@ -1,35 +1,23 @@
 #include "editor/picker_window.h"
 
 #include <QCloseEvent>
-#include <QFontDatabase>
-#include <QFontMetrics>
 #include <QKeyEvent>
 #include <QPushButton>
 #include <QWindow>
 #include <algorithm>
 
+#include "platform/title_width.h"
 #include "platform/twips.h"
 
 namespace corvelle {
 
 namespace {
 
-// The icon, the close box and the frame's edges of a title bar.
-constexpr int kTitleBarExtras = 120;
-
 void Press(QPushButton* button) {
     if (button != nullptr && button->isEnabled() && button->isVisible()) button->click();
 }
 
 }  // namespace
-
-int TitleWidth(const QString& title) {
-    if (title.isEmpty()) return 0;
-    // Many window managers draw titles in bold; measured so, the title fits under either.
-    QFont font = QFontDatabase::systemFont(QFontDatabase::TitleFont);
-    font.setBold(true);
-    return QFontMetrics(font).horizontalAdvance(title) + kTitleBarExtras;
-}
 
 PickerWindow::PickerWindow(const char* name, std::int64_t widthTwips, std::int64_t heightTwips)
     : QWidget(nullptr, Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint |

@@ -18,9 +18,11 @@
 #include <QScreen>
 #include <QSettings>
 #include <QSortFilterProxyModel>
+#include <QSpacerItem>
 
 #include "platform/picture_size.h"
 #include "platform/text_codec.h"
+#include "platform/title_width.h"
 
 namespace corvelle {
 
@@ -131,6 +133,18 @@ void FitTextOnScreen(QMessageBox& box, const QString& text) {
     }
 }
 
+// Qt sizes a box for its title in the text's font with room for one button; window managers
+// draw titles bold beside up to three, and cut the rest ("Acces…CP File"). A row as wide as
+// the whole title keeps it readable; the box's own layout takes the row.
+void FitTitle(QMessageBox& box) {
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    if (grid == nullptr) return;
+    // Qt still keeps the box narrower than the screen.
+    grid->addItem(
+        new QSpacerItem(TitleWidth(box.windowTitle()), 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+        grid->rowCount(), 0, 1, grid->columnCount());
+}
+
 }  // namespace
 
 int QtDialogs::MsgBox(const std::string& text, int code, const std::string& title) {
@@ -147,6 +161,7 @@ int QtDialogs::MsgBoxWithCheck(const std::string& text, int code, const std::str
     box.setObjectName("msgbox");
     box.setTextFormat(Qt::PlainText);
     FitTextOnScreen(box, body);
+    FitTitle(box);
     const auto buttons = ButtonsForCode(code);
     // The first button is the default, as on the classic boxes.
     for (QMessageBox::StandardButton first :

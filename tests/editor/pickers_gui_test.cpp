@@ -17,6 +17,7 @@
 #include "editor/selector_window.h"
 #include "editor/seltrack_window.h"
 #include "platform/font_families.h"
+#include "platform/title_width.h"
 #include "tests/support/fake_platform.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/window_wait.h"

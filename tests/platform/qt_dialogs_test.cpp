@@ -19,6 +19,7 @@
 #include <functional>
 
 #include "platform/text_codec.h"
+#include "platform/title_width.h"
 #include "tests/support/file_fixtures.h"
 #include "tests/support/window_wait.h"
 
@@ -98,6 +99,27 @@ TEST(QtDialogs, ABoxShowsItsTextTitleAndButtonsAndAnswersWithTheClickedOne) {
         EXPECT_EQ(dialogs.MsgBox("first\r\nsecond\rthird", c.code, "Title \xC3\xA9 \xCE\xA9"),
                   c.answer);
         EXPECT_TRUE(seen) << c.code;
+    }
+}
+
+// A short text under a longer title: the box is wide enough for a window manager to show the
+// whole title, drawn bold beside its buttons; a title wider than the screen is not followed.
+TEST(QtDialogs, ABoxIsWideEnoughForItsWholeTitle) {
+    const int screen = QGuiApplication::primaryScreen()->availableGeometry().width();
+    QtDialogs dialogs;
+    for (const std::string& title : {std::string("Accessing CP File"), std::string(400, 'W')}) {
+        bool seen = false;
+        OnNextBox([&](QMessageBox& box) {
+            EXPECT_TRUE(QTest::qWaitForWindowExposed(&box, testing::kWindowWaitMs));
+            if (title.size() < 100) {
+                EXPECT_GE(box.width(), TitleWidth(box.windowTitle()));
+            }
+            EXPECT_LE(box.frameGeometry().width(), screen);
+            seen = true;
+            box.button(QMessageBox::Ok)->click();
+        });
+        dialogs.MsgBox("Password not correct.", 16, title);
+        EXPECT_TRUE(seen) << title;
     }
 }
 
