@@ -271,18 +271,20 @@ TEST_F(PickersGuiTest, TheCloseBoxCountsAsCancelAndTheNextUseStartsAfresh) {
 
 TEST_F(PickersGuiTest, ActivationCentresTheSelectorAgainAndResetsTheResult) {
     SelectorWindow& window = Open("Colour Selector", PickerFrame::kColour);
+    // The activation comes from the X server, after the window is exposed.
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testing::kWindowWaitMs));
     EXPECT_EQ(window.pos(), CentredPosition(window));
-    // Switching to another window and back.
+    // Switching to another window and back, through the X server's focus as a user's click would.
     QWidget other;
     other.show();
-    QApplication::setActiveWindow(&other);
-    QCoreApplication::processEvents();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&other, testing::kWindowWaitMs));
+    other.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&other, testing::kWindowWaitMs));
     ASSERT_FALSE(window.isActiveWindow());
     window.move(10, 10);
     pickerResult = "005.042.255";
-    QApplication::setActiveWindow(&window);
-    QCoreApplication::processEvents();
-    ASSERT_TRUE(window.isActiveWindow());
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window, testing::kWindowWaitMs));
     EXPECT_EQ(window.pos(), CentredPosition(window));
     EXPECT_EQ(pickerResult, "-1");
 }
