@@ -22,6 +22,8 @@
 #include "tests/support/file_fixtures.h"
 #include "tests/support/screenshots.h"
 #include "tests/support/test_program.h"
+#include "tests/support/window_wait.h"
+#include "windows/output_window.h"
 
 namespace corvelle::testing {
 namespace {
@@ -30,9 +32,9 @@ class CompletionGui : public ::testing::Test {
 protected:
     CompletionGui() {
         windows.form1().show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&windows.form1(), kWindowWaitMs));
         windows.form1().activateWindow();
-        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1()));
+        EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1(), kWindowWaitMs));
         text1().setFocus();
     }
     CodeEditor& text1() { return *windows.form1().Text1(); }
@@ -372,7 +374,13 @@ TEST_F(CompletionGui, CompletionWorksWhileARunWaits) {
     bool typed = false;
     WhenIdle(
         [&] {
+            // The run's output window takes the keyboard when it is shown, and the list closes
+            // when the editor loses it: the editor gets the keyboard back after that.
+            EXPECT_TRUE(QTest::qWaitFor(
+                [] { return qobject_cast<OutputWindow*>(QApplication::activeWindow()) != nullptr; },
+                kWindowWaitMs));
             windows.form1().activateWindow();
+            EXPECT_TRUE(QTest::qWaitForWindowActive(&windows.form1(), kWindowWaitMs));
             text1().setFocus();
             Sci(text1(), QsciScintillaBase::SCI_DOCUMENTEND);
             Type("pl");

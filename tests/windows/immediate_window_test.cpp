@@ -232,10 +232,11 @@ TEST_F(Immediate, OpeningAgainGivesTheOneWindowAndAfterClosingANewOne) {
     Close(first);
     EXPECT_EQ(program.immediate->Window(), nullptr);
     ImmediateWindow& fresh = Open();
+    // Read before any event passes: the icon turns every 100 ms.
+    EXPECT_EQ(fresh.IconFrame(), 0);
+    EXPECT_TRUE(fresh.Text1()->text().isEmpty());
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh, testing::kWindowWaitMs));
     EXPECT_EQ(fresh.frameGeometry().topLeft(), BelowOf(*program.form1));
-    EXPECT_TRUE(fresh.Text1()->text().isEmpty());
-    EXPECT_EQ(fresh.IconFrame(), 0);
 }
 
 TEST_F(Immediate, IconTurnsThroughEightFrames) {
