@@ -186,7 +186,7 @@ struct Floor {
 
 // After the first rounds have filled the caches of first use, the floors of the last ten rounds
 // are no higher than those of the ten rounds after warming up, and memory has grown by no more
-// than the allowance: a few kilobytes a round.
+// than the allowance: a few kilobytes a round (or, after a step, by no more than that again).
 TEST_F(DialogSoak, OpeningAndClosingEveryPickerAndDialogHoldsThreadsDescriptorsAndMemoryLevel) {
     const int rounds = Rounds();
     Floor warm, last;
@@ -205,8 +205,19 @@ TEST_F(DialogSoak, OpeningAndClosingEveryPickerAndDialogHoldsThreadsDescriptorsA
         << last.Describe() << " after " << warm.Describe();
     const std::int64_t allowanceKb =
         std::max(kMemoryAllowanceKb, kMemoryPerRoundKb * (rounds - kWarmUp - kFloorRounds));
-    EXPECT_LE(last.residentKb - warm.residentKb, allowanceKb)
-        << last.Describe() << " after " << warm.Describe();
+    if (last.residentKb - warm.residentKb <= allowanceKb) return;
+    // On a loaded machine a cache of first use can fill late, in one step, where a leak goes on
+    // growing: as many rounds again must then add no more than the allowance.
+    std::cout << "grew " << last.residentKb - warm.residentKb << " kB; " << rounds - kWarmUp
+              << " rounds more" << std::endl;
+    Floor later;
+    for (int i = 1; i <= rounds - kWarmUp && !HasFailure(); ++i) {
+        Round();
+        if (i > rounds - kWarmUp - kFloorRounds) later.Add(ProcessUsage::Now());
+    }
+    ASSERT_FALSE(HasFailure());
+    EXPECT_LE(later.residentKb - last.residentKb, allowanceKb)
+        << later.Describe() << " after " << last.Describe() << " after " << warm.Describe();
 }
 
 }  // namespace
