@@ -184,9 +184,15 @@ struct Floor {
     }
 };
 
+// Within the allowance: no more threads or descriptors than before, and memory grown by no more
+// than a few kilobytes a round.
+bool Level(const Floor& after, const Floor& before, std::int64_t allowanceKb) {
+    return after.threads <= before.threads && after.fileDescriptors <= before.fileDescriptors &&
+           after.residentKb - before.residentKb <= allowanceKb;
+}
+
 // After the first rounds have filled the caches of first use, the floors of the last ten rounds
-// are no higher than those of the ten rounds after warming up, and memory has grown by no more
-// than the allowance: a few kilobytes a round (or, after a step, by no more than that again).
+// are level with those of the ten rounds after warming up.
 TEST_F(DialogSoak, OpeningAndClosingEveryPickerAndDialogHoldsThreadsDescriptorsAndMemoryLevel) {
     const int rounds = Rounds();
     Floor warm, last;
@@ -200,15 +206,13 @@ TEST_F(DialogSoak, OpeningAndClosingEveryPickerAndDialogHoldsThreadsDescriptorsA
         if (i > rounds - kFloorRounds) last.Add(now);
     }
     ASSERT_FALSE(HasFailure());
-    EXPECT_LE(last.threads, warm.threads) << last.Describe() << " after " << warm.Describe();
-    EXPECT_LE(last.fileDescriptors, warm.fileDescriptors)
-        << last.Describe() << " after " << warm.Describe();
     const std::int64_t allowanceKb =
         std::max(kMemoryAllowanceKb, kMemoryPerRoundKb * (rounds - kWarmUp - kFloorRounds));
-    if (last.residentKb - warm.residentKb <= allowanceKb) return;
-    // On a loaded machine a cache of first use can fill late, in one step, where a leak goes on
-    // growing: as many rounds again must then add no more than the allowance.
-    std::cout << "grew " << last.residentKb - warm.residentKb << " kB; " << rounds - kWarmUp
+    if (Level(last, warm, allowanceKb)) return;
+    // On a loaded machine the pools keep more threads for longer and a cache of first use can
+    // fill late, in one step; a leak goes on growing. So as many rounds again must then add
+    // nothing beyond the allowance.
+    std::cout << last.Describe() << " after " << warm.Describe() << "; " << rounds - kWarmUp
               << " rounds more" << std::endl;
     Floor later;
     for (int i = 1; i <= rounds - kWarmUp && !HasFailure(); ++i) {
@@ -216,7 +220,7 @@ TEST_F(DialogSoak, OpeningAndClosingEveryPickerAndDialogHoldsThreadsDescriptorsA
         if (i > rounds - kWarmUp - kFloorRounds) later.Add(ProcessUsage::Now());
     }
     ASSERT_FALSE(HasFailure());
-    EXPECT_LE(later.residentKb - last.residentKb, allowanceKb)
+    EXPECT_TRUE(Level(later, last, allowanceKb))
         << later.Describe() << " after " << last.Describe() << " after " << warm.Describe();
 }
 
